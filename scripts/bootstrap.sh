@@ -12,7 +12,7 @@ packages=(
   libxkbcommon-x11-dev
   qtkeychain-qt6-dev libsecret-1-0
   libtesseract-dev libleptonica-dev tesseract-ocr-eng
-  libmd4c-dev libicu-dev
+  libmd4c-dev libicu-dev nlohmann-json3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools

@@ -1,0 +1,40 @@
+#include "models/BrimlarkError.h"
+
+BrimlarkError::BrimlarkError(Kind kind, const QString &payload)
+    : m_kind(kind)
+    , m_payload(payload)
+    , m_what(errorDescription().toUtf8())
+{
+}
+
+BrimlarkError BrimlarkError::networkError(const QString &underlyingDescription)
+{
+    return BrimlarkError(Kind::networkError, underlyingDescription);
+}
+
+BrimlarkError BrimlarkError::apiError(const QString &message)
+{
+    return BrimlarkError(Kind::apiError, message);
+}
+
+QString BrimlarkError::errorDescription() const
+{
+    switch (m_kind) {
+    case Kind::networkError:
+        return QStringLiteral("Network error: ") + m_payload;
+    case Kind::apiError:
+        return QStringLiteral("API error: ") + m_payload;
+    case Kind::noAPIKey:
+        return QStringLiteral("API key not configured. Please set your OpenAI API key in settings.");
+    case Kind::noTextSelected:
+        return QStringLiteral("No text selected. Please highlight some text and try again.");
+    case Kind::clipboardEmpty:
+        return QStringLiteral("Clipboard is empty. Please select some text first.");
+    case Kind::invalidResponse:
+        return QStringLiteral("Invalid response from API");
+    case Kind::accessibilityNotGranted:
+        return QStringLiteral("Accessibility permission required. Please grant access in System "
+                              "Settings > Privacy & Security > Accessibility.");
+    }
+    Q_UNREACHABLE();
+}

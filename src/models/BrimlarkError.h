@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// The program's own failures: configuration, capture and service responses. Each kind has one
+// fixed message; the pipelines show it as the popup's error.
+class BrimlarkError : public std::exception
+{
+public:
+    enum class Kind {
+        networkError,
+        apiError,
+        noAPIKey,
+        noTextSelected,
+        clipboardEmpty,
+        invalidResponse,
+        accessibilityNotGranted,
+    };
+
+    // `underlyingDescription` is the human-readable description of the wrapped error.
+    static BrimlarkError networkError(const QString &underlyingDescription);
+    static BrimlarkError apiError(const QString &message);
+    static BrimlarkError noAPIKey() { return BrimlarkError(Kind::noAPIKey); }
+    static BrimlarkError noTextSelected() { return BrimlarkError(Kind::noTextSelected); }
+    static BrimlarkError clipboardEmpty() { return BrimlarkError(Kind::clipboardEmpty); }
+    static BrimlarkError invalidResponse() { return BrimlarkError(Kind::invalidResponse); }
+    static BrimlarkError accessibilityNotGranted()
+    {
+        return BrimlarkError(Kind::accessibilityNotGranted);
+    }
+
+    Kind kind() const { return m_kind; }
+    QString payload() const { return m_payload; }
+    QString errorDescription() const;
+    const char *what() const noexcept override { return m_what.constData(); }
+
+    friend bool operator==(const BrimlarkError &a, const BrimlarkError &b)
+    {
+        return a.m_kind == b.m_kind && a.m_payload == b.m_payload;
+    }
+
+private:
+    explicit BrimlarkError(Kind kind, const QString &payload = {});
+
+    Kind m_kind;
+    QString m_payload;
+    QByteArray m_what;
+};
