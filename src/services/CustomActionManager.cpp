@@ -51,8 +51,11 @@ CustomActionManager::CustomActionManager(PreferencesStore &preferences, QObject 
 bool CustomActionManager::hasMissingDefaultActions() const
 {
     const std::set<QUuid> ids = defaultFlaggedIDs(m_actions);
-    return !ids.contains(CustomAction::explainTextID)
-        || !ids.contains(CustomAction::explainScreenID) || !ids.contains(CustomAction::translateID);
+    for (const CustomAction &defaultAction : CustomAction::defaultActions()) {
+        if (!ids.contains(defaultAction.id))
+            return true;
+    }
+    return false;
 }
 
 void CustomActionManager::addAction(const CustomAction &action)
@@ -65,8 +68,8 @@ void CustomActionManager::addAction(const CustomAction &action)
 
 void CustomActionManager::updateAction(const CustomAction &action)
 {
-    const auto found = std::find_if(m_actions.cbegin(), m_actions.cend(),
-                                    [&](const CustomAction &each) { return each.id == action.id; });
+    const auto sameID = [&](const CustomAction &each) { return each.id == action.id; };
+    const auto found = std::find_if(m_actions.cbegin(), m_actions.cend(), sameID);
     if (found == m_actions.cend())
         return;
     QList<CustomAction> actions = m_actions;

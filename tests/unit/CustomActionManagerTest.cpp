@@ -212,7 +212,8 @@ struct Fixture
     {
         store(preferences, actions, true, true);
         manager = std::make_unique<CustomActionManager>(preferences);
-        changes = std::make_unique<QSignalSpy>(manager.get(), &CustomActionManager::actionsChanged);
+        const auto signal = &CustomActionManager::actionsChanged;
+        changes = std::make_unique<QSignalSpy>(manager.get(), signal);
     }
     int actionWrites() const { return preferences.writes.value(actionsKey); }
 

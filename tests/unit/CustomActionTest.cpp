@@ -367,7 +367,8 @@ TEST(CustomActionJson, RejectsEveryBrokenRecord)
 
 TEST(CustomActionJson, RejectsDataThatIsNoActionList)
 {
-    const QByteArray cases[] = { "", "not json", "{}", "null", "[1]", "[[]]", "[{}]", "[", "[] x" };
+    const QByteArray cases[] = { "",     "not json", "{}", "null", "[1]",
+                                 "[[]]", "[{}]",     "[",  "[] x", "[]]" };
     for (const QByteArray &data : cases) {
         SCOPED_TRACE(data.constData());
         EXPECT_THROW(decodeCustomActions(data), std::runtime_error);

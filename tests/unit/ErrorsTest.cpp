@@ -45,8 +45,8 @@ TEST(Errors, EveryCaseHasItsFixedMessage)
         SCOPED_TRACE(testCase.description.toStdString());
         EXPECT_EQ(describe(testCase.error), testCase.description);
         // what() carries the same text for code that only knows std::exception.
-        const char *what = std::visit([](const auto &each) { return each.what(); }, testCase.error);
-        EXPECT_EQ(QString::fromUtf8(what), testCase.description);
+        const auto what = [](const auto &each) { return each.what(); };
+        EXPECT_EQ(QString::fromUtf8(std::visit(what, testCase.error)), testCase.description);
     }
 }
 
