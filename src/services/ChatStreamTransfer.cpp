@@ -31,7 +31,6 @@ ChatStreamTransfer::ChatStreamTransfer(QNetworkReply *reply, const CancellationT
     , m_onUpdate(std::move(onUpdate))
     , m_onFinished(std::move(onFinished))
 {
-    m_reply->setParent(this);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &ChatStreamTransfer::checkStatus);
     connect(m_reply, &QNetworkReply::readyRead, this, &ChatStreamTransfer::readAvailable);
     connect(m_reply, &QNetworkReply::finished, this, &ChatStreamTransfer::handleFinished);
@@ -41,9 +40,12 @@ ChatStreamTransfer::ChatStreamTransfer(QNetworkReply *reply, const CancellationT
 ChatStreamTransfer::~ChatStreamTransfer()
 {
     // Destroyed with its service while still running: end quietly, nobody is left to tell.
-    m_done = true;
-    if (m_reply->isRunning())
+    if (!m_done) {
+        m_done = true;
+        m_reply->disconnect(this);
         m_reply->abort();
+        m_reply->deleteLater();
+    }
 }
 
 void ChatStreamTransfer::checkStatus()
@@ -125,9 +127,17 @@ void ChatStreamTransfer::finish(std::exception_ptr error)
     if (m_done)
         return;
     m_done = true;
-    // abort() emits finished at once; m_done makes handleFinished ignore it.
-    if (m_reply->isRunning())
-        m_reply->abort();
+    m_reply->disconnect(this);
+    // Aborting from inside one of the reply's own signals (the status at metaDataChanged)
+    // upsets QNetworkReply, so the connection is dropped once the signal has returned.
+    QNetworkReply *reply = m_reply;
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            reply->abort();
+            reply->deleteLater();
+        },
+        Qt::QueuedConnection);
     deleteLater();
     FinishedHandler onFinished = std::move(m_onFinished);
     onFinished(error);

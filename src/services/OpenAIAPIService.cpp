@@ -17,11 +17,12 @@
 namespace {
 
 // A line break in the key would end the header early and let the rest be read as headers of
-// its own; other control characters have no business in a header either.
+// its own; other control characters (a tab apart) have no business in a header either.
 bool isSafeHeaderValue(const QString &value)
 {
-    return std::none_of(value.begin(), value.end(),
-                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return std::none_of(value.begin(), value.end(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7f;
+    });
 }
 
 } // namespace

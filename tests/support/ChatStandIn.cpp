@@ -1,5 +1,7 @@
 #include "support/ChatStandIn.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonDocument>
 
@@ -66,11 +68,14 @@ QJsonObject ChatStandIn::command(const QJsonObject &command, std::chrono::millis
 {
     m_process.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
     m_process.waitForBytesWritten(5000);
-    // The answer comes after the server's own wait, so allow for it.
-    const int waitMs = int((timeout + 10s).count());
+    // The answer comes after the server's own wait, so allow for it. The caller's event loop
+    // keeps running meanwhile: the client under test may have work queued (an abort, say).
+    QDeadlineTimer deadline(timeout + 10s);
     while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(waitMs))
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
             return {};
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        m_process.waitForReadyRead(10);
     }
     return QJsonDocument::fromJson(m_process.readLine()).object();
 }
@@ -78,6 +83,11 @@ QJsonObject ChatStandIn::command(const QJsonObject &command, std::chrono::millis
 void ChatStandIn::enqueue(const QJsonObject &script)
 {
     command({ { "op", "enqueue" }, { "response", script } }, 0s);
+}
+
+void ChatStandIn::clearScripts()
+{
+    command({ { "op", "clear_scripts" } }, 0s);
 }
 
 QJsonArray ChatStandIn::requests()

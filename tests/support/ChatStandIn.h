@@ -12,7 +12,8 @@
 
 // A local stand-in of the chat-completions service (tests/support/chat_stand_in.py) in a
 // process of its own: HTTPS on 127.0.0.1 with a certificate signed by a CA made for this run,
-// scripted answers, and a log of every request received. Stopped when destroyed.
+// scripted answers, and a log of every request received. Stopped when destroyed. Every call
+// waits for the server's answer while running the caller's event loop.
 class ChatStandIn
 {
 public:
@@ -35,6 +36,8 @@ public:
 
     // The next request is answered with `script` (see chat_stand_in.py for its form).
     void enqueue(const QJsonObject &script);
+    // Drops the scripts that no request has used yet.
+    void clearScripts();
     // Every request so far: {"connection", "method", "path", "headers" (names in lower case),
     // "body", "unscripted"}.
     QJsonArray requests();

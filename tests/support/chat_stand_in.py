@@ -9,6 +9,7 @@ On start it prints one JSON line, {"port": N, "ca": PATH}, then reads commands f
 input, one JSON object a line, and answers each with one JSON line on standard output:
 
   {"op": "enqueue", "response": SCRIPT}       answer the next request with SCRIPT
+  {"op": "clear_scripts"}                    drop the scripts not used yet
   {"op": "requests"}                         every request received so far
   {"op": "wait_requests", "count": N, "timeout": S}
   {"op": "wait_closed", "request": I, "timeout": S}
@@ -18,7 +19,8 @@ input, one JSON object a line, and answers each with one JSON line on standard o
 
 It stops when standard input closes. A SCRIPT is an object:
 
-  status     HTTP status (default 200)
+  status     HTTP status (default 200); 0 closes the connection without any answer
+  content_length   with framing "length": the announced length, if not that of the steps
   headers    extra response headers {name: value}; Content-Type defaults to text/event-stream
   framing    "chunked" (default), "length" (Content-Length) or "close" (body ends at close)
   steps      list of {"send": TEXT} (UTF-8), {"send_hex": HEX}, either with "split_at": [byte
@@ -179,9 +181,11 @@ class Connection:
         steps = script.get("steps", [])
         headers = {"Content-Type": "text/event-stream", "Cache-Control": "no-cache"}
         headers.update(script.get("headers", {}))
+        if status == 0:
+            return False  # no answer at all: the connection is closed at once
         if framing == "length":
             total = sum(len(step_bytes(step)) for step in steps if is_send(step))
-            headers["Content-Length"] = str(total)
+            headers["Content-Length"] = str(script.get("content_length", total))
         elif framing == "chunked":
             headers["Transfer-Encoding"] = "chunked"
         else:
@@ -287,6 +291,10 @@ def answer(command, state):
     if op == "enqueue":
         with state.lock:
             state.scripts.append(command["response"])
+        return {"ok": True}
+    if op == "clear_scripts":
+        with state.lock:
+            state.scripts.clear()
         return {"ok": True}
     if op == "requests":
         with state.lock:
