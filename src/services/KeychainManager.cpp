@@ -25,8 +25,11 @@ void reportUnreachableService(const QString &reason)
 
 std::optional<QString> decodeStrictUtf8(const QByteArray &data)
 {
-    // Keep a leading byte-order mark: the key is returned exactly as it was stored.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // Keep a leading byte-order mark: the key is returned exactly as it was stored. Stateless:
+    // a sequence cut at the end is an error, not something to wait for.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom
+                               | QStringConverter::Flag::Stateless);
     QString text = decoder.decode(data);
     if (decoder.hasError())
         return std::nullopt;
@@ -80,6 +83,7 @@ KeychainManager::JobResult KeychainManager::run(QKeychain::Job *job) const
     if (!*finished) {
         reportUnreachableService(QStringLiteral("no answer within %1 seconds")
                                      .arg(std::chrono::duration<double>(m_timeout).count()));
+        return { Outcome::noAnswer, {} };
     }
     return *result;
 }
@@ -100,7 +104,10 @@ bool KeychainManager::saveAPIKey(const QString &key) const
     const QByteArray data = encoder.encode(key);
     if (encoder.hasError())
         return false;
-    deleteAPIKey();
+    // The old item goes first: writing binary data over an item of another type would leave
+    // two. A service that did not answer the delete will not answer the write either.
+    if (run(new QKeychain::DeletePasswordJob(m_service)).outcome == Outcome::noAnswer)
+        return false;
     auto *job = new QKeychain::WritePasswordJob(m_service);
     // Always binary: a text entry under the same key would become a second item.
     job->setBinaryData(data);

@@ -36,7 +36,7 @@ public:
     bool deleteAPIKey() const;
 
 private:
-    enum class Outcome { success, notFound, failed };
+    enum class Outcome { success, notFound, failed, noAnswer };
     struct JobResult
     {
         Outcome outcome = Outcome::failed;
