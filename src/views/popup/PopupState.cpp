@@ -1,0 +1,49 @@
+#include "views/popup/PopupState.h"
+
+PopupState::PopupState(QObject *parent)
+    : QObject(parent)
+{ }
+
+void PopupState::setOriginalText(const QString &originalText)
+{
+    m_originalText = originalText;
+    Q_EMIT originalTextChanged();
+}
+
+void PopupState::setExplanation(const std::optional<QString> &explanation)
+{
+    m_explanation = explanation;
+    Q_EMIT explanationChanged();
+}
+
+void PopupState::setIsLoading(bool isLoading)
+{
+    m_isLoading = isLoading;
+    Q_EMIT isLoadingChanged();
+}
+
+void PopupState::setError(const std::optional<QString> &error)
+{
+    m_error = error;
+    Q_EMIT errorChanged();
+}
+
+void PopupState::setConversationHistory(const QList<ConversationMessage> &conversationHistory)
+{
+    m_conversationHistory = conversationHistory;
+    Q_EMIT conversationHistoryChanged();
+}
+
+void PopupState::addMessage(const QString &role, const QString &content)
+{
+    m_conversationHistory.append(ConversationMessage(role, content));
+    Q_EMIT conversationHistoryChanged();
+}
+
+void PopupState::updateMessageContent(qsizetype index, const QString &content)
+{
+    if (index < 0 || index >= m_conversationHistory.size())
+        return;
+    m_conversationHistory[index].setContent(content);
+    Q_EMIT conversationHistoryChanged();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "views/popup/ConversationMessage.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// What the explanation popup shows. Every write announces a change, also when the new value
+// equals the old one, so the view always re-renders after an update.
+class PopupState : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(
+        QString originalText READ originalText WRITE setOriginalText NOTIFY originalTextChanged)
+    Q_PROPERTY(std::optional<QString> explanation READ explanation WRITE setExplanation NOTIFY
+                   explanationChanged)
+    Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(std::optional<QString> error READ error WRITE setError NOTIFY errorChanged)
+    Q_PROPERTY(QList<ConversationMessage> conversationHistory READ conversationHistory WRITE
+                   setConversationHistory NOTIFY conversationHistoryChanged)
+
+public:
+    explicit PopupState(QObject *parent = nullptr);
+
+    QString originalText() const { return m_originalText; }
+    void setOriginalText(const QString &originalText);
+
+    // The first answer as far as it has arrived; none until its first chunk.
+    std::optional<QString> explanation() const { return m_explanation; }
+    void setExplanation(const std::optional<QString> &explanation);
+
+    bool isLoading() const { return m_isLoading; }
+    void setIsLoading(bool isLoading);
+
+    std::optional<QString> error() const { return m_error; }
+    void setError(const std::optional<QString> &error);
+
+    QList<ConversationMessage> conversationHistory() const { return m_conversationHistory; }
+    void setConversationHistory(const QList<ConversationMessage> &conversationHistory);
+
+    // Appends a message with a fresh identifier.
+    void addMessage(const QString &role, const QString &content);
+    // Replaces the content of the message at `index`, keeping its identifier and role. An index
+    // outside the conversation changes nothing and announces nothing.
+    void updateMessageContent(qsizetype index, const QString &content);
+
+Q_SIGNALS:
+    void originalTextChanged();
+    void explanationChanged();
+    void isLoadingChanged();
+    void errorChanged();
+    void conversationHistoryChanged();
+
+private:
+    QString m_originalText;
+    std::optional<QString> m_explanation;
+    bool m_isLoading = false;
+    std::optional<QString> m_error;
+    QList<ConversationMessage> m_conversationHistory;
+};
