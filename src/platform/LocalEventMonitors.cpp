@@ -78,7 +78,8 @@ std::optional<InputEvent> inputEventFromEvent(QEvent *event)
 LocalEventMonitors::LocalEventMonitors(QObject *parent)
     : QObject(parent)
 {
-    QCoreApplication::instance()->installEventFilter(this);
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 LocalEventMonitors::~LocalEventMonitors()

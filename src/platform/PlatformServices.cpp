@@ -6,6 +6,7 @@
 #include "platform/x11/X11PlatformServices.h"
 #endif
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 std::unique_ptr<PlatformServices> PlatformServices::create()
@@ -20,8 +21,23 @@ std::unique_ptr<PlatformServices> PlatformServices::create()
     return createNullPlatformServices();
 }
 
+namespace {
+
+std::unique_ptr<PlatformServices> &sharedInstance()
+{
+    static std::unique_ptr<PlatformServices> instance;
+    return instance;
+}
+
+} // namespace
+
 PlatformServices &PlatformServices::shared()
 {
-    static const std::unique_ptr<PlatformServices> instance = create();
+    std::unique_ptr<PlatformServices> &instance = sharedInstance();
+    if (!instance) {
+        instance = create();
+        // The X11 backend lives on Qt's connection, which closes with the application object.
+        qAddPostRoutine([] { sharedInstance().reset(); });
+    }
     return *instance;
 }

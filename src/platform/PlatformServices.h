@@ -31,6 +31,7 @@ public:
     // backend. BRIMLARK_PLATFORM=x11 or =null forces one (x11 still falls back when no X
     // display is there). Needs a QGuiApplication.
     static std::unique_ptr<PlatformServices> create();
-    // The program's instance, created on first use and kept until the process ends.
+    // The program's instance, created on first use and kept until the application object is
+    // destroyed.
     static PlatformServices &shared();
 };

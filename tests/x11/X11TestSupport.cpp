@@ -13,8 +13,11 @@ QByteArray run(const QString &program, const QStringList &arguments, int *exitCo
     QProcess process;
     process.start(program, arguments);
     process.closeWriteChannel();
-    if (!process.waitForFinished(10000))
+    // Keep our own event loop going: this process may own the selection the command reads.
+    if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000)) {
         process.kill();
+        process.waitForFinished();
+    }
     if (exitCode)
         *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return process.readAllStandardOutput();

@@ -12,7 +12,7 @@
 // Helpers for tests that drive real X clients on the test display.
 namespace X11Test {
 
-// Runs a command to its end (at most 10 s) and gives its standard output.
+// Runs a command to its end (at most 10 s), with the event loop running, and gives its output.
 QByteArray run(const QString &program, const QStringList &arguments, int *exitCode = nullptr);
 // xdotool with these arguments.
 void xdotool(const QStringList &arguments);
