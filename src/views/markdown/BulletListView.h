@@ -5,6 +5,8 @@
 // A bullet list: each item behind a "•".
 class BulletListView : public ListBlockView
 {
+    Q_OBJECT
+
 public:
     explicit BulletListView(const QStringList &items, QWidget *parent = nullptr);
 

@@ -50,7 +50,7 @@ CodeBlockView::CodeBlockView(const QString &code, const QString &language,
     boxLayout->addWidget(m_codeLabel);
     layout->addWidget(m_box);
 
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     applyColors();

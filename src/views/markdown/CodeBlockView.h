@@ -11,6 +11,8 @@ class StyledTextLabel;
 // monospaced font on a rounded box.
 class CodeBlockView : public QWidget
 {
+    Q_OBJECT
+
 public:
     CodeBlockView(const QString &code, const QString &language,
                   const QSet<QString> &hiddenLanguages, QWidget *parent = nullptr);

@@ -12,6 +12,8 @@ class StyledTextLabel;
 // item's inline-styled text. Rows whose item did not change are kept as they are.
 class ListBlockView : public QWidget
 {
+    Q_OBJECT
+
 public:
     void setItems(const QStringList &items);
     QStringList items() const { return m_items; }

@@ -10,7 +10,11 @@ MarkdownTextView::MarkdownTextView(QWidget *parent)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(8);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // A scroll area stretches its widget to at least the visible height; the stretch takes
+    // that room so the blocks keep the heights they need. The vertical policy is Preferred:
+    // Minimum or Fixed would make the size hint, computed at another width, a bound.
+    m_layout->addStretch();
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
@@ -36,7 +40,7 @@ void MarkdownTextView::setMarkdown(const QString &markdown)
             m_blockViews[i] = replacement;
         } else {
             m_blockViews.append(markdown::createBlockView(blocks[i], this));
-            m_layout->addWidget(m_blockViews.last());
+            m_layout->insertWidget(int(i), m_blockViews.last());
         }
     }
     while (m_blockViews.size() > blocks.size())

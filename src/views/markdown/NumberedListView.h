@@ -6,6 +6,8 @@
 // in a fixed column so that their full stops line up.
 class NumberedListView : public ListBlockView
 {
+    Q_OBJECT
+
 public:
     explicit NumberedListView(const QStringList &items, QWidget *parent = nullptr);
 

@@ -6,6 +6,8 @@
 // A one-pixel line between table rows or cells.
 class RuleLine : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit RuleLine(Qt::Orientation orientation, QWidget *parent = nullptr);
 

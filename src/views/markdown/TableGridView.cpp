@@ -28,7 +28,7 @@ TableGridView::TableGridView(const QStringList &headers, const QList<QStringList
     // The outline is drawn on the outermost pixel; rows and rules stay inside it.
     m_layout->setContentsMargins(1, 1, 1, 1);
     m_layout->setSpacing(0);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setTable(headers, rows, columnCount);

@@ -13,6 +13,8 @@ class StyledTextLabel;
 // rounded outline. Every row has exactly columnCount cells, of equal width, with wrapped text.
 class TableGridView : public QWidget
 {
+    Q_OBJECT
+
 public:
     // Without a border colour the table uses the primary text colour at 30 % opacity.
     TableGridView(const QStringList &headers, const QList<QStringList> &rows, int columnCount,
