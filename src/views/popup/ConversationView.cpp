@@ -85,9 +85,6 @@ ConversationView::ConversationView(PopupState &state, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
-    // The popup's background shows through.
-    viewport()->setAutoFillBackground(false);
-    m_content->setAutoFillBackground(false);
 
     m_layout->setContentsMargins(16, 16, 16, 16);
     m_layout->setSpacing(12);
@@ -99,6 +96,9 @@ ConversationView::ConversationView(PopupState &state, QWidget *parent)
     m_layout->addWidget(m_bottomAnchor);
     m_layout->addStretch();
     setWidget(m_content);
+    // The popup's background shows through (setWidget turns filling on).
+    viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
 
     m_scrollAnimation->setDuration(scrollAnimationMilliseconds);
     m_scrollAnimation->setEasingCurve(QEasingCurve::InOutQuad);

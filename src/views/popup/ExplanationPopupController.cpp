@@ -85,6 +85,11 @@ void ExplanationPopupController::dismiss()
         Qt::QueuedConnection);
 }
 
+void ExplanationPopupController::setCompositingProbe(std::function<bool()> probe)
+{
+    m_compositingProbe = std::move(probe);
+}
+
 void ExplanationPopupController::applyContent(const QString &originalText,
                                               const std::optional<QString> &explanation,
                                               bool isLoading, const std::optional<QString> &error)
@@ -125,6 +130,7 @@ void ExplanationPopupController::createAndShowPanel(const QString &originalText,
     m_popupState->setError(error);
 
     const QPointer<ExplanationPopupController> self(this);
+    const bool composited = !m_compositingProbe || m_compositingProbe();
     auto *view = new ExplanationPopupView(
         *m_popupState,
         [self] {
@@ -134,14 +140,19 @@ void ExplanationPopupController::createAndShowPanel(const QString &originalText,
         [self](const QString &question) {
             if (self)
                 (void)question; // follow-ups arrive with the chat service
-        });
-    const QMargins margins = ExplanationPopupView::shadowMargins();
+        },
+        composited ? ExplanationPopupView::Backdrop::composited
+                   : ExplanationPopupView::Backdrop::opaque);
+    const QMargins margins = view->cardMargins();
     auto *panel = new KeyablePanel(margins, minimumSize, maximumSize);
+    if (composited)
+        panel->setAttribute(Qt::WA_TranslucentBackground);
+    else
+        panel->setCornerMask(ExplanationPopupView::cornerRadius);
     panel->setContentWidget(view);
     panel->resize(initialSize.grownBy(margins));
     const QPoint cardTopLeft = panelCardTopLeft(panel->cardRect().size());
-    panel->move(cardTopLeft - QPoint(margins.left(), margins.top()));
-    panel->show();
+    panel->showAt(cardTopLeft - QPoint(margins.left(), margins.top()));
 
     m_panel = panel;
     m_hostingView = view;

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,10 @@ public:
                        bool isLoading, const std::optional<QString> &error);
     void dismiss();
 
+    // Tells, when a panel is built, whether the desktop composites translucent windows (then
+    // the card casts its shadow); without a probe it is assumed to.
+    void setCompositingProbe(std::function<bool()> probe);
+
     // Panel sizes of the card (without the shadow border).
     static constexpr QSize initialSize { 400, 300 };
     static constexpr QSize minimumSize { 300, 200 };
@@ -61,6 +66,7 @@ private:
 
     EventMonitors &m_eventMonitors;
     PointerPosition &m_pointerPosition;
+    std::function<bool()> m_compositingProbe;
     std::unique_ptr<PopupState> m_popupState;
     QPointer<KeyablePanel> m_panel;
     QPointer<ExplanationPopupView> m_hostingView;

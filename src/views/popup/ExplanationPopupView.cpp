@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr qreal cornerRadius = 12;
 constexpr int shadowBlurRadius = 16;
 constexpr int shadowOffsetY = 8;
 constexpr float shadowOpacity = 0.15f;
@@ -41,28 +40,31 @@ protected:
 QPainterPath cardPath(const QRect &card)
 {
     QPainterPath path;
-    path.addRoundedRect(QRectF(card), cornerRadius, cornerRadius);
+    path.addRoundedRect(QRectF(card), ExplanationPopupView::cornerRadius,
+                        ExplanationPopupView::cornerRadius);
     return path;
 }
 } // namespace
 
 ExplanationPopupView::ExplanationPopupView(PopupState &state, std::function<void()> onDismiss,
                                            std::function<void(const QString &)> onSendFollowUp,
-                                           QWidget *parent)
+                                           Backdrop backdrop, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
+    , m_backdrop(backdrop)
     , m_onDismiss(std::move(onDismiss))
     , m_onSendFollowUp(std::move(onSendFollowUp))
     , m_header(new PopupHeader(this))
     , m_conversation(new ConversationView(state, this))
     , m_followUp(new FollowUpSection(state, this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setMinimumSize(QSize(300, 200).grownBy(shadowMargins()));
+    if (m_backdrop == Backdrop::composited)
+        setAttribute(Qt::WA_TranslucentBackground);
+    setMinimumSize(QSize(300, 200).grownBy(cardMargins()));
 
     auto *layout = new QVBoxLayout(this);
     // One pixel inside the card so that no child covers its outline.
-    layout->setContentsMargins(shadowMargins() + QMargins(1, 1, 1, 1));
+    layout->setContentsMargins(cardMargins() + QMargins(1, 1, 1, 1));
     layout->setSpacing(0);
     m_header->setObjectName(QStringLiteral("header"));
     layout->addWidget(m_header);
@@ -95,6 +97,11 @@ QMargins ExplanationPopupView::shadowMargins()
 {
     return { shadowBlurRadius, shadowBlurRadius - shadowOffsetY, shadowBlurRadius,
              shadowBlurRadius + shadowOffsetY };
+}
+
+QMargins ExplanationPopupView::cardMargins() const
+{
+    return m_backdrop == Backdrop::composited ? shadowMargins() : QMargins();
 }
 
 QString ExplanationPopupView::truncatedOriginalText() const
@@ -141,7 +148,7 @@ void ExplanationPopupView::updateFollowUpVisibility()
 
 QRect ExplanationPopupView::cardRect() const
 {
-    return rect().marginsRemoved(shadowMargins());
+    return rect().marginsRemoved(cardMargins());
 }
 
 const QImage &ExplanationPopupView::shadowImage()
@@ -162,14 +169,21 @@ void ExplanationPopupView::paintEvent(QPaintEvent *)
     const QRect card = cardRect();
     const QPainterPath shape = cardPath(card);
 
-    // The shadow around the card, not under it: the card is translucent.
-    painter.save();
-    QPainterPath outside;
-    outside.addRect(QRectF(rect()));
-    painter.setClipPath(outside.subtracted(shape));
-    painter.drawImage(card.topLeft() - QPoint(shadowBlurRadius, shadowBlurRadius - shadowOffsetY),
-                      shadowImage());
-    painter.restore();
+    if (m_backdrop == Backdrop::composited) {
+        // The shadow around the card, not under it: the card is translucent.
+        painter.save();
+        QPainterPath outside;
+        outside.addRect(QRectF(rect()));
+        painter.setClipPath(outside.subtracted(shape));
+        painter.drawImage(card.topLeft()
+                              - QPoint(shadowBlurRadius, shadowBlurRadius - shadowOffsetY),
+                          shadowImage());
+        painter.restore();
+    } else {
+        // Without a compositor the window's corners outside the card are cut away by the
+        // panel's mask; what is left of them still gets the card's colour.
+        painter.fillRect(rect(), PopupStyle::windowBackground(palette()));
+    }
 
     // A light translucent material between the text and the window background colours, so
     // the header's band of window colour stands out from it.
@@ -178,7 +192,7 @@ void ExplanationPopupView::paintEvent(QPaintEvent *)
     QColor material =
         QColor::fromRgbF((base.redF() + window.redF()) / 2, (base.greenF() + window.greenF()) / 2,
                          (base.blueF() + window.blueF()) / 2);
-    material.setAlphaF(materialOpacity);
+    material.setAlphaF(m_backdrop == Backdrop::composited ? materialOpacity : 1.0f);
     painter.fillPath(shape, material);
 
     // The header's band, clipped to the card's rounded top corners.

@@ -18,12 +18,19 @@ class ExplanationPopupView : public QWidget
 {
     Q_OBJECT
 public:
+    // How the card meets the desktop: with a translucent border holding its shadow, which
+    // needs a compositing manager, or as an opaque window cut to the card's shape.
+    enum class Backdrop { composited, opaque };
+
     ExplanationPopupView(PopupState &state, std::function<void()> onDismiss,
                          std::function<void(const QString &)> onSendFollowUp,
-                         QWidget *parent = nullptr);
+                         Backdrop backdrop = Backdrop::composited, QWidget *parent = nullptr);
 
     // The transparent border around the card that holds its shadow.
     static QMargins shadowMargins();
+    static constexpr qreal cornerRadius = 12;
+    // The border around the card in this view: the shadow's, or none when opaque.
+    QMargins cardMargins() const;
 
     QString truncatedOriginalText() const;
     QString allContent() const;
@@ -46,6 +53,7 @@ private:
     const QImage &shadowImage();
 
     PopupState &m_state;
+    Backdrop m_backdrop;
     std::function<void()> m_onDismiss;
     std::function<void(const QString &)> m_onSendFollowUp;
     PopupHeader *m_header;

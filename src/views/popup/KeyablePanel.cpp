@@ -2,12 +2,16 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
 // How far from the card's border a press starts a resize instead of a move.
 constexpr int resizeBorder = 6;
+// How long after showing the panel insists on the position it was shown at.
+constexpr int placementGuardMilliseconds = 1000;
 } // namespace
 
 KeyablePanel::KeyablePanel(QMargins cardMargins, QSize minimumCardSize, QSize maximumCardSize)
@@ -18,7 +22,6 @@ KeyablePanel::KeyablePanel(QMargins cardMargins, QSize minimumCardSize, QSize ma
 {
     // These flags and attributes are what keeps the focus in the user's application.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     setMinimumSize(minimumCardSize.grownBy(cardMargins));
@@ -46,6 +49,57 @@ void KeyablePanel::setAllowsKeyStatus(bool allowsKeyStatus)
 void KeyablePanel::setContentWidget(QWidget *content)
 {
     layout()->addWidget(content);
+}
+
+void KeyablePanel::showAt(QPoint position)
+{
+    m_placement = position;
+    m_placementRetries = 0;
+    move(position);
+    show();
+    QTimer::singleShot(placementGuardMilliseconds, this, [this] { m_placement.reset(); });
+}
+
+void KeyablePanel::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (!m_placement || pos() == *m_placement)
+        return;
+    // Some reparenting window managers (openbox) leave Qt believing the window sits at the
+    // frame's origin right after mapping, while it is where we asked. Asking again makes them
+    // report the real position; a window manager that really placed it elsewhere wins after
+    // a few tries.
+    if (++m_placementRetries > 3) {
+        m_placement.reset();
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (m_placement)
+            move(*m_placement);
+    });
+}
+
+void KeyablePanel::setCornerMask(qreal radius)
+{
+    m_cornerRadius = radius;
+    updateMask();
+}
+
+void KeyablePanel::updateMask()
+{
+    if (m_cornerRadius <= 0) {
+        clearMask();
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(cardRect()), m_cornerRadius, m_cornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void KeyablePanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateMask();
 }
 
 Qt::Edges KeyablePanel::resizeEdgesAt(QPointF position) const
@@ -91,6 +145,7 @@ void KeyablePanel::mousePressEvent(QMouseEvent *event)
         QWidget::mousePressEvent(event);
         return;
     }
+    m_placement.reset(); // from now on the user places the panel
     const Qt::Edges edges = resizeEdgesAt(event->position());
     const bool started =
         edges ? windowHandle()->startSystemResize(edges) : windowHandle()->startSystemMove();
