@@ -63,18 +63,18 @@ void KeyablePanel::showAt(QPoint position)
 void KeyablePanel::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (!m_placement || pos() == *m_placement)
+    // Some reparenting window managers (openbox) leave Qt believing a freshly mapped window
+    // sits at its frame's origin, which for a frameless window is (0, 0), while it is where we
+    // asked. Asking again makes them report the real position. Any other position is a real
+    // move (by the window manager or the user) and is kept.
+    if (!m_placement || pos() != QPoint(0, 0) || *m_placement == QPoint(0, 0))
         return;
-    // Some reparenting window managers (openbox) leave Qt believing the window sits at the
-    // frame's origin right after mapping, while it is where we asked. Asking again makes them
-    // report the real position; a window manager that really placed it elsewhere wins after
-    // a few tries.
     if (++m_placementRetries > 3) {
         m_placement.reset();
         return;
     }
     QTimer::singleShot(0, this, [this] {
-        if (m_placement)
+        if (m_placement && pos() == QPoint(0, 0))
             move(*m_placement);
     });
 }
