@@ -10,7 +10,7 @@ enum class InputEventType {
 };
 
 namespace InputEventMask {
-constexpr quint64 keyDown = 1u << 10;                 // 1024
+constexpr quint64 keyDown = 1u << 10; // 1024
 constexpr quint64 mouseDown = (1u << 1) | (1u << 3); // 10: left and right mouse down
 } // namespace InputEventMask
 

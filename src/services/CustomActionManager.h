@@ -21,8 +21,8 @@ class CustomActionManager : public QObject
 public:
     static inline const QString userDefaultsKey = QStringLiteral("customActions");
     static inline const QString hasInitializedKey = QStringLiteral("hasInitializedDefaultActions");
-    static inline const QString promptMigrationKey
-        = QStringLiteral("hasUpdatedDefaultPrompts_v1.4");
+    static inline const QString promptMigrationKey =
+        QStringLiteral("hasUpdatedDefaultPrompts_v1.4");
 
     // Loads the stored list, seeds the defaults once and updates the default prompts once.
     explicit CustomActionManager(PreferencesStore &preferences, QObject *parent = nullptr);

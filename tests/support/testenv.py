@@ -3,9 +3,9 @@
 
 Every test gets a private HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR, so it never touches the
 developer's settings, keyring or desktop. On request it also gets an Xvfb display with openbox
-(--x11), a private D-Bus session bus (--dbus), and an unlocked gnome-keyring on that bus
-(--keyring). Everything started here is stopped again when the test ends, including whatever
-the test itself left running.
+(--x11), a private D-Bus session bus (--dbus; nothing on it is started on demand, so there is no
+Secret Service), and an unlocked gnome-keyring on that bus (--keyring). Everything started
+here is stopped again when the test ends, including whatever the test itself left running.
 """
 
 import argparse
@@ -18,6 +18,21 @@ import tempfile
 import time
 
 KEYRING_PASSWORD = b"test-only-keyring-password"
+
+BARE_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:dir=%s</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
 
 
 class Environment:
@@ -64,8 +79,16 @@ class Environment:
         self.wait_for(lambda: self.quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                          expect=b"window id"), "openbox")
 
-    def start_session_bus(self):
-        process = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+    def start_session_bus(self, activation=True):
+        config = ["--session"]
+        if not activation:
+            # Nothing on the bus can be started on demand: without this, the first call to the
+            # Secret Service would start the machine's gnome-keyring.
+            path = os.path.join(self.root, "session-bus.conf")
+            with open(path, "w") as file:
+                file.write(BARE_BUS_CONFIG % os.path.join(self.root, "runtime"))
+            config = ["--config-file=" + path]
+        process = self.start(["dbus-daemon", *config, "--nofork", "--print-address=1"],
                              stdout=subprocess.PIPE)
         address = process.stdout.readline().decode().strip()
         if not address:
@@ -127,7 +150,8 @@ class Environment:
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--x11", action="store_true", help="an Xvfb display with openbox")
-    parser.add_argument("--dbus", action="store_true", help="a private D-Bus session bus")
+    parser.add_argument("--dbus", action="store_true",
+                        help="a private D-Bus session bus on which no service is activatable")
     parser.add_argument("--keyring", action="store_true",
                         help="an unlocked gnome-keyring on a private session bus")
     parser.add_argument("--artifacts", help="folder for screenshots and other test output")
@@ -146,7 +170,7 @@ def main():
         if options.x11:
             environment.start_display()
         if options.dbus or options.keyring:
-            environment.start_session_bus()
+            environment.start_session_bus(activation=options.keyring)
         if options.keyring:
             environment.start_keyring()
         return environment.run(command)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The system clipboard with every representation of its contents and a change counter.
+// Reads and writes are asynchronous because the contents live in another process; callbacks run
+// on the main thread.
+class Pasteboard
+{
+public:
+    enum class Selection {
+        clipboard,
+        primary, // the X11 selection that holds whatever text is highlighted
+    };
+
+    // One representation as the owner offered it, kept byte for byte.
+    struct Representation
+    {
+        QByteArray data;
+        // How the data is tagged on the wire (on X11 the property type and unit size).
+        QByteArray encoding;
+        int unitBits = 8;
+
+        friend bool operator==(const Representation &, const Representation &) = default;
+    };
+    // Type name (on X11 the target name, e.g. "text/html", "UTF8_STRING") to its data.
+    using Contents = QMap<QString, Representation>;
+
+    virtual ~Pasteboard() = default;
+
+    // Raised whenever the clipboard's contents are replaced, by anyone.
+    virtual quint64 changeCount() const = 0;
+    // Every data representation of the clipboard; empty when it holds nothing.
+    virtual void readContents(std::function<void(Contents)> done) = 0;
+    // Replaces the clipboard with `contents`; empty contents leave the clipboard empty.
+    virtual void writeContents(const Contents &contents, std::function<void()> done) = 0;
+    // The plain text of `selection`, or std::nullopt when it holds none.
+    virtual void readText(Selection selection,
+                          std::function<void(std::optional<QString>)> done) = 0;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class AccessibilityTrust;
+class EventMonitors;
+class FrontApplication;
+class HotkeyGrabs;
+class Pasteboard;
+class PointerPosition;
+class SyntheticKeyboard;
+
+// The platform services of one backend. The backend is picked once, at run time.
+class PlatformServices
+{
+public:
+    virtual ~PlatformServices() = default;
+
+    virtual QString backendName() const = 0;
+    virtual AccessibilityTrust &accessibilityTrust() = 0;
+    virtual EventMonitors &eventMonitors() = 0;
+    virtual FrontApplication &frontApplication() = 0;
+    virtual HotkeyGrabs &hotkeyGrabs() = 0;
+    virtual Pasteboard &pasteboard() = 0;
+    virtual PointerPosition &pointerPosition() = 0;
+    virtual SyntheticKeyboard &syntheticKeyboard() = 0;
+
+    // X11 when Qt runs on an X display that has what the backend needs, otherwise the null
+    // backend. BRIMLARK_PLATFORM=x11 or =null forces one (x11 still falls back when no X
+    // display is there). Needs a QGuiApplication.
+    static std::unique_ptr<PlatformServices> create();
+    // The program's instance, created on first use and kept until the application object is
+    // destroyed.
+    static PlatformServices &shared();
+};

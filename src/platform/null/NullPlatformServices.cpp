@@ -1,0 +1,115 @@
+#include "platform/null/NullPlatformServices.h"
+
+#include "platform/AccessibilityTrust.h"
+#include "platform/EventMonitors.h"
+#include "platform/FrontApplication.h"
+#include "platform/HotkeyGrabs.h"
+#include "platform/LocalEventMonitors.h"
+#include "platform/Pasteboard.h"
+#include "platform/QtPointerPosition.h"
+#include "platform/SyntheticKeyboard.h"
+
+#include <QTimer>
+
+namespace {
+
+class NullAccessibilityTrust : public AccessibilityTrust
+{
+public:
+    bool isProcessTrusted() const override { return false; }
+};
+
+class NullEventMonitors : public EventMonitors
+{
+public:
+    std::optional<MonitorToken> addGlobalMonitor(quint64, GlobalHandler) override
+    {
+        return std::nullopt;
+    }
+    std::optional<MonitorToken> addLocalMonitor(quint64 mask, LocalHandler handler) override
+    {
+        const MonitorToken token = m_nextToken++;
+        m_local.addMonitor(token, mask, std::move(handler));
+        return token;
+    }
+    void removeMonitor(MonitorToken token) override { m_local.removeMonitor(token); }
+
+private:
+    LocalEventMonitors m_local;
+    MonitorToken m_nextToken = 1;
+};
+
+class NullFrontApplication : public FrontApplication
+{
+public:
+    QStringList windowClass() const override { return {}; }
+    bool ownsSelection(Pasteboard::Selection) const override { return false; }
+};
+
+class NullHotkeyGrabs : public HotkeyGrabs
+{
+public:
+    bool isAvailable() const override { return false; }
+    QList<CustomAction::HotkeyCombo> setGrabs(const QList<CustomAction::HotkeyCombo> &) override
+    {
+        return {};
+    }
+    void setPressHandler(PressHandler) override { }
+};
+
+// Never written to: without trust no capture reaches it.
+class NullPasteboard : public Pasteboard
+{
+public:
+    quint64 changeCount() const override { return 0; }
+    void readContents(std::function<void(Contents)> done) override
+    {
+        QTimer::singleShot(0, [done = std::move(done)] { done({}); });
+    }
+    void writeContents(const Contents &, std::function<void()> done) override
+    {
+        QTimer::singleShot(0, std::move(done));
+    }
+    void readText(Selection, std::function<void(std::optional<QString>)> done) override
+    {
+        QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
+    }
+};
+
+class NullSyntheticKeyboard : public SyntheticKeyboard
+{
+public:
+    bool isAnyKeyHeld() const override { return false; }
+    void releaseHeldKeys() override { }
+    void pressKey(quint16, quint64) override { }
+    void releaseKey(quint16, quint64) override { }
+};
+
+class NullPlatformServices : public PlatformServices
+{
+public:
+    QString backendName() const override { return QStringLiteral("null"); }
+    AccessibilityTrust &accessibilityTrust() override { return m_trust; }
+    EventMonitors &eventMonitors() override { return m_eventMonitors; }
+    FrontApplication &frontApplication() override { return m_frontApplication; }
+    HotkeyGrabs &hotkeyGrabs() override { return m_hotkeyGrabs; }
+    Pasteboard &pasteboard() override { return m_pasteboard; }
+    PointerPosition &pointerPosition() override { return m_pointerPosition; }
+    SyntheticKeyboard &syntheticKeyboard() override { return m_keyboard; }
+
+private:
+    NullAccessibilityTrust m_trust;
+    NullEventMonitors m_eventMonitors;
+    NullFrontApplication m_frontApplication;
+    NullHotkeyGrabs m_hotkeyGrabs;
+    NullPasteboard m_pasteboard;
+    QtPointerPosition m_pointerPosition;
+    NullSyntheticKeyboard m_keyboard;
+};
+
+} // namespace
+
+std::unique_ptr<PlatformServices> createNullPlatformServices()
+{
+    return std::make_unique<NullPlatformServices>();
+}

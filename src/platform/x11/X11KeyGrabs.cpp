@@ -1,0 +1,144 @@
+#include "platform/x11/X11KeyGrabs.h"
+
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11KeyMapping.h"
+#include "platform/x11/X11ModifierMap.h"
+
+#include <xcb/xcb_keysyms.h>
+
+#include <array>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr xcb_keysym_t numLockKeysym = 0xff7f; // XK_Num_Lock
+
+} // namespace
+
+X11KeyGrabs::X11KeyGrabs(X11Connection &connection)
+    : m_connection(connection)
+{
+    m_listener =
+        m_connection.addListener([this](xcb_generic_event_t *event) { return handleEvent(event); });
+}
+
+X11KeyGrabs::~X11KeyGrabs()
+{
+    m_connection.removeListener(m_listener);
+    for (const Grab &grab : m_grabs)
+        ungrab(grab);
+    m_connection.flush();
+}
+
+QList<CustomAction::HotkeyCombo>
+X11KeyGrabs::setGrabs(const QList<CustomAction::HotkeyCombo> &combos)
+{
+    m_numLockMask = numLockMask();
+    // One grab per distinct key and modifier state; several combinations can share one.
+    std::map<Grab, CustomAction::HotkeyCombo> wanted;
+    for (const CustomAction::HotkeyCombo &combo : combos) {
+        const std::optional<quint8> keycode = X11KeyMapping::keycodeFromKeyCode(combo.keyCode);
+        if (!keycode)
+            continue;
+        wanted.emplace(Grab { *keycode, X11KeyMapping::stateFromModifierFlags(combo.modifiers) },
+                       combo);
+    }
+
+    for (auto it = m_grabs.begin(); it != m_grabs.end();) {
+        if (wanted.count(*it) == 0) {
+            ungrab(*it);
+            it = m_grabs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    QList<CustomAction::HotkeyCombo> taken;
+    for (const auto &[key, combo] : wanted) {
+        if (m_grabs.count(key) != 0)
+            continue;
+        if (grab(key))
+            m_grabs.insert(key);
+        else
+            taken << combo;
+    }
+    m_connection.flush();
+    return taken;
+}
+
+bool X11KeyGrabs::grab(const Grab &grab)
+{
+    // The server matches the whole modifier state: grab each Caps Lock / Num Lock variant.
+    const std::array<uint16_t, 4> lockVariants = { 0, X11KeyMapping::StateBit::lock, m_numLockMask,
+                                                   uint16_t(X11KeyMapping::StateBit::lock
+                                                            | m_numLockMask) };
+    std::set<uint16_t> variants(lockVariants.begin(), lockVariants.end());
+    xcb_connection_t *connection = m_connection.connection();
+    std::vector<xcb_void_cookie_t> cookies;
+    for (uint16_t variant : variants) {
+        // Not owner events: a hotkey must not also reach one of our own text fields.
+        cookies.push_back(xcb_grab_key_checked(connection, 0, m_connection.root(),
+                                               uint16_t(grab.second | variant), grab.first,
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    }
+    bool ok = true;
+    for (xcb_void_cookie_t cookie : cookies) {
+        // BadAccess: another client holds this combination.
+        if (xcb_generic_error_t *error = xcb_request_check(connection, cookie)) {
+            ok = false;
+            free(error);
+        }
+    }
+    if (!ok) {
+        // Keep none of a partly taken combination: ours would then depend on the lock keys.
+        for (uint16_t variant : variants)
+            xcb_ungrab_key(connection, grab.first, m_connection.root(),
+                           uint16_t(grab.second | variant));
+    }
+    return ok;
+}
+
+void X11KeyGrabs::ungrab(const Grab &grab)
+{
+    const std::set<uint16_t> variants = { 0, X11KeyMapping::StateBit::lock, m_numLockMask,
+                                          uint16_t(X11KeyMapping::StateBit::lock | m_numLockMask) };
+    for (uint16_t variant : variants)
+        xcb_ungrab_key(m_connection.connection(), grab.first, m_connection.root(),
+                       uint16_t(grab.second | variant));
+}
+
+uint16_t X11KeyGrabs::numLockMask()
+{
+    // The modifier that carries Num_Lock; Mod2 on almost every layout.
+    xcb_connection_t *connection = m_connection.connection();
+    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection);
+    uint16_t mask = X11KeyMapping::StateBit::mod2;
+    if (symbols) {
+        if (xcb_keycode_t *keycodes = xcb_key_symbols_get_keycode(symbols, numLockKeysym)) {
+            X11ModifierMap map;
+            map.load(connection);
+            if (keycodes[0] != XCB_NO_SYMBOL && map.stateBitOf(keycodes[0]) != 0)
+                mask = map.stateBitOf(keycodes[0]);
+            free(keycodes);
+        }
+        xcb_key_symbols_free(symbols);
+    }
+    return mask;
+}
+
+bool X11KeyGrabs::handleEvent(xcb_generic_event_t *event)
+{
+    const uint8_t type = event->response_type & 0x7f;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+        return false;
+    auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
+    // Our windows get their key events for themselves; for the root window only grabs report.
+    if (key->event != m_connection.root())
+        return false;
+    if (type == XCB_KEY_PRESS && m_handler) {
+        m_handler(InputEvent { InputEventType::keyDown,
+                               X11KeyMapping::keyCodeFromKeycode(key->detail),
+                               X11KeyMapping::modifierFlagsFromState(key->state) });
+    }
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/HotkeyGrabs.h"
+
+#include <xcb/xcb.h>
+
+#include <set>
+#include <utility>
+
+class X11Connection;
+
+// Passive key grabs on the root window. The server then sends a grabbed press to this client
+// only, as a core KeyPress for the root window, whichever window has the focus.
+class X11KeyGrabs : public HotkeyGrabs
+{
+public:
+    explicit X11KeyGrabs(X11Connection &connection);
+    ~X11KeyGrabs() override;
+
+    bool isAvailable() const override { return true; }
+    QList<CustomAction::HotkeyCombo>
+    setGrabs(const QList<CustomAction::HotkeyCombo> &combos) override;
+    void setPressHandler(PressHandler handler) override { m_handler = std::move(handler); }
+
+private:
+    // An X keycode and the modifier state bits of the four hotkey modifiers.
+    using Grab = std::pair<uint8_t, uint16_t>;
+
+    bool grab(const Grab &grab);
+    void ungrab(const Grab &grab);
+    uint16_t numLockMask();
+    bool handleEvent(xcb_generic_event_t *event);
+
+    X11Connection &m_connection;
+    PressHandler m_handler;
+    std::set<Grab> m_grabs;
+    uint16_t m_numLockMask = 0;
+    int m_listener = 0;
+};

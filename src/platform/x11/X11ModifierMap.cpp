@@ -1,0 +1,48 @@
+#include "platform/x11/X11ModifierMap.h"
+
+#include <QtGlobal>
+
+#include <cstdlib>
+
+void X11ModifierMap::load(xcb_connection_t *connection)
+{
+    m_stateBits.fill(0);
+    auto *reply =
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr);
+    if (!reply)
+        return;
+    const xcb_keycode_t *keycodes = xcb_get_modifier_mapping_keycodes(reply);
+    const int perModifier = reply->keycodes_per_modifier;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int index = 0; index < perModifier; ++index) {
+            const xcb_keycode_t keycode = keycodes[modifier * perModifier + index];
+            if (keycode != 0)
+                m_stateBits[keycode] |= quint16(1u << modifier);
+        }
+    }
+    free(reply);
+}
+
+quint16 X11ModifierMap::stateOf(const KeySet &keysDown) const
+{
+    quint16 state = 0;
+    for (std::size_t keycode = 8; keycode < keysDown.size(); ++keycode) {
+        if (keysDown.test(keycode))
+            state |= m_stateBits[keycode];
+    }
+    return state;
+}
+
+X11ModifierMap::KeySet X11ModifierMap::queryKeysDown(xcb_connection_t *connection)
+{
+    KeySet keys;
+    auto *reply = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    if (!reply)
+        return keys;
+    for (std::size_t keycode = 8; keycode < keys.size(); ++keycode) {
+        if (reply->keys[keycode / 8] & (1u << (keycode % 8)))
+            keys.set(keycode);
+    }
+    free(reply);
+    return keys;
+}

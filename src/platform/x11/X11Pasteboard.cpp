@@ -1,0 +1,199 @@
+#include "platform/x11/X11Pasteboard.h"
+
+#include "platform/x11/X11Connection.h"
+
+#include <QSet>
+#include <QTimer>
+
+#include <xcb/xfixes.h>
+
+#include <memory>
+
+namespace {
+
+// Text targets in the order of preference, with the encoding of each.
+struct TextTarget
+{
+    const char *name;
+    bool isLatin1;
+};
+constexpr TextTarget textTargets[] = {
+    { "UTF8_STRING", false },
+    { "text/plain;charset=utf-8", false },
+    { "STRING", true },
+    { "text/plain", false },
+};
+
+std::optional<QString> textOf(const Pasteboard::Representation &representation, bool isLatin1)
+{
+    if (representation.unitBits != 8)
+        return std::nullopt;
+    return isLatin1 ? QString::fromLatin1(representation.data)
+                    : QString::fromUtf8(representation.data);
+}
+
+} // namespace
+
+X11Pasteboard::X11Pasteboard(X11Connection &connection)
+    : m_connection(connection)
+    , m_reader(connection)
+    , m_owner(connection)
+{
+    if (m_connection.hasXFixes()) {
+        m_window = m_connection.createHelperWindow(XCB_EVENT_MASK_NO_EVENT);
+        xcb_xfixes_select_selection_input(
+            m_connection.connection(), m_window, m_connection.atom("CLIPBOARD"),
+            XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        m_connection.flush();
+    }
+    m_listener =
+        m_connection.addListener([this](xcb_generic_event_t *event) { return handleEvent(event); });
+}
+
+X11Pasteboard::~X11Pasteboard()
+{
+    m_connection.removeListener(m_listener);
+    if (m_window != XCB_NONE)
+        xcb_destroy_window(m_connection.connection(), m_window);
+}
+
+bool X11Pasteboard::isDataTarget(const QByteArray &name)
+{
+    static const QList<QByteArray> pseudoTargets = {
+        "TARGETS", "MULTIPLE",         "TIMESTAMP",       "SAVE_TARGETS",
+        "DELETE",  "INSERT_SELECTION", "INSERT_PROPERTY",
+    };
+    return !name.isEmpty() && !pseudoTargets.contains(name);
+}
+
+void X11Pasteboard::readTargets(xcb_atom_t selection,
+                                std::function<void(std::vector<xcb_atom_t>)> done)
+{
+    m_reader.read(selection, m_connection.atom("TARGETS"),
+                  [done = std::move(done)](std::optional<X11SelectionReader::Result> result) {
+                      std::vector<xcb_atom_t> targets;
+                      if (result && result->format == 32) {
+                          const auto *atoms =
+                              reinterpret_cast<const xcb_atom_t *>(result->data.constData());
+                          targets.assign(atoms, atoms + result->data.size() / 4);
+                      }
+                      done(std::move(targets));
+                  });
+}
+
+void X11Pasteboard::readContents(std::function<void(Contents)> done)
+{
+    if (m_owner.isOwner()) {
+        QTimer::singleShot(
+            0, [done = std::move(done), contents = m_owner.contents()] { done(contents); });
+        return;
+    }
+    const xcb_atom_t clipboard = m_connection.atom("CLIPBOARD");
+    readTargets(
+        clipboard, [this, clipboard, done = std::move(done)](std::vector<xcb_atom_t> targets) {
+            std::vector<std::pair<xcb_atom_t, QString>> dataTargets;
+            QSet<xcb_atom_t> seen;
+            for (xcb_atom_t target : targets) {
+                const QByteArray name = m_connection.atomName(target);
+                if (isDataTarget(name) && !seen.contains(target)) {
+                    seen.insert(target);
+                    dataTargets.emplace_back(target, QString::fromUtf8(name));
+                }
+            }
+            auto contents = std::make_shared<Contents>();
+            if (dataTargets.empty()) {
+                done(Contents {});
+                return;
+            }
+            auto remaining = std::make_shared<std::size_t>(dataTargets.size());
+            for (const auto &[target, name] : dataTargets) {
+                m_reader.read(clipboard, target,
+                              [this, contents, remaining, done,
+                               name = name](std::optional<X11SelectionReader::Result> result) {
+                                  // Types without data are not kept.
+                                  if (result && result->type != XCB_ATOM_NONE) {
+                                      contents->insert(
+                                          name,
+                                          Representation { result->data,
+                                                           m_connection.atomName(result->type),
+                                                           result->format });
+                                  }
+                                  if (--*remaining == 0)
+                                      done(std::move(*contents));
+                              });
+            }
+        });
+}
+
+void X11Pasteboard::writeContents(const Contents &contents, std::function<void()> done)
+{
+    Contents data;
+    for (auto it = contents.cbegin(); it != contents.cend(); ++it) {
+        if (isDataTarget(it.key().toUtf8()))
+            data.insert(it.key(), it.value());
+    }
+    m_owner.own(data, std::move(done));
+}
+
+void X11Pasteboard::readText(Selection selection, std::function<void(std::optional<QString>)> done)
+{
+    if (selection == Selection::clipboard && m_owner.isOwner()) {
+        std::optional<QString> text;
+        for (const TextTarget &target : textTargets) {
+            const auto found = m_owner.contents().constFind(QString::fromLatin1(target.name));
+            if (found != m_owner.contents().constEnd()) {
+                text = textOf(*found, target.isLatin1);
+                break;
+            }
+        }
+        QTimer::singleShot(0, [done = std::move(done), text] { done(text); });
+        return;
+    }
+    const xcb_atom_t atom = selection == Selection::primary ? xcb_atom_t(XCB_ATOM_PRIMARY)
+                                                            : m_connection.atom("CLIPBOARD");
+    readTargets(atom, [this, atom, done = std::move(done)](std::vector<xcb_atom_t> targets) {
+        // Owners that do not list their targets mostly still speak UTF8_STRING.
+        const TextTarget *chosen = &textTargets[0];
+        if (!targets.empty()) {
+            chosen = nullptr;
+            for (const TextTarget &candidate : textTargets) {
+                const xcb_atom_t candidateAtom = m_connection.atom(candidate.name);
+                if (std::find(targets.begin(), targets.end(), candidateAtom) != targets.end()) {
+                    chosen = &candidate;
+                    break;
+                }
+            }
+        }
+        if (!chosen) {
+            done(std::nullopt);
+            return;
+        }
+        m_reader.read(atom, m_connection.atom(chosen->name),
+                      [this, done, isLatin1 = chosen->isLatin1](
+                          std::optional<X11SelectionReader::Result> result) {
+                          if (!result || result->type == XCB_ATOM_NONE) {
+                              done(std::nullopt);
+                              return;
+                          }
+                          // The owner may answer with another type than the one asked for.
+                          const bool latin1 = result->type == XCB_ATOM_STRING
+                              || (isLatin1 && result->type != m_connection.atom("UTF8_STRING"));
+                          done(textOf(Representation { result->data, {}, result->format }, latin1));
+                      });
+    });
+}
+
+bool X11Pasteboard::handleEvent(xcb_generic_event_t *event)
+{
+    if (!m_connection.hasXFixes()
+        || (event->response_type & 0x7f)
+            != m_connection.xfixesFirstEvent() + XCB_XFIXES_SELECTION_NOTIFY)
+        return false;
+    auto *notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(event);
+    if (notify->window != m_window)
+        return false;
+    ++m_changeCount;
+    return true;
+}

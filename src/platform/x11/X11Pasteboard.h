@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+#include "platform/x11/X11SelectionOwner.h"
+#include "platform/x11/X11SelectionReader.h"
+
+#include <xcb/xcb.h>
+
+class X11Connection;
+
+// CLIPBOARD and PRIMARY over the X selection protocol, every target byte for byte. The change
+// counter follows XFixes' reports of every new CLIPBOARD owner.
+class X11Pasteboard : public Pasteboard
+{
+public:
+    explicit X11Pasteboard(X11Connection &connection);
+    ~X11Pasteboard() override;
+
+    quint64 changeCount() const override { return m_changeCount; }
+    void readContents(std::function<void(Contents)> done) override;
+    void writeContents(const Contents &contents, std::function<void()> done) override;
+    void readText(Selection selection, std::function<void(std::optional<QString>)> done) override;
+
+    // Targets that describe or act on a selection rather than hold its data.
+    static bool isDataTarget(const QByteArray &name);
+
+private:
+    void readTargets(xcb_atom_t selection, std::function<void(std::vector<xcb_atom_t>)> done);
+    bool handleEvent(xcb_generic_event_t *event);
+
+    X11Connection &m_connection;
+    X11SelectionReader m_reader;
+    X11SelectionOwner m_owner;
+    xcb_window_t m_window = XCB_NONE;
+    quint64 m_changeCount = 0;
+    int m_listener = 0;
+};

@@ -1,0 +1,55 @@
+#include "platform/x11/X11PlatformServices.h"
+
+#include "platform/QtPointerPosition.h"
+#include "platform/x11/X11AccessibilityTrust.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11EventMonitors.h"
+#include "platform/x11/X11FrontApplication.h"
+#include "platform/x11/X11KeyGrabs.h"
+#include "platform/x11/X11Pasteboard.h"
+#include "platform/x11/X11SyntheticKeyboard.h"
+
+namespace {
+
+class X11PlatformServices : public PlatformServices
+{
+public:
+    explicit X11PlatformServices(std::unique_ptr<X11Connection> connection)
+        : m_connection(std::move(connection))
+        , m_trust(m_connection->hasXTest() && m_connection->hasXInput2())
+        , m_eventMonitors(*m_connection)
+        , m_frontApplication(*m_connection)
+        , m_hotkeyGrabs(*m_connection)
+        , m_pasteboard(*m_connection)
+        , m_keyboard(*m_connection)
+    { }
+
+    QString backendName() const override { return QStringLiteral("x11"); }
+    AccessibilityTrust &accessibilityTrust() override { return m_trust; }
+    EventMonitors &eventMonitors() override { return m_eventMonitors; }
+    FrontApplication &frontApplication() override { return m_frontApplication; }
+    HotkeyGrabs &hotkeyGrabs() override { return m_hotkeyGrabs; }
+    Pasteboard &pasteboard() override { return m_pasteboard; }
+    PointerPosition &pointerPosition() override { return m_pointerPosition; }
+    SyntheticKeyboard &syntheticKeyboard() override { return m_keyboard; }
+
+private:
+    std::unique_ptr<X11Connection> m_connection;
+    X11AccessibilityTrust m_trust;
+    X11EventMonitors m_eventMonitors;
+    X11FrontApplication m_frontApplication;
+    X11KeyGrabs m_hotkeyGrabs;
+    X11Pasteboard m_pasteboard;
+    QtPointerPosition m_pointerPosition;
+    X11SyntheticKeyboard m_keyboard;
+};
+
+} // namespace
+
+std::unique_ptr<PlatformServices> createX11PlatformServices()
+{
+    std::unique_ptr<X11Connection> connection = X11Connection::fromQt();
+    if (!connection)
+        return nullptr;
+    return std::make_unique<X11PlatformServices>(std::move(connection));
+}

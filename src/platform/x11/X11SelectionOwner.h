@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+class X11Connection;
+
+// Holds the CLIPBOARD selection with contents given byte for byte and serves them to other
+// clients (TARGETS, TIMESTAMP, MULTIPLE, INCR for large data).
+//
+// An X selection lives only as long as its owner: when this process exits, what it holds would
+// be gone. So after each write the contents are handed to the clipboard manager (the owner of
+// CLIPBOARD_MANAGER, e.g. the desktop's clipboard daemon) with SAVE_TARGETS, which takes the
+// clipboard over when we exit; at exit we wait briefly for a handoff still under way. Where no
+// clipboard manager runs the clipboard is empty after this process has exited, as with every
+// other X client that owned it.
+class X11SelectionOwner : public QObject
+{
+public:
+    explicit X11SelectionOwner(X11Connection &connection);
+    ~X11SelectionOwner() override;
+
+    // Takes the clipboard with `contents`; empty contents leave the clipboard without owner.
+    void own(const Pasteboard::Contents &contents, std::function<void()> done);
+    bool isOwner() const { return m_isOwner; }
+    const Pasteboard::Contents &contents() const { return m_contents; }
+
+private:
+    struct Transfer
+    {
+        xcb_atom_t type;
+        uint8_t format;
+        QByteArray data;
+        qsizetype offset = 0;
+    };
+    using TransferKey = std::pair<xcb_window_t, xcb_atom_t>;
+
+    void takeOwnership(xcb_timestamp_t time);
+    void requestHandoff();
+    void waitForHandoff();
+    bool handleEvent(xcb_generic_event_t *event);
+    void serve(const xcb_selection_request_event_t &request);
+    bool convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
+    bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
+    void sendChunk(const TransferKey &key);
+    bool isOurWindow(xcb_window_t window) const;
+
+    X11Connection &m_connection;
+    xcb_window_t m_window;
+    xcb_atom_t m_clipboard;
+    Pasteboard::Contents m_contents;
+    Pasteboard::Contents m_pendingContents;
+    std::vector<std::function<void()>> m_pendingDone;
+    // Data targets with their representations, in the order offered.
+    std::vector<std::pair<xcb_atom_t, Pasteboard::Representation>> m_targets;
+    std::vector<xcb_atom_t> m_encodings;
+    bool m_isOwner = false;
+    bool m_isWaitingForTime = false;
+    bool m_isHandoffPending = false;
+    xcb_timestamp_t m_ownedSince = XCB_CURRENT_TIME;
+    std::map<TransferKey, Transfer> m_transfers;
+    QTimer m_transferTimeout;
+    int m_listener = 0;
+};

@@ -1,0 +1,90 @@
+#include "services/ClipboardManager.h"
+
+#include "services/SelectionCapture.h"
+
+namespace {
+
+// WM_CLASS names (compared in lower case) of terminal emulators whose copy shortcut is
+// Control+Shift+C.
+const QStringList controlShiftCTerminals = {
+    QStringLiteral("gnome-terminal"),
+    QStringLiteral("gnome-terminal-server"),
+    QStringLiteral("org.gnome.terminal"),
+    QStringLiteral("org.gnome.console"),
+    QStringLiteral("kgx"),
+    QStringLiteral("org.gnome.ptyxis"),
+    QStringLiteral("konsole"),
+    QStringLiteral("org.kde.konsole"),
+    QStringLiteral("yakuake"),
+    QStringLiteral("xfce4-terminal"),
+    QStringLiteral("alacritty"),
+    QStringLiteral("kitty"),
+    QStringLiteral("tilix"),
+    QStringLiteral("com.gexperts.tilix"),
+    QStringLiteral("terminator"),
+    QStringLiteral("st"),
+    QStringLiteral("st-256color"),
+    QStringLiteral("wezterm"),
+    QStringLiteral("org.wezfurlong.wezterm"),
+    QStringLiteral("foot"),
+    QStringLiteral("footclient"),
+    QStringLiteral("lxterminal"),
+    QStringLiteral("mate-terminal"),
+    QStringLiteral("qterminal"),
+    QStringLiteral("sakura"),
+    QStringLiteral("terminology"),
+    QStringLiteral("guake"),
+    QStringLiteral("tilda"),
+    QStringLiteral("deepin-terminal"),
+    QStringLiteral("cool-retro-term"),
+    QStringLiteral("ghostty"),
+    QStringLiteral("com.mitchellh.ghostty"),
+    QStringLiteral("contour"),
+    QStringLiteral("tabby"),
+    QStringLiteral("hyper"),
+    QStringLiteral("termite"),
+    QStringLiteral("roxterm"),
+    QStringLiteral("blackbox"),
+    QStringLiteral("com.raggesilver.blackbox"),
+};
+
+// Terminals whose stock bindings copy to PRIMARY only, and that send Control+Shift+C to the
+// program in them as the interrupt character.
+const QStringList primaryOnlyTerminals = {
+    QStringLiteral("xterm"), QStringLiteral("uxterm"),       QStringLiteral("urxvt"),
+    QStringLiteral("rxvt"),  QStringLiteral("rxvt-unicode"), QStringLiteral("aterm"),
+    QStringLiteral("eterm"),
+};
+
+} // namespace
+
+ClipboardManager::ClipboardManager(AccessibilityTrust &accessibilityTrust, Pasteboard &pasteboard,
+                                   SyntheticKeyboard &keyboard, FrontApplication &frontApplication,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_accessibilityTrust(accessibilityTrust)
+    , m_pasteboard(pasteboard)
+    , m_keyboard(keyboard)
+    , m_frontApplication(frontApplication)
+{ }
+
+void ClipboardManager::captureSelectedText(const CancellationToken &token, Completion completion)
+{
+    auto *capture =
+        new SelectionCapture(SelectionCapture::Platform { m_accessibilityTrust, m_pasteboard,
+                                                          m_keyboard, m_frontApplication },
+                             token, std::move(completion), this);
+    capture->start();
+}
+
+ClipboardManager::CopyCommand ClipboardManager::copyCommandFor(const QStringList &windowClass)
+{
+    for (const QString &name : windowClass) {
+        const QString lower = name.toLower();
+        if (primaryOnlyTerminals.contains(lower))
+            return CopyCommand::none;
+        if (controlShiftCTerminals.contains(lower))
+            return CopyCommand::controlShiftC;
+    }
+    return CopyCommand::controlC;
+}

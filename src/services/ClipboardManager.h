@@ -1,0 +1,66 @@
+#pragma once
+
+#include "utilities/Cancellation.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+
+class AccessibilityTrust;
+class FrontApplication;
+class Pasteboard;
+class SyntheticKeyboard;
+
+// Obtains the text selected in the focused application: saves the clipboard, sends the
+// application its copy shortcut, reads the text the copy left on the clipboard and puts the
+// saved clipboard back.
+class ClipboardManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `text` is the captured text when `error` is null; otherwise `error` holds a BrimlarkError
+    // or a CancelledError.
+    using Completion = std::function<void(const QString &text, std::exception_ptr error)>;
+
+    // How the focused application is asked to copy its selection.
+    enum class CopyCommand {
+        controlC,
+        // Terminals: Control+C would interrupt the program running in them.
+        controlShiftC,
+        // Terminals whose stock bindings have no copy shortcut and turn every Control key into
+        // a control character (xterm, rxvt): no keystroke at all; their PRIMARY selection, set
+        // by selecting, holds the text.
+        none,
+    };
+
+    static constexpr std::chrono::milliseconds copyWait { 150 };
+    // The user is still holding the hotkey when the capture starts.
+    static constexpr std::chrono::milliseconds keyReleaseTimeout { 1000 };
+    static constexpr std::chrono::milliseconds keyReleasePollInterval { 10 };
+    // Some browsers ignore a key press of zero length.
+    static constexpr std::chrono::milliseconds copyKeyHoldTime { 40 };
+
+    ClipboardManager(AccessibilityTrust &accessibilityTrust, Pasteboard &pasteboard,
+                     SyntheticKeyboard &keyboard, FrontApplication &frontApplication,
+                     QObject *parent = nullptr);
+
+    // The program's instance, wired by the application's composition code.
+    static ClipboardManager &shared();
+
+    // Asynchronous; `completion` runs once, on the main thread, never inside this call.
+    void captureSelectedText(const CancellationToken &token, Completion completion);
+
+    // The copy command for a focused window of this WM_CLASS (instance and class).
+    static CopyCommand copyCommandFor(const QStringList &windowClass);
+
+private:
+    AccessibilityTrust &m_accessibilityTrust;
+    Pasteboard &m_pasteboard;
+    SyntheticKeyboard &m_keyboard;
+    FrontApplication &m_frontApplication;
+};

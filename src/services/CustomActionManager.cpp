@@ -1,0 +1,194 @@
+#include "services/CustomActionManager.h"
+
+#include "services/PreferencesStore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <set>
+
+namespace {
+
+// Persistence failures nobody asked about go to standard output as one line.
+void logLine(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+// Position of a default identifier in the canonical order; any other identifier ranks first.
+int defaultRank(const QUuid &id)
+{
+    if (id == CustomAction::explainScreenID)
+        return 1;
+    if (id == CustomAction::translateID)
+        return 2;
+    return 0;
+}
+
+std::set<QUuid> defaultFlaggedIDs(const QList<CustomAction> &actions)
+{
+    std::set<QUuid> ids;
+    for (const CustomAction &action : actions) {
+        if (action.isDefault)
+            ids.insert(action.id);
+    }
+    return ids;
+}
+
+} // namespace
+
+CustomActionManager::CustomActionManager(PreferencesStore &preferences, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+{
+    // Seeding must see the loaded list, and the prompt update the seeded one.
+    loadActions();
+    initializeDefaultActionsIfNeeded();
+    migrateDefaultPromptsIfNeeded();
+}
+
+bool CustomActionManager::hasMissingDefaultActions() const
+{
+    const std::set<QUuid> ids = defaultFlaggedIDs(m_actions);
+    for (const CustomAction &defaultAction : CustomAction::defaultActions()) {
+        if (!ids.contains(defaultAction.id))
+            return true;
+    }
+    return false;
+}
+
+void CustomActionManager::addAction(const CustomAction &action)
+{
+    QList<CustomAction> actions = m_actions;
+    actions.append(action);
+    setActions(std::move(actions));
+    saveActions();
+}
+
+void CustomActionManager::updateAction(const CustomAction &action)
+{
+    const auto sameID = [&](const CustomAction &each) { return each.id == action.id; };
+    const auto found = std::find_if(m_actions.cbegin(), m_actions.cend(), sameID);
+    if (found == m_actions.cend())
+        return;
+    QList<CustomAction> actions = m_actions;
+    actions[found - m_actions.cbegin()] = action;
+    setActions(std::move(actions));
+    saveActions();
+}
+
+void CustomActionManager::deleteAction(const CustomAction &action)
+{
+    QList<CustomAction> actions = m_actions;
+    actions.removeIf([&](const CustomAction &each) { return each.id == action.id; });
+    setActions(std::move(actions));
+    saveActions();
+}
+
+std::optional<CustomAction> CustomActionManager::getAction(const QUuid &id) const
+{
+    for (const CustomAction &action : m_actions) {
+        if (action.id == id)
+            return action;
+    }
+    return std::nullopt;
+}
+
+void CustomActionManager::restoreDefaultActions()
+{
+    // Taken once: a default inserted below does not count as present for the next one.
+    const std::set<QUuid> presentIDs = defaultFlaggedIDs(m_actions);
+    for (const CustomAction &defaultAction : CustomAction::defaultActions()) {
+        if (presentIDs.contains(defaultAction.id))
+            continue;
+        // Before the first user action, or at the end when there is none.
+        const auto firstUserAction =
+            std::find_if(m_actions.cbegin(), m_actions.cend(),
+                         [](const CustomAction &action) { return !action.isDefault; });
+        QList<CustomAction> actions = m_actions;
+        actions.insert(firstUserAction - m_actions.cbegin(), defaultAction);
+        setActions(std::move(actions));
+    }
+
+    QList<CustomAction> sorted = m_actions;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const CustomAction &a, const CustomAction &b) {
+                         if (!a.isDefault)
+                             return false;
+                         if (!b.isDefault)
+                             return true;
+                         return defaultRank(a.id) < defaultRank(b.id);
+                     });
+    setActions(std::move(sorted));
+    saveActions();
+}
+
+void CustomActionManager::saveActions()
+{
+    QByteArray encoded;
+    try {
+        encoded = encodeCustomActions(m_actions);
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("Failed to save custom actions: ")
+                + QString::fromUtf8(error.what()));
+        return;
+    }
+    m_preferences.setData(userDefaultsKey, encoded);
+}
+
+void CustomActionManager::loadActions()
+{
+    const std::optional<QByteArray> stored = m_preferences.data(userDefaultsKey);
+    if (!stored)
+        return;
+    try {
+        setActions(decodeCustomActions(*stored));
+    } catch (const std::exception &error) {
+        // The stored bytes stay as they are until the next save replaces them.
+        logLine(QStringLiteral("Failed to load custom actions: ")
+                + QString::fromUtf8(error.what()));
+    }
+}
+
+void CustomActionManager::initializeDefaultActionsIfNeeded()
+{
+    if (m_preferences.boolValue(hasInitializedKey))
+        return;
+    // No check for defaults already present: the fresh copies simply come first.
+    setActions(CustomAction::defaultActions() + m_actions);
+    saveActions();
+    m_preferences.setBoolValue(hasInitializedKey, true);
+}
+
+void CustomActionManager::migrateDefaultPromptsIfNeeded()
+{
+    if (m_preferences.boolValue(promptMigrationKey))
+        return;
+    QList<CustomAction> actions = m_actions;
+    bool changed = false;
+    const QList<CustomAction> defaults = CustomAction::defaultActions();
+    for (CustomAction &action : actions) {
+        // Edited defaults carry isDefault false and keep whatever the user wrote.
+        if (!action.isDefault)
+            continue;
+        const auto matching =
+            std::find_if(defaults.cbegin(), defaults.cend(),
+                         [&](const CustomAction &each) { return each.id == action.id; });
+        if (matching != defaults.cend() && action.prompt != matching->prompt) {
+            action.prompt = matching->prompt;
+            changed = true;
+        }
+    }
+    if (changed) {
+        setActions(std::move(actions));
+        saveActions();
+    }
+    m_preferences.setBoolValue(promptMigrationKey, true);
+}
+
+void CustomActionManager::setActions(QList<CustomAction> actions)
+{
+    m_actions = std::move(actions);
+    Q_EMIT actionsChanged();
+}

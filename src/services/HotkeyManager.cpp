@@ -1,0 +1,110 @@
+#include "services/HotkeyManager.h"
+
+#include "platform/HotkeyGrabs.h"
+#include "services/CustomActionManager.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
+
+HotkeyManager::HotkeyManager(CustomActionManager &actionManager, EventMonitors &eventMonitors,
+                             HotkeyGrabs &hotkeyGrabs, QObject *parent)
+    : QObject(parent)
+    , m_actionManager(actionManager)
+    , m_eventMonitors(eventMonitors)
+    , m_hotkeyGrabs(hotkeyGrabs)
+{ }
+
+HotkeyManager::~HotkeyManager()
+{
+    stopMonitoring();
+}
+
+std::optional<QUuid> HotkeyManager::matchingActionId(const QList<CustomAction> &actions,
+                                                     quint16 keyCode, quint64 modifierFlags)
+{
+    for (const CustomAction &action : actions) {
+        if (action.hotkey.keyCode == keyCode
+            && ((action.hotkey.modifiers ^ modifierFlags) & hotkeyModifierMask) == 0)
+            return action.id;
+    }
+    return std::nullopt;
+}
+
+void HotkeyManager::startMonitoring()
+{
+    stopMonitoring();
+    m_isMonitoring = true;
+    const QPointer<HotkeyManager> self(this);
+    if (m_hotkeyGrabs.isAvailable()) {
+        m_hotkeyGrabs.setPressHandler([self](const InputEvent &event) {
+            if (self)
+                self->handleKeyEvent(event);
+        });
+        syncGrabs();
+        m_actionsChanged = connect(&m_actionManager, &CustomActionManager::actionsChanged, this,
+                                   &HotkeyManager::syncGrabs);
+    } else {
+        m_globalMonitor = m_eventMonitors.addGlobalMonitor(InputEventMask::keyDown,
+                                                           [self](const InputEvent &event) {
+                                                               if (self)
+                                                                   self->handleKeyEvent(event);
+                                                           });
+    }
+    m_localMonitor = m_eventMonitors.addLocalMonitor(
+        InputEventMask::keyDown, [self](const InputEvent &event) -> std::optional<InputEvent> {
+            if (self)
+                self->handleKeyEvent(event);
+            return event; // the key press still reaches the focused control
+        });
+}
+
+void HotkeyManager::stopMonitoring()
+{
+    if (m_globalMonitor) {
+        m_eventMonitors.removeMonitor(*m_globalMonitor);
+        m_globalMonitor.reset();
+    }
+    if (m_localMonitor) {
+        m_eventMonitors.removeMonitor(*m_localMonitor);
+        m_localMonitor.reset();
+    }
+    if (m_isMonitoring && m_hotkeyGrabs.isAvailable()) {
+        disconnect(m_actionsChanged);
+        m_hotkeyGrabs.setGrabs({});
+        m_hotkeyGrabs.setPressHandler({});
+    }
+    m_isMonitoring = false;
+}
+
+void HotkeyManager::syncGrabs()
+{
+    QList<CustomAction::HotkeyCombo> combos;
+    for (const CustomAction &action : m_actionManager.actions())
+        combos << action.hotkey;
+    const QList<CustomAction::HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(combos);
+    for (const CustomAction::HotkeyCombo &combo : taken) {
+        const QPair<quint16, quint64> key(combo.keyCode, combo.modifiers & hotkeyModifierMask);
+        if (m_reportedTaken.contains(key))
+            continue;
+        m_reportedTaken.insert(key);
+        std::printf("Hotkey %s (%s) is already taken by another application\n",
+                    combo.displayString().toUtf8().constData(),
+                    combo.linuxDisplayString().toUtf8().constData());
+        std::fflush(stdout);
+    }
+}
+
+void HotkeyManager::handleKeyEvent(const InputEvent &event)
+{
+    const std::optional<QUuid> id =
+        matchingActionId(m_actionManager.actions(), event.keyCode, event.modifierFlags);
+    if (!id)
+        return;
+    // Never inside the monitor's handler: the callback reads the callback set when it runs.
+    QTimer::singleShot(0, this, [this, id = *id] {
+        if (onActionHotkeyPressed)
+            onActionHotkeyPressed(id);
+    });
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace QKeychain {
+class Job;
+}
+
+// Keeps the API key as one item in the freedesktop Secret Service (through QtKeychain). The
+// calls are synchronous for the caller and never throw; each waits at most `timeout` for the
+// service. Main thread only: the wait runs a local event loop.
+class KeychainManager
+{
+public:
+    static constexpr auto defaultService = "org.brimlark.Brimlark";
+    static constexpr auto apiKeyAccount = "openai-api-key";
+    static constexpr std::chrono::milliseconds defaultTimeout = std::chrono::seconds(5);
+
+    explicit KeychainManager(const QString &service = QString::fromLatin1(defaultService),
+                             std::chrono::milliseconds timeout = defaultTimeout);
+
+    static KeychainManager &shared();
+
+    QString service() const { return m_service; }
+
+    // The stored key; none when there is no item, its data is not valid UTF-8, or the Secret
+    // Service cannot be reached.
+    std::optional<QString> getAPIKey() const;
+    // Replaces the stored key by `key`, stored as its UTF-8 bytes exactly (no trimming).
+    bool saveAPIKey(const QString &key) const;
+    // True when no item is left afterwards (deleted, or there was none).
+    bool deleteAPIKey() const;
+
+private:
+    enum class Outcome { success, notFound, failed, noAnswer };
+    struct JobResult
+    {
+        Outcome outcome = Outcome::failed;
+        QByteArray data;
+    };
+
+    JobResult run(QKeychain::Job *job) const;
+
+    QString m_service;
+    std::chrono::milliseconds m_timeout;
+};

@@ -1,0 +1,139 @@
+#include "services/OpenAIAPIService.h"
+
+#include "models/BrimlarkError.h"
+#include "services/ChatStreamTransfer.h"
+#include "services/EndpointConfigurationError.h"
+#include "services/KeychainManager.h"
+#include "services/ReplyErrors.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// A line break in the key would end the header early and let the rest be read as headers of
+// its own; other control characters (a tab apart) have no business in a header either.
+bool isSafeHeaderValue(const QString &value)
+{
+    return std::none_of(value.begin(), value.end(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7f;
+    });
+}
+
+} // namespace
+
+OpenAIAPIService::OpenAIAPIService(OpenAIEndpointConfiguration configuration,
+                                   KeychainManager &keychain, QObject *parent)
+    : QObject(parent)
+    , m_configuration(std::move(configuration))
+    , m_keychain(keychain)
+    , m_network(new QNetworkAccessManager(this))
+{
+    if (!m_configuration.extraCaCertificates.isEmpty()) {
+        // The default configuration loads the system's CAs only on demand, and an explicit CA
+        // list may switch that off; name the system's store explicitly so it always counts.
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(QSslConfiguration::systemCaCertificates());
+        tls.addCaCertificates(m_configuration.extraCaCertificates);
+        m_tls = tls;
+    }
+}
+
+OpenAIAPIService::~OpenAIAPIService() = default;
+
+void OpenAIAPIService::post(std::function<void()> call)
+{
+    QTimer::singleShot(0, this, std::move(call));
+}
+
+std::exception_ptr OpenAIAPIService::prepare(const QString &apiKey, QNetworkRequest &request) const
+{
+    if (!m_configuration.isUsable())
+        return std::make_exception_ptr(EndpointConfigurationError(m_configuration.problem));
+    if (!isSafeHeaderValue(apiKey)) {
+        return std::make_exception_ptr(std::invalid_argument(
+            "The API key contains a line break or another control character. Please enter it "
+            "again in settings."));
+    }
+    request.setUrl(m_configuration.chatCompletionsURL);
+    request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(int(m_configuration.idleTimeout.count()));
+    // A redirect would carry the key to wherever it points; report it as the status it is.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    if (m_tls)
+        request.setSslConfiguration(*m_tls);
+    return nullptr;
+}
+
+void OpenAIAPIService::streamRequest(const OpenAIRequest &request, const QString &apiKey,
+                                     const CancellationToken &token, UpdateHandler onUpdate,
+                                     FinishedHandler onFinished)
+{
+    if (token.isCancelled()) {
+        post([onFinished] { onFinished(std::make_exception_ptr(CancelledError())); });
+        return;
+    }
+    QNetworkRequest networkRequest;
+    if (std::exception_ptr error = prepare(apiKey, networkRequest)) {
+        post([onFinished, error] { onFinished(error); });
+        return;
+    }
+    QNetworkReply *reply = m_network->post(networkRequest, request.toJson());
+    new ChatStreamTransfer(reply, token, std::move(onUpdate), std::move(onFinished), this);
+}
+
+void OpenAIAPIService::testConnection(const CancellationToken &token,
+                                      ConnectionTestHandler onFinished)
+{
+    const std::optional<QString> apiKey = m_keychain.getAPIKey();
+    std::exception_ptr error;
+    QNetworkRequest networkRequest;
+    if (token.isCancelled())
+        error = std::make_exception_ptr(CancelledError());
+    else if (!apiKey)
+        error = std::make_exception_ptr(BrimlarkError::noAPIKey());
+    else
+        error = prepare(*apiKey, networkRequest);
+    if (error) {
+        post([onFinished, error] { onFinished(false, error); });
+        return;
+    }
+
+    const OpenAIRequest hello {
+        model(), { { QStringLiteral("user"), QStringLiteral("Hi") } }, 10, false
+    };
+    QNetworkReply *reply = m_network->post(networkRequest, hello.toJson());
+    reply->setParent(this);
+    auto cancelled = std::make_shared<bool>(false);
+    token.onCancelled(reply, [reply, cancelled] {
+        if (!reply->isRunning())
+            return;
+        *cancelled = true;
+        reply->abort(); // emits finished, which reports the cancellation
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, cancelled, onFinished] {
+        reply->deleteLater();
+        if (*cancelled) {
+            onFinished(false, std::make_exception_ptr(CancelledError()));
+            return;
+        }
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() != 200) {
+            onFinished(false, nullptr); // the key or the request was refused; body ignored
+        } else if (reply->error() != QNetworkReply::NoError) {
+            onFinished(false, transportFailure(*reply));
+        } else if (!status.isValid()) {
+            onFinished(false, std::make_exception_ptr(BrimlarkError::invalidResponse()));
+        } else {
+            onFinished(true, nullptr);
+        }
+    });
+}

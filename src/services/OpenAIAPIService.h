@@ -1,0 +1,61 @@
+#pragma once
+
+#include "models/OpenAIRequest.h"
+#include "services/OpenAIEndpointConfiguration.h"
+#include "utilities/Cancellation.h"
+
+#include <QObject>
+#include <QSslConfiguration>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class KeychainManager;
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+// The client of the chat-completions service. Everything runs on the main thread's event loop;
+// results arrive through the callbacks. An error is handed over as an exception_ptr (null on
+// success): BrimlarkError, TransportError, EndpointConfigurationError or CancelledError.
+class OpenAIAPIService : public QObject
+{
+    Q_OBJECT
+public:
+    using UpdateHandler = std::function<void(const QString &answerSoFar)>;
+    using FinishedHandler = std::function<void(std::exception_ptr error)>;
+    // `accepted` is meaningful only when `error` is null.
+    using ConnectionTestHandler = std::function<void(bool accepted, std::exception_ptr error)>;
+
+    static constexpr qint64 maxTokens = 500;
+
+    OpenAIAPIService(OpenAIEndpointConfiguration configuration, KeychainManager &keychain,
+                     QObject *parent = nullptr);
+    ~OpenAIAPIService() override;
+
+    // The model that requests name: "gpt-4o-mini" unless the settings choose another.
+    QString model() const { return m_configuration.model; }
+    QUrl baseURL() const { return m_configuration.chatCompletionsURL; }
+
+    // Sends `request` and reports the whole answer so far after every chunk that carries
+    // content, and once more when the stream has ended, then calls `onFinished`. Once the token
+    // is cancelled the transfer is aborted, `onUpdate` is not called again and `onFinished`
+    // gets CancelledError.
+    void streamRequest(const OpenAIRequest &request, const QString &apiKey,
+                       const CancellationToken &token, UpdateHandler onUpdate,
+                       FinishedHandler onFinished);
+
+    // Sends a tiny request with the stored key and tells whether the service answered 200.
+    void testConnection(const CancellationToken &token, ConnectionTestHandler onFinished);
+
+private:
+    // The request for `apiKey`, or the error that stops it from being sent.
+    std::exception_ptr prepare(const QString &apiKey, QNetworkRequest &request) const;
+    void post(std::function<void()> call);
+
+    OpenAIEndpointConfiguration m_configuration;
+    KeychainManager &m_keychain;
+    std::optional<QSslConfiguration> m_tls; // set when the settings add CA certificates
+    QNetworkAccessManager *m_network;
+};

@@ -1,0 +1,125 @@
+#include "services/OpenAIEndpointConfiguration.h"
+
+#include "services/PreferencesStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+using Configuration = OpenAIEndpointConfiguration;
+
+const QString chatCompletionsPath = QStringLiteral("/chat/completions");
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}
+
+// Each returns an error text, or an empty string when the value was applied.
+QString applyBaseURL(const QString &value, Configuration &configuration)
+{
+    const QUrl url(value, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != "https" && scheme != "http")) {
+        return QStringLiteral("it must be a URL such as https://api.openai.com/v1 "
+                              "(or http://localhost:8080/v1 for a server on this computer).");
+    }
+    if (!url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
+        return QStringLiteral("it must not contain a user name, a query or a fragment.");
+    if (scheme == "http" && !isLoopbackHost(url.host())) {
+        return QStringLiteral("plain http:// is allowed only for a server on this computer "
+                              "(localhost, 127.0.0.1 or ::1); use https:// for %1.")
+            .arg(url.host());
+    }
+    QString path = url.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    // Someone who pastes the whole endpoint gets what they meant.
+    if (!path.endsWith(chatCompletionsPath))
+        path += chatCompletionsPath;
+    QUrl endpoint = url;
+    endpoint.setScheme(scheme);
+    endpoint.setPath(path);
+    configuration.chatCompletionsURL = endpoint;
+    return {};
+}
+
+QString applyCaCertificates(const QString &value, Configuration &configuration)
+{
+    QString path = value;
+    if (path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    if (!QDir::isAbsolutePath(path))
+        return QStringLiteral("it must be the absolute path of a PEM file.");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read %1: %2.").arg(path, file.errorString());
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll());
+    if (certificates.isEmpty())
+        return QStringLiteral("%1 holds no PEM certificate.").arg(path);
+    configuration.extraCaCertificates = certificates;
+    return {};
+}
+
+QString applyModel(const QString &value, Configuration &configuration)
+{
+    configuration.model = value;
+    return {};
+}
+
+struct StringSetting
+{
+    const char *key;
+    QString (*apply)(const QString &value, Configuration &configuration);
+};
+
+// Every setting of the chat client, each once. A missing or blank value keeps the default of
+// the field it sets.
+constexpr std::array<StringSetting, 3> settings = { {
+    { "apiBaseURL", applyBaseURL },
+    { "caCertificates", applyCaCertificates },
+    { "model", applyModel },
+} };
+
+} // namespace
+
+QUrl OpenAIEndpointConfiguration::defaultChatCompletionsURL()
+{
+    return QUrl(QStringLiteral("https://api.openai.com/v1/chat/completions"));
+}
+
+QString OpenAIEndpointConfiguration::defaultModel()
+{
+    return QStringLiteral("gpt-4o-mini");
+}
+
+OpenAIEndpointConfiguration
+OpenAIEndpointConfiguration::fromPreferences(const PreferencesStore &preferences)
+{
+    Configuration configuration;
+    QStringList problems;
+    for (const StringSetting &setting : settings) {
+        const QString key = QString::fromLatin1(setting.key);
+        const QString value = preferences.stringValue(key).value_or(QString()).trimmed();
+        if (value.isEmpty())
+            continue;
+        const QString error = setting.apply(value, configuration);
+        if (!error.isEmpty())
+            problems.append(QStringLiteral("The setting %1 is not usable: %2").arg(key, error));
+    }
+    configuration.problem = problems.join(QLatin1Char(' '));
+    if (!configuration.isUsable()) {
+        std::printf("Failed to load the chat service settings: %s\n",
+                    configuration.problem.toUtf8().constData());
+        std::fflush(stdout);
+    }
+    return configuration;
+}

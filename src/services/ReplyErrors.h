@@ -1,0 +1,9 @@
+#pragma once
+
+#include <exception>
+
+class QNetworkReply;
+
+// The error of a reply that ended with a network failure, as the caller sees it. An idle
+// timeout reports the same code as an abort, so call this only for transfers we did not abort.
+std::exception_ptr transportFailure(const QNetworkReply &reply);

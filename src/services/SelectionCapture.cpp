@@ -1,0 +1,191 @@
+#include "services/SelectionCapture.h"
+
+#include "models/BrimlarkError.h"
+#include "models/CustomAction.h"
+#include "platform/AccessibilityTrust.h"
+#include "platform/FrontApplication.h"
+#include "platform/SyntheticKeyboard.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr quint16 cKeyCode = 8;
+
+quint64 modifiersOf(ClipboardManager::CopyCommand command)
+{
+    return command == ClipboardManager::CopyCommand::controlShiftC
+        ? ModifierFlag::control | ModifierFlag::shift
+        : ModifierFlag::control;
+}
+
+} // namespace
+
+SelectionCapture::SelectionCapture(Platform platform, CancellationToken token,
+                                   ClipboardManager::Completion completion, QObject *parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_token(std::move(token))
+    , m_completion(std::move(completion))
+{
+    m_timer.setSingleShot(true);
+}
+
+void SelectionCapture::start()
+{
+    if (!m_platform.accessibilityTrust.isProcessTrusted()) {
+        // Nothing else happens: no keystroke, the clipboard is not touched.
+        m_stage = Stage::reading;
+        QTimer::singleShot(0, this, [this] {
+            finish({}, std::make_exception_ptr(BrimlarkError::accessibilityNotGranted()));
+        });
+        return;
+    }
+    m_token.onCancelled(this, [this] { cancel(); });
+    if (m_stage == Stage::finished)
+        return;
+    const QPointer<SelectionCapture> self(this);
+    m_platform.pasteboard.readContents([self](Pasteboard::Contents contents) {
+        if (self)
+            self->onSaved(std::move(contents));
+    });
+}
+
+void SelectionCapture::onSaved(Pasteboard::Contents contents)
+{
+    if (m_stage != Stage::saving)
+        return;
+    m_saved = std::move(contents);
+    m_changeCountBefore = m_platform.pasteboard.changeCount();
+    const QStringList windowClass = m_platform.frontApplication.windowClass();
+    m_copyCommand = ClipboardManager::copyCommandFor(windowClass);
+    m_isTerminal = m_copyCommand != ClipboardManager::CopyCommand::controlC;
+    if (m_copyCommand == ClipboardManager::CopyCommand::none) {
+        checkClipboard();
+        return;
+    }
+    m_stage = Stage::waitingForKeyRelease;
+    m_keyReleaseClock.start();
+    disconnect(&m_timer, nullptr, this, nullptr);
+    connect(&m_timer, &QTimer::timeout, this, &SelectionCapture::pollKeyRelease);
+    pollKeyRelease();
+}
+
+void SelectionCapture::pollKeyRelease()
+{
+    // The application would see the hotkey's modifiers together with the copy shortcut (and
+    // while the hotkey's key is down, its grab takes every key): wait until the user has let go,
+    // and let go of what is still held after that.
+    if (m_platform.keyboard.isAnyKeyHeld()) {
+        if (m_keyReleaseClock.elapsed() < ClipboardManager::keyReleaseTimeout.count()) {
+            m_timer.start(ClipboardManager::keyReleasePollInterval);
+            return;
+        }
+        m_platform.keyboard.releaseHeldKeys();
+    }
+    pressCopyKey();
+}
+
+void SelectionCapture::pressCopyKey()
+{
+    m_stage = Stage::holdingCopyKey;
+    m_platform.keyboard.pressKey(cKeyCode, modifiersOf(m_copyCommand));
+    m_isCopyKeyDown = true;
+    disconnect(&m_timer, nullptr, this, nullptr);
+    connect(&m_timer, &QTimer::timeout, this, &SelectionCapture::releaseCopyKey);
+    m_timer.start(ClipboardManager::copyKeyHoldTime);
+}
+
+void SelectionCapture::releaseCopyKey()
+{
+    m_platform.keyboard.releaseKey(cKeyCode, modifiersOf(m_copyCommand));
+    m_isCopyKeyDown = false;
+    m_stage = Stage::waitingForCopy;
+    disconnect(&m_timer, nullptr, this, nullptr);
+    connect(&m_timer, &QTimer::timeout, this, &SelectionCapture::checkClipboard);
+    m_timer.start(ClipboardManager::copyWait);
+}
+
+void SelectionCapture::checkClipboard()
+{
+    m_stage = Stage::reading;
+    const QPointer<SelectionCapture> self(this);
+    if (m_platform.pasteboard.changeCount() == m_changeCountBefore) {
+        // The clipboard is exactly as saved, so there is nothing to put back. A terminal
+        // without a copy shortcut still holds its selection in PRIMARY.
+        if (m_isTerminal
+            && m_platform.frontApplication.ownsSelection(Pasteboard::Selection::primary)) {
+            m_platform.pasteboard.readText(
+                Pasteboard::Selection::primary, [self](std::optional<QString> text) {
+                    if (!self || self->m_stage == Stage::finished)
+                        return;
+                    if (text && !text->isEmpty())
+                        self->finish(*text, nullptr);
+                    else
+                        self->finish({}, std::make_exception_ptr(BrimlarkError::noTextSelected()));
+                });
+            return;
+        }
+        finish({}, std::make_exception_ptr(BrimlarkError::noTextSelected()));
+        return;
+    }
+    m_platform.pasteboard.readText(
+        Pasteboard::Selection::clipboard, [self](std::optional<QString> text) {
+            if (!self || self->m_stage == Stage::finished)
+                return;
+            if (!text || text->isEmpty()) {
+                self->restoreAndFinish({},
+                                       std::make_exception_ptr(BrimlarkError::clipboardEmpty()));
+            } else {
+                self->restoreAndFinish(*text, nullptr);
+            }
+        });
+}
+
+void SelectionCapture::cancel()
+{
+    if (m_stage == Stage::finished)
+        return;
+    m_timer.stop();
+    // Never leave a key of ours held down.
+    if (m_isCopyKeyDown) {
+        m_platform.keyboard.releaseKey(cKeyCode, modifiersOf(m_copyCommand));
+        m_isCopyKeyDown = false;
+    }
+    const auto error = std::make_exception_ptr(CancelledError());
+    if (m_stage == Stage::saving || m_stage == Stage::waitingForKeyRelease) {
+        finish({}, error);
+        return;
+    }
+    restoreAndFinish({}, error);
+}
+
+void SelectionCapture::restoreAndFinish(const QString &text, std::exception_ptr error)
+{
+    m_stage = Stage::reading;
+    if (m_platform.pasteboard.changeCount() == m_changeCountBefore) {
+        finish(text, error);
+        return;
+    }
+    // Mark the run as finished for late callbacks, but complete only once restored.
+    m_stage = Stage::finished;
+    const QPointer<SelectionCapture> self(this);
+    m_platform.pasteboard.writeContents(m_saved, [self, text, error] {
+        if (self) {
+            self->m_stage = Stage::reading;
+            self->finish(text, error);
+        }
+    });
+}
+
+void SelectionCapture::finish(const QString &text, std::exception_ptr error)
+{
+    if (m_stage == Stage::finished)
+        return;
+    m_stage = Stage::finished;
+    m_timer.stop();
+    const ClipboardManager::Completion completion = std::move(m_completion);
+    deleteLater();
+    if (completion)
+        completion(text, error);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+#include "services/ClipboardManager.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <optional>
+
+// One run of ClipboardManager::captureSelectedText. Deletes itself when it has completed.
+class SelectionCapture : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Platform
+    {
+        AccessibilityTrust &accessibilityTrust;
+        Pasteboard &pasteboard;
+        SyntheticKeyboard &keyboard;
+        FrontApplication &frontApplication;
+    };
+
+    SelectionCapture(Platform platform, CancellationToken token,
+                     ClipboardManager::Completion completion, QObject *parent);
+
+    void start();
+
+private:
+    enum class Stage {
+        saving,
+        waitingForKeyRelease,
+        holdingCopyKey,
+        waitingForCopy,
+        reading,
+        finished,
+    };
+
+    void onSaved(Pasteboard::Contents contents);
+    void pollKeyRelease();
+    void pressCopyKey();
+    void releaseCopyKey();
+    void checkClipboard();
+    void cancel();
+    // Puts the saved clipboard back if it has changed, then completes.
+    void restoreAndFinish(const QString &text, std::exception_ptr error);
+    void finish(const QString &text, std::exception_ptr error);
+
+    Platform m_platform;
+    CancellationToken m_token;
+    ClipboardManager::Completion m_completion;
+    Stage m_stage = Stage::saving;
+    Pasteboard::Contents m_saved;
+    quint64 m_changeCountBefore = 0;
+    ClipboardManager::CopyCommand m_copyCommand = ClipboardManager::CopyCommand::controlC;
+    bool m_isTerminal = false;
+    bool m_isCopyKeyDown = false;
+    QElapsedTimer m_keyReleaseClock;
+    QTimer m_timer;
+};

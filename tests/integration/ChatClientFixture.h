@@ -1,0 +1,56 @@
+#pragma once
+
+#include "models/OpenAIRequest.h"
+#include "services/KeychainManager.h"
+#include "services/OpenAIAPIService.h"
+#include "support/ChatStandIn.h"
+#include "support/InMemoryPreferencesStore.h"
+#include "support/QtPrinters.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// One stand-in server for the whole suite (making its CA takes a moment); every test scripts
+// its own answers and reads the requests it caused.
+class ChatClientTest : public testing::Test
+{
+protected:
+    struct Outcome
+    {
+        QStringList updates;
+        QString error; // describe() of the error, "none" on success
+        bool finished = false;
+    };
+
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    static ChatStandIn &server() { return *s_server; }
+
+    // Settings that point the client at the stand-in and trust its CA.
+    static OpenAIEndpointConfiguration standInConfiguration();
+    static OpenAIRequest request(const QString &content = QStringLiteral("Explain: hello"));
+
+    // Streams `request` and waits for the end. `cancelAfterUpdates` cancels the token from
+    // inside the n-th onUpdate call.
+    Outcome runStream(OpenAIAPIService &service, const QString &apiKey = QStringLiteral("sk-test"),
+                      int cancelAfterUpdates = 0);
+    Outcome runStream() { return runStream(*m_service); }
+    // The requests this test caused, in order.
+    QJsonArray newRequests();
+
+    std::unique_ptr<KeychainManager> m_keychain;
+    std::unique_ptr<OpenAIAPIService> m_service;
+
+private:
+    static inline ChatStandIn *s_server = nullptr;
+    int m_requestsBefore = 0;
+};
+
+// "BrimlarkError: <description>", "TransportError <code>: <what>", "CancelledError",
+// "EndpointConfigurationError: <what>", "std::exception: <what>" or "none".
+QString describe(std::exception_ptr error);

@@ -1,0 +1,110 @@
+#include "integration/ChatClientFixture.h"
+
+#include "services/TransportError.h"
+
+#include <QJsonDocument>
+#include <QtTest/QTest>
+
+using namespace StandInScript;
+
+namespace {
+
+struct TestResult
+{
+    bool accepted = false;
+    QString error;
+};
+
+TestResult runConnectionTest(OpenAIAPIService &service)
+{
+    bool finished = false;
+    TestResult result;
+    service.testConnection(CancellationToken(), [&](bool accepted, std::exception_ptr error) {
+        EXPECT_FALSE(finished);
+        finished = true;
+        result = { accepted, describe(error) };
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 30000));
+    return result;
+}
+
+const QByteArray completion = R"({"id":"chatcmpl-1","object":"chat.completion","choices":[{
+    "index":0,"message":{"role":"assistant","content":"Hello!"},"finish_reason":"stop"}]})";
+
+} // namespace
+
+TEST_F(ChatClientTest, ConnectionTestSendsHiWithTheStoredKey)
+{
+    ASSERT_TRUE(m_keychain->saveAPIKey("sk-stored"));
+    server().enqueue(json(200, completion));
+    const TestResult result = runConnectionTest(*m_service);
+    EXPECT_EQ(result.error, "none");
+    EXPECT_TRUE(result.accepted);
+
+    const QJsonArray requests = newRequests();
+    ASSERT_EQ(requests.size(), 1);
+    const QJsonObject received = requests.at(0).toObject();
+    EXPECT_EQ(received["headers"]["authorization"], "Bearer sk-stored");
+    EXPECT_EQ(received["headers"]["content-type"], "application/json");
+    EXPECT_EQ(QJsonDocument::fromJson(received["body"].toString().toUtf8()),
+              QJsonDocument::fromJson(R"({"model":"gpt-4o-mini","max_tokens":10,"stream":false,
+                  "messages":[{"role":"user","content":"Hi"}]})"));
+}
+
+TEST_F(ChatClientTest, ConnectionTestAnswersFalseForAnyOtherStatus)
+{
+    ASSERT_TRUE(m_keychain->saveAPIKey("sk-rejected"));
+    for (int status : { 401, 429, 500 }) {
+        server().enqueue(json(status, R"({"error":{"message":"no"}})"));
+        const TestResult result = runConnectionTest(*m_service);
+        EXPECT_EQ(result.error, "none") << status;
+        EXPECT_FALSE(result.accepted) << status;
+    }
+}
+
+TEST_F(ChatClientTest, ConnectionTestWithoutAStoredKeyFails)
+{
+    ASSERT_TRUE(m_keychain->deleteAPIKey());
+    const TestResult result = runConnectionTest(*m_service);
+    EXPECT_EQ(result.error,
+              "BrimlarkError: API key not configured. Please set your OpenAI API key in settings.");
+    EXPECT_TRUE(newRequests().isEmpty());
+}
+
+TEST_F(ChatClientTest, ConnectionTestReportsTransportFailures)
+{
+    ASSERT_TRUE(m_keychain->saveAPIKey("sk-any"));
+    ChatStandIn stranger; // a CA we do not trust
+    ASSERT_TRUE(stranger.isRunning());
+    InMemoryPreferencesStore preferences;
+    preferences.setStringValue("apiBaseURL", stranger.baseURL().toString());
+    OpenAIAPIService service(OpenAIEndpointConfiguration::fromPreferences(preferences),
+                             *m_keychain);
+    const TestResult result = runConnectionTest(service);
+    EXPECT_FALSE(result.accepted);
+    EXPECT_TRUE(result.error.startsWith(
+        QStringLiteral("TransportError %1").arg(int(QNetworkReply::SslHandshakeFailedError))))
+        << result.error.toStdString();
+}
+
+TEST_F(ChatClientTest, ConnectionTestCanBeCancelled)
+{
+    ASSERT_TRUE(m_keychain->saveAPIKey("sk-any"));
+    server().enqueue({ { "status", 200 },
+                       { "framing", "length" },
+                       { "content_length", 100 },
+                       { "steps", QJsonArray { stall(20) } } });
+    CancellationToken token;
+    QString error;
+    bool finished = false;
+    m_service->testConnection(token, [&](bool, std::exception_ptr e) {
+        finished = true;
+        error = describe(e);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !newRequests().isEmpty(); }, 10000));
+    token.cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    EXPECT_EQ(error, "CancelledError");
+    EXPECT_TRUE(
+        server().waitForClientClose(int(server().requests().size()) - 1, std::chrono::seconds(10)));
+}

@@ -1,0 +1,308 @@
+#include "services/SettingsFile.h"
+#include "services/CustomActionManager.h"
+
+#include "support/CustomActionPrinting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+class SettingsFileTest : public testing::Test
+{
+protected:
+    QString path(const QString &name = QStringLiteral("brimlark/brimlark.conf")) const
+    {
+        return m_folder.filePath(name);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+// Sets an environment variable for the length of a scope.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char *name, const std::optional<QByteArray> &value)
+        : m_name(name)
+        , m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+    {
+        set(value);
+    }
+    ~ScopedEnvironment() { set(m_old); }
+
+private:
+    void set(const std::optional<QByteArray> &value)
+    {
+        if (value)
+            qputenv(m_name, *value);
+        else
+            qunsetenv(m_name);
+    }
+
+    const char *m_name;
+    std::optional<QByteArray> m_old;
+};
+
+TEST_F(SettingsFileTest, DefaultPathFollowsXdgConfigHome)
+{
+    const QString home = QDir::homePath();
+    struct Case
+    {
+        std::optional<QByteArray> configHome;
+        QString expected;
+    };
+    const Case cases[] = {
+        { QByteArray("/srv/conf"), QStringLiteral("/srv/conf/brimlark/brimlark.conf") },
+        { QByteArray("/srv/conf/"), QStringLiteral("/srv/conf/brimlark/brimlark.conf") },
+        { std::nullopt, home + QStringLiteral("/.config/brimlark/brimlark.conf") },
+        { QByteArray(""), home + QStringLiteral("/.config/brimlark/brimlark.conf") },
+        { QByteArray("relative/conf"), home + QStringLiteral("/.config/brimlark/brimlark.conf") },
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.expected.toStdString());
+        const ScopedEnvironment environment("XDG_CONFIG_HOME", testCase.configHome);
+        EXPECT_EQ(SettingsFile::defaultFilePath(), testCase.expected);
+    }
+}
+
+TEST_F(SettingsFileTest, MissingFileReadsAsEmptyAndIsNotCreatedByReading)
+{
+    const SettingsFile settings(path());
+    EXPECT_EQ(settings.data(QStringLiteral("customActions")), std::nullopt);
+    EXPECT_FALSE(settings.boolValue(QStringLiteral("hasInitializedDefaultActions")));
+    EXPECT_EQ(settings.stringValue(QStringLiteral("apiBaseURL")), std::nullopt);
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(SettingsFileTest, ValuesSurviveTheFile)
+{
+    const QByteArray values[] = {
+        encodeCustomActions(CustomAction::defaultActions()),
+        QByteArray(),
+        QByteArray("  leading and trailing blanks\t"),
+        QByteArray("\"quoted\" \\ back\\slash"),
+        QByteArray("line 1\nline 2\r\n"),
+        QStringLiteral("Übersetzen \u2014 \U0001F600 \u65E5\u672C").toUtf8(),
+        QByteArrayLiteral("not UTF-8: \xff\xfe\x80 and a NUL \0 byte"),
+        QByteArray("# looks like a comment = but is a value"),
+    };
+    {
+        SettingsFile settings(path());
+        for (int i = 0; i < int(std::size(values)); ++i)
+            settings.setData(QStringLiteral("key%1").arg(i), values[i]);
+        settings.setBoolValue(QStringLiteral("on"), true);
+        settings.setBoolValue(QStringLiteral("off"), false);
+    }
+    const SettingsFile reread(path());
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reread.data(QStringLiteral("key%1").arg(i)), values[i]);
+    }
+    EXPECT_TRUE(reread.boolValue(QStringLiteral("on")));
+    EXPECT_FALSE(reread.boolValue(QStringLiteral("off")));
+    EXPECT_TRUE(reread.data(QStringLiteral("off")).has_value());
+    EXPECT_EQ(reread.stringValue(QStringLiteral("key5")),
+              QStringLiteral("Übersetzen \u2014 \U0001F600 \u65E5\u672C"));
+
+    // One line per key: nothing the program writes breaks the line structure.
+    const QByteArray content = readFile(path());
+    EXPECT_EQ(content.count('\n'), 1 + int(std::size(values)) + 2) << content.constData();
+    // The action list stays readable as it is.
+    EXPECT_TRUE(content.contains("key0 = [{\"hotkey\":{\"keyCode\":14,\"modifiers\":655360}"));
+}
+
+TEST_F(SettingsFileTest, ReadsAHandWrittenFile)
+{
+    writeFile(path(),
+              "# my settings\n"
+              "; also a comment\n"
+              "[General]\n"
+              "  apiBaseURL   =   https://llm.example.org:8443/v1   \r\n"
+              "model=gpt-4o-mini\n"
+              "model=ignored, the first one counts\n"
+              "caCertificates = \"/etc/ssl/my ca.pem\"\n"
+              "prefix = \"  kept blanks  \"\n"
+              "unclosed = \"half\n"
+              "hasInitializedDefaultActions = TRUE\n"
+              "hasUpdatedDefaultPrompts_v1.4 = no\n"
+              "empty =\n"
+              "a line without an equals sign\n");
+    const SettingsFile settings(path());
+    EXPECT_EQ(settings.stringValue(QStringLiteral("apiBaseURL")),
+              QStringLiteral("https://llm.example.org:8443/v1"));
+    EXPECT_EQ(settings.stringValue(QStringLiteral("model")), QStringLiteral("gpt-4o-mini"));
+    EXPECT_EQ(settings.stringValue(QStringLiteral("caCertificates")),
+              QStringLiteral("/etc/ssl/my ca.pem"));
+    EXPECT_EQ(settings.stringValue(QStringLiteral("prefix")), QStringLiteral("  kept blanks  "));
+    EXPECT_EQ(settings.stringValue(QStringLiteral("unclosed")), QStringLiteral("\"half"));
+    EXPECT_EQ(settings.stringValue(QStringLiteral("empty")), QString());
+    EXPECT_TRUE(settings.boolValue(QStringLiteral("hasInitializedDefaultActions")));
+    EXPECT_FALSE(settings.boolValue(QStringLiteral("hasUpdatedDefaultPrompts_v1.4")));
+    EXPECT_EQ(settings.stringValue(QStringLiteral("General")), std::nullopt);
+}
+
+TEST_F(SettingsFileTest, WritesKeepWhatTheUserWrote)
+{
+    const QByteArray handWritten = "# my settings\n"
+                                   "apiBaseURL = https://llm.example.org/v1\n"
+                                   "\n"
+                                   "customActions = old\n"
+                                   "model = my-model\n"
+                                   "customActions = old duplicate\n";
+    writeFile(path(), handWritten);
+    SettingsFile settings(path());
+
+    // An edit made while the program runs is merged, not overwritten.
+    writeFile(path(), handWritten + "caCertificates = /etc/ssl/extra.pem\n");
+    settings.setData(QStringLiteral("customActions"), "[]");
+    settings.setBoolValue(QStringLiteral("hasInitializedDefaultActions"), true);
+
+    EXPECT_EQ(readFile(path()),
+              "# my settings\n"
+              "apiBaseURL = https://llm.example.org/v1\n"
+              "\n"
+              "customActions = []\n"
+              "model = my-model\n"
+              "caCertificates = /etc/ssl/extra.pem\n"
+              "hasInitializedDefaultActions = true\n");
+    EXPECT_EQ(settings.stringValue(QStringLiteral("caCertificates")),
+              QStringLiteral("/etc/ssl/extra.pem"));
+}
+
+TEST_F(SettingsFileTest, CreatesItsFolder)
+{
+    const QString nested = path(QStringLiteral("a/b/c/brimlark.conf"));
+    SettingsFile settings(nested);
+    settings.setBoolValue(QStringLiteral("flag"), true);
+    EXPECT_TRUE(readFile(nested).endsWith("flag = true\n"));
+}
+
+// Makes every write past `bytes` fail with EFBIG (instead of a SIGXFSZ) for a scope: the same
+// failure as a full disk, in the middle of writing the temporary file.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFileAndTheNewValue)
+{
+    SettingsFile settings(path());
+    settings.setData(QStringLiteral("customActions"), "[]");
+    settings.setBoolValue(QStringLiteral("hasInitializedDefaultActions"), true);
+    const QByteArray before = readFile(path());
+    const QByteArray big(64 * 1024, 'x');
+
+    testing::internal::CaptureStdout();
+    {
+        const ScopedFileSizeLimit limit(1024);
+        settings.setData(QStringLiteral("customActions"), big);
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(readFile(path()), before);
+    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files),
+              QStringList { QStringLiteral("brimlark.conf") });
+    EXPECT_EQ(output,
+              "Failed to write the settings file " + path().toStdString() + ": File too large\n");
+    // Nothing is lost in memory, and the next write takes the pending value along.
+    EXPECT_EQ(settings.data(QStringLiteral("customActions")), big);
+    settings.setBoolValue(QStringLiteral("hasUpdatedDefaultPrompts_v1.4"), true);
+    const SettingsFile reread(path());
+    EXPECT_EQ(reread.data(QStringLiteral("customActions")), big);
+    EXPECT_TRUE(reread.boolValue(QStringLiteral("hasInitializedDefaultActions")));
+    EXPECT_TRUE(reread.boolValue(QStringLiteral("hasUpdatedDefaultPrompts_v1.4")));
+}
+
+TEST_F(SettingsFileTest, FileThatCannotBeReadIsNeverReplaced)
+{
+    // A folder where the file should be: it exists, but cannot be read as a file.
+    ASSERT_TRUE(QDir().mkpath(path()));
+    testing::internal::CaptureStdout();
+    SettingsFile settings(path());
+    settings.setBoolValue(QStringLiteral("flag"), true);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(output.starts_with("Failed to read the settings file " + path().toStdString()));
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2); // at start and at the write
+    EXPECT_TRUE(settings.boolValue(QStringLiteral("flag")));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// The whole chain as the program runs it: the action store over the user's settings file.
+TEST(SettingsFileEndToEnd, ActionsPersistAcrossRuns)
+{
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_TRUE(QDir::isAbsolutePath(configHome)) << "run the test through testenv.py";
+    const QString filePath = SettingsFile::defaultFilePath();
+    QFile::remove(filePath);
+    writeFile(filePath, "# hand-written\napiBaseURL = https://llm.example.org\n");
+
+    const CustomAction added { QUuid::createUuid(),
+                               QStringLiteral("Summarise"),
+                               { 1, ModifierFlag::control | ModifierFlag::shift },
+                               QStringLiteral("Summarise:\n{text}"),
+                               CustomAction::InputType::textSelection,
+                               false };
+    QList<CustomAction> expected;
+    {
+        SettingsFile settings(filePath);
+        CustomActionManager manager(settings);
+        EXPECT_EQ(manager.actions(), CustomAction::defaultActions());
+        manager.addAction(added);
+        manager.deleteAction(CustomAction::defaultExplainScreen);
+        expected = manager.actions();
+    }
+    ASSERT_EQ(expected.size(), 3);
+
+    SettingsFile settings(filePath);
+    const CustomActionManager secondRun(settings);
+    EXPECT_EQ(secondRun.actions(), expected);
+    EXPECT_TRUE(secondRun.hasMissingDefaultActions());
+    EXPECT_EQ(settings.stringValue(QStringLiteral("apiBaseURL")),
+              QStringLiteral("https://llm.example.org"));
+
+    const QByteArray content = readFile(filePath);
+    EXPECT_TRUE(content.startsWith("# hand-written\napiBaseURL = https://llm.example.org\n"));
+    EXPECT_TRUE(content.contains("\nhasInitializedDefaultActions = true\n"));
+    EXPECT_TRUE(content.contains("\nhasUpdatedDefaultPrompts_v1.4 = true\n"));
+    EXPECT_TRUE(content.contains("\ncustomActions = [{"));
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "models/OpenAIRequest.h"
+#include "models/OpenAIStreamResponse.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using Chunk = OpenAIStreamResponse;
+using Choice = OpenAIStreamResponse::StreamChoice;
+using Delta = OpenAIStreamResponse::StreamChoice::Delta;
+
+TEST(OpenAIRequest, WritesExactlyTheFourKeysWithTheirJsonTypes)
+{
+    const OpenAIRequest request {
+        "gpt-4o-mini", { { "user", "Explain \"this\"\n{text} ✓" }, { "assistant", "" } }, 500, true
+    };
+    const auto json = nlohmann::json::parse(request.toJson().toStdString());
+    const auto expected = nlohmann::json::parse(R"({
+        "model": "gpt-4o-mini",
+        "messages": [{"role": "user", "content": "Explain \"this\"\n{text} ✓"},
+                     {"role": "assistant", "content": ""}],
+        "max_tokens": 500,
+        "stream": true
+    })");
+    EXPECT_EQ(json, expected);
+    EXPECT_TRUE(json.at("max_tokens").is_number_integer());
+    EXPECT_FALSE(json.contains("maxTokens"));
+}
+
+TEST(OpenAIRequest, KeepsLargeTokenCountsExactAndWritesAnEmptyMessageList)
+{
+    const OpenAIRequest request { "m", {}, 9007199254740993, false };
+    const auto json = nlohmann::json::parse(request.toJson().toStdString());
+    EXPECT_EQ(json.at("max_tokens").get<qint64>(), 9007199254740993);
+    EXPECT_TRUE(json.at("messages").is_array());
+    EXPECT_TRUE(json.at("messages").empty());
+    EXPECT_EQ(json.at("stream"), false);
+}
+
+TEST(OpenAIStreamResponse, ReadsAFullChunk)
+{
+    const auto chunk = Chunk::fromJson(R"({"id":"c1","object":"chat.completion.chunk",
+        "created":9007199254740993,"model":"gpt-4o-mini","choices":[{"index":0,
+        "delta":{"role":"assistant","content":"Hi"},"finish_reason":null}]})");
+    ASSERT_TRUE(chunk);
+    Chunk expected;
+    expected.id = "c1";
+    expected.object = "chat.completion.chunk";
+    expected.created = 9007199254740993;
+    expected.model = "gpt-4o-mini";
+    expected.choices = QList<Choice> { Choice { 0, Delta { "assistant", "Hi" }, std::nullopt } };
+    EXPECT_EQ(*chunk, expected);
+}
+
+struct DecodeCase
+{
+    const char *name;
+    const char *json;
+    bool decodes;
+    // Only checked when the chunk decodes: the first choice's delta content, if any.
+    std::optional<QString> firstContent = std::nullopt;
+};
+
+class ChunkDecoding : public testing::TestWithParam<DecodeCase>
+{
+};
+
+TEST_P(ChunkDecoding, FollowsTheTypingRules)
+{
+    const DecodeCase &c = GetParam();
+    const auto chunk = Chunk::fromJson(c.json);
+    ASSERT_EQ(chunk.has_value(), c.decodes);
+    if (!chunk)
+        return;
+    std::optional<QString> content;
+    if (chunk->choices && !chunk->choices->isEmpty() && chunk->choices->front().delta)
+        content = chunk->choices->front().delta->content;
+    EXPECT_EQ(content, c.firstContent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChunkDecoding,
+    testing::Values(
+        DecodeCase { "OnlyChoices", R"({"choices":[{"delta":{"content":"Hi"}}]})", true, "Hi" },
+        DecodeCase { "EmptyContentIsPresent",
+                     R"({"choices":[{"delta":{"role":"assistant","content":""}}]})", true, "" },
+        DecodeCase { "FinishWithEmptyDelta", R"({"choices":[{"delta":{},"finish_reason":"stop"}]})",
+                     true },
+        DecodeCase { "NullsAreAbsent",
+                     R"({"id":null,"created":null,"choices":[{"index":null,"delta":
+                      {"content":null,"role":null},"finish_reason":null}]})",
+                     true },
+        DecodeCase { "NullChoices", R"({"choices":null})", true },
+        DecodeCase { "EmptyObject", "{}", true },
+        DecodeCase { "UnknownKeysAtEveryLevel",
+                     R"({"usage":{"x":1},"system_fingerprint":7,"choices":[{"logprobs":[1],
+                      "delta":{"content":"A","tool_calls":{"a":true}},"extra":"x"}]})",
+                     true, "A" },
+        DecodeCase { "CreatedAsText", R"({"created":"1700000000","choices":[]})", false },
+        DecodeCase { "CreatedWithFraction", R"({"created":1.5})", false },
+        DecodeCase { "CreatedBeyondInt64", R"({"created":18446744073709551615})", false },
+        DecodeCase { "ChoicesAsObject", R"({"choices":{"delta":{"content":"A"}}})", false },
+        DecodeCase { "ContentAsNumber", R"({"choices":[{"delta":{"content":5}}]})", false },
+        DecodeCase { "DeltaAsString", R"({"choices":[{"delta":"A"}]})", false },
+        DecodeCase { "IndexAsText", R"({"choices":[{"index":"0","delta":{"content":"A"}}]})",
+                     false },
+        DecodeCase { "FinishReasonAsBoolean", R"({"choices":[{"finish_reason":false}]})", false },
+        DecodeCase { "OneBadChoiceFailsAll",
+                     R"({"choices":[{"delta":{"content":"A"}},{"delta":{"role":1}}]})", false },
+        DecodeCase { "ChoiceNotAnObject", R"({"choices":[{"delta":{"content":"A"}},3]})", false },
+        DecodeCase { "TopLevelArray", R"([{"choices":[]}])", false },
+        DecodeCase { "TopLevelString", R"("data")", false },
+        DecodeCase { "Malformed", R"({"choices":[{"delta":{"content":"A"}})", false },
+        DecodeCase { "Empty", "", false },
+        DecodeCase { "TrailingGarbage", R"({"choices":[]} x)", false },
+        DecodeCase { "InvalidUtf8", "{\"choices\":[{\"delta\":{\"content\":\"\xff\"}}]}", false },
+        DecodeCase { "EscapedUnicode",
+                     R"({"choices":[{"delta":{"content":"\u00e9\ud83d\ude00"}}]})", true,
+                     QString::fromUtf8("é😀") }),
+    [](const testing::TestParamInfo<DecodeCase> &info) { return info.param.name; });

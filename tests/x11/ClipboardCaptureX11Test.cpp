@@ -1,0 +1,265 @@
+#include "X11TestSupport.h"
+
+#include "models/BrimlarkError.h"
+#include "platform/AccessibilityTrust.h"
+#include "platform/Pasteboard.h"
+#include "platform/PlatformServices.h"
+#include "platform/SyntheticKeyboard.h"
+#include "services/ClipboardManager.h"
+#include "services/CustomActionManager.h"
+#include "services/HotkeyManager.h"
+#include "services/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using X11Test::FrontApp;
+using X11Test::xdotool;
+
+namespace {
+
+struct Outcome
+{
+    bool isDone = false;
+    QString text;
+    std::exception_ptr error;
+
+    // The error's kind, or std::nullopt for success; CancelledError gives "cancelled".
+    std::string errorName() const
+    {
+        if (!error)
+            return "none";
+        try {
+            std::rethrow_exception(error);
+        } catch (const BrimlarkError &caught) {
+            switch (caught.kind()) {
+            case BrimlarkError::Kind::noTextSelected:
+                return "noTextSelected";
+            case BrimlarkError::Kind::clipboardEmpty:
+                return "clipboardEmpty";
+            case BrimlarkError::Kind::accessibilityNotGranted:
+                return "accessibilityNotGranted";
+            default:
+                return "other BrimlarkError";
+            }
+        } catch (const CancelledError &) {
+            return "cancelled";
+        } catch (...) {
+            return "unknown";
+        }
+    }
+};
+
+class ClipboardCaptureX11Test : public testing::Test
+{
+protected:
+    ClipboardCaptureX11Test()
+        : m_platform(PlatformServices::create())
+        , m_clipboard(m_platform->accessibilityTrust(), m_platform->pasteboard(),
+                      m_platform->syntheticKeyboard(), m_platform->frontApplication())
+    { }
+
+    void startCapture(const CancellationToken &token = CancellationToken())
+    {
+        m_outcome = std::make_shared<Outcome>();
+        m_clipboard.captureSelectedText(
+            token, [outcome = m_outcome](const QString &text, std::exception_ptr error) {
+                outcome->isDone = true;
+                outcome->text = text;
+                outcome->error = error;
+            });
+    }
+
+    Outcome finishCapture()
+    {
+        EXPECT_TRUE(X11Test::waitUntil([this] { return m_outcome->isDone; }, 8000));
+        return *m_outcome;
+    }
+
+    Outcome capture()
+    {
+        startCapture();
+        return finishCapture();
+    }
+
+    std::unique_ptr<PlatformServices> m_platform;
+    ClipboardManager m_clipboard;
+    std::shared_ptr<Outcome> m_outcome;
+};
+
+TEST_F(ClipboardCaptureX11Test, CapturesTheSelectionWhileTheHotkeyIsStillHeld)
+{
+    ASSERT_EQ(m_platform->backendName(), QStringLiteral("x11"));
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("The quick brown fox"),
+                     QStringLiteral("--select") });
+    ASSERT_TRUE(front.isReady());
+
+    // The real road: the hotkey fires while Alt and Shift are still down.
+    QTemporaryDir folder;
+    SettingsFile settings(folder.filePath(QStringLiteral("brimlark.conf")));
+    CustomActionManager actions(settings);
+    HotkeyManager hotkeys(actions, m_platform->eventMonitors(), m_platform->hotkeyGrabs());
+    hotkeys.onActionHotkeyPressed = [this](QUuid id) {
+        if (id == CustomAction::explainTextID)
+            startCapture();
+    };
+    hotkeys.startMonitoring();
+
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("alt+shift") });
+    xdotool({ QStringLiteral("key"), QStringLiteral("e") });
+    X11Test::pump(300);
+    ASSERT_TRUE(m_outcome);
+    EXPECT_FALSE(m_outcome->isDone) << "waits for the hotkey to be let go";
+    xdotool({ QStringLiteral("keyup"), QStringLiteral("shift+alt") });
+    const Outcome outcome = finishCapture();
+    X11Test::saveScreenshot(QStringLiteral("capture-modifiers-held"));
+
+    EXPECT_EQ(outcome.errorName(), "none");
+    EXPECT_EQ(outcome.text, QStringLiteral("The quick brown fox"));
+    // The field saw exactly Control+C: neither an edit nor a lost selection.
+    EXPECT_TRUE(front.lines().filter(QStringLiteral("text:")).isEmpty())
+        << qPrintable(front.lines().join(QLatin1Char('|')));
+    EXPECT_TRUE(X11Test::clipboardTargets().isEmpty()) << "an empty clipboard stays empty";
+}
+
+TEST_F(ClipboardCaptureX11Test, ModifiersHeldPastTheBoundAreReleased)
+{
+    FrontApp front(
+        { QStringLiteral("--text"), QStringLiteral("held too long"), QStringLiteral("--select") });
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("alt+shift") });
+    const Outcome outcome = capture();
+    EXPECT_FALSE(m_platform->syntheticKeyboard().isAnyKeyHeld());
+    xdotool({ QStringLiteral("keyup"), QStringLiteral("shift+alt") });
+    EXPECT_EQ(outcome.errorName(), "none");
+    EXPECT_EQ(outcome.text, QStringLiteral("held too long"));
+}
+
+TEST_F(ClipboardCaptureX11Test, NothingSelectedLeavesTheClipboardAsItWas)
+{
+    // xclip owns the clipboard, as any other program would.
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                { QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                  QStringLiteral("-loops"), QStringLiteral("0"), QStringLiteral("-quiet") });
+    xclip.write("previous contents");
+    xclip.closeWriteChannel();
+    ASSERT_TRUE(X11Test::waitUntil([] { return !X11Test::clipboardTargets().isEmpty(); }));
+    const QMap<QString, QByteArray> before = X11Test::clipboardTargets();
+
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("nothing is selected here") });
+    const Outcome outcome = capture();
+    EXPECT_EQ(outcome.errorName(), "noTextSelected");
+    EXPECT_EQ(X11Test::clipboardTargets(), before);
+    EXPECT_EQ(xclip.state(), QProcess::Running) << "xclip still owns it";
+    xclip.kill();
+    xclip.waitForFinished();
+}
+
+TEST_F(ClipboardCaptureX11Test, EveryTargetIsPutBackByteForByte)
+{
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("selected words"),
+                     QStringLiteral("--select"), QStringLiteral("--clipboard-html"),
+                     QStringLiteral("<b>bold</b> text"), QStringLiteral("--clipboard-text"),
+                     QStringLiteral("bold text") });
+    const QMap<QString, QByteArray> before = X11Test::clipboardTargets();
+    ASSERT_EQ(before.value(QStringLiteral("text/html")), QByteArray("<b>bold</b> text"));
+    ASSERT_EQ(before.value(QStringLiteral("text/plain")), QByteArray("bold text"));
+
+    const Outcome outcome = capture();
+    EXPECT_EQ(outcome.errorName(), "none");
+    EXPECT_EQ(outcome.text, QStringLiteral("selected words"));
+    const QMap<QString, QByteArray> after = X11Test::clipboardTargets();
+    EXPECT_EQ(after.keys(), before.keys());
+    EXPECT_EQ(after, before);
+
+    // A second capture reads the clipboard it restored itself.
+    EXPECT_EQ(capture().text, QStringLiteral("selected words"));
+    EXPECT_EQ(X11Test::clipboardTargets(), before);
+}
+
+TEST_F(ClipboardCaptureX11Test, ACancelledCaptureEndsEarlyAndRestores)
+{
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("cancel me"),
+                     QStringLiteral("--select"), QStringLiteral("--clipboard-text"),
+                     QStringLiteral("kept") });
+    const QMap<QString, QByteArray> before = X11Test::clipboardTargets();
+    const CancellationToken token;
+    startCapture(token);
+    // During the wait after the copy.
+    ASSERT_TRUE(X11Test::waitUntil(
+        [this] { return m_platform->pasteboard().changeCount() > 0 || m_outcome->isDone; }));
+    token.cancel();
+    const Outcome outcome = finishCapture();
+    EXPECT_EQ(outcome.errorName(), "cancelled");
+    EXPECT_EQ(X11Test::clipboardTargets(), before);
+    EXPECT_FALSE(m_platform->syntheticKeyboard().isAnyKeyHeld());
+}
+
+TEST_F(ClipboardCaptureX11Test, TerminalsGetControlShiftC)
+{
+    // The front application under a terminal's WM_CLASS, acting like one.
+    FrontApp front({ QStringLiteral("-name"), QStringLiteral("kitty"), QStringLiteral("--terminal"),
+                     QStringLiteral("--text"), QStringLiteral("ls -l"),
+                     QStringLiteral("--select") });
+    const Outcome outcome = capture();
+    EXPECT_EQ(outcome.errorName(), "none");
+    EXPECT_EQ(outcome.text, QStringLiteral("ls -l"));
+    EXPECT_FALSE(front.lines().contains(QStringLiteral("interrupt")));
+}
+
+class XtermCaptureTest : public ClipboardCaptureX11Test, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(XtermCaptureTest, CapturesTheSelectionWithoutInterruptingTheProgram)
+{
+    QTemporaryDir folder;
+    const QString pidFile = folder.filePath(QStringLiteral("sh.pid"));
+    QStringList arguments = { QStringLiteral("-geometry"), QStringLiteral("60x8+40+40") };
+    if (GetParam()) {
+        arguments << QStringLiteral("-xrm")
+                  << QStringLiteral("XTerm*VT100.translations: #override Shift Ctrl <Key>C: "
+                                    "copy-selection(CLIPBOARD)");
+    }
+    arguments << QStringLiteral("-e") << QStringLiteral("sh") << QStringLiteral("-c")
+              << QStringLiteral("echo $$ > '%1'; echo brimlarkword; sleep 60").arg(pidFile);
+    QProcess xterm;
+    xterm.start(QStringLiteral("xterm"), arguments);
+    ASSERT_TRUE(X11Test::waitUntil([&] { return QFile::exists(pidFile); }, 10000));
+    X11Test::pump(500);
+    const QByteArray window =
+        X11Test::run(QStringLiteral("xdotool"),
+                     { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--class"), QStringLiteral("xterm") })
+            .trimmed();
+    ASSERT_FALSE(window.isEmpty());
+    // Double-click the word on the first line (the font is 6x13 "fixed").
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(window),
+              QStringLiteral("20"), QStringLiteral("8") });
+    xdotool({ QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+              QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1") });
+    X11Test::pump(300);
+
+    const Outcome outcome = capture();
+    X11Test::pump(500);
+    X11Test::saveScreenshot(GetParam() ? QStringLiteral("capture-xterm-clipboard-translation")
+                                       : QStringLiteral("capture-xterm-stock"));
+    EXPECT_EQ(outcome.errorName(), "none");
+    EXPECT_EQ(outcome.text, QStringLiteral("brimlarkword"));
+
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const QString shell = QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed());
+    EXPECT_TRUE(QDir(shell).exists()) << "the shell and its sleep were interrupted";
+    EXPECT_EQ(xterm.state(), QProcess::Running);
+    xterm.kill();
+    xterm.waitForFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(StockAndWithCopyTranslation, XtermCaptureTest, testing::Bool());
+
+} // namespace

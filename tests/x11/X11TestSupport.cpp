@@ -1,0 +1,133 @@
+#include "X11TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace X11Test {
+
+QByteArray run(const QString &program, const QStringList &arguments, int *exitCode)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.closeWriteChannel();
+    // Keep our own event loop going: this process may own the selection the command reads.
+    if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+void xdotool(const QStringList &arguments)
+{
+    run(QStringLiteral("xdotool"), arguments);
+}
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void pump(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+void saveScreenshot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
+    if (folder.isEmpty())
+        return;
+    run(QStringLiteral("import"),
+        { QStringLiteral("-window"), QStringLiteral("root"),
+          QDir(folder).filePath(name + QStringLiteral(".png")) });
+}
+
+QMap<QString, QByteArray> clipboardTargets()
+{
+    const QStringList pseudoTargets = { QStringLiteral("TARGETS"), QStringLiteral("MULTIPLE"),
+                                        QStringLiteral("TIMESTAMP"),
+                                        QStringLiteral("SAVE_TARGETS") };
+    QMap<QString, QByteArray> result;
+    int exitCode = 0;
+    const QByteArray targets =
+        run(QStringLiteral("xclip"),
+            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+              QStringLiteral("-t"), QStringLiteral("TARGETS") },
+            &exitCode);
+    if (exitCode != 0)
+        return result;
+    for (const QByteArray &line : targets.split('\n')) {
+        const QString target = QString::fromUtf8(line.trimmed());
+        if (target.isEmpty() || pseudoTargets.contains(target))
+            continue;
+        const QByteArray data = run(QStringLiteral("xclip"),
+                                    { QStringLiteral("-o"), QStringLiteral("-selection"),
+                                      QStringLiteral("clipboard"), QStringLiteral("-t"), target },
+                                    &exitCode);
+        if (exitCode == 0)
+            result.insert(target, data);
+    }
+    return result;
+}
+
+FrontApp::FrontApp(const QStringList &arguments)
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
+                     [this] { readLines(); });
+    m_process.start(QStringLiteral(BRIMLARK_FRONT_APP), arguments);
+    m_process.waitForStarted();
+    waitUntil([this] { return m_isReady; }, 10000);
+}
+
+FrontApp::~FrontApp()
+{
+    m_process.terminate();
+    if (!m_process.waitForFinished(3000))
+        m_process.kill();
+}
+
+QString FrontApp::text()
+{
+    readLines();
+    for (auto it = m_lines.crbegin(); it != m_lines.crend(); ++it) {
+        if (it->startsWith(QStringLiteral("text:")))
+            return it->mid(5);
+    }
+    return {};
+}
+
+QStringList FrontApp::lines()
+{
+    readLines();
+    return m_lines;
+}
+
+void FrontApp::readLines()
+{
+    m_pending += m_process.readAllStandardOutput();
+    qsizetype end = 0;
+    while ((end = m_pending.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(m_pending.left(end));
+        m_pending.remove(0, end + 1);
+        m_lines << line;
+        if (line == QLatin1String("ready"))
+            m_isReady = true;
+    }
+}
+
+} // namespace X11Test

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// Helpers for tests that drive real X clients on the test display.
+namespace X11Test {
+
+// Runs a command to its end (at most 10 s), with the event loop running, and gives its output.
+QByteArray run(const QString &program, const QStringList &arguments, int *exitCode = nullptr);
+// xdotool with these arguments.
+void xdotool(const QStringList &arguments);
+// Pumps the event loop until `condition` holds or `timeoutMs` has passed.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 3000);
+// Pumps the event loop for `ms`.
+void pump(int ms);
+// Saves what the screen shows to $BRIMLARK_TEST_ARTIFACTS/<name>.png.
+void saveScreenshot(const QString &name);
+
+// The CLIPBOARD's data targets (pseudo-targets left out) with each one's bytes, read by xclip.
+QMap<QString, QByteArray> clipboardTargets();
+
+// The test suite's front application (tests/support/FrontApp.cpp) as a separate process.
+class FrontApp
+{
+public:
+    explicit FrontApp(const QStringList &arguments);
+    ~FrontApp();
+
+    bool isReady() const { return m_isReady; }
+    // The field's text as last reported.
+    QString text();
+    QStringList lines();
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+private:
+    void readLines();
+
+    QProcess m_process;
+    QStringList m_lines;
+    QByteArray m_pending;
+    bool m_isReady = false;
+};
+
+} // namespace X11Test
