@@ -1,0 +1,250 @@
+#include "views/popup/ConversationView.h"
+
+#include "views/popup/ErrorRow.h"
+#include "views/popup/LoadingIndicator.h"
+#include "views/popup/PopupState.h"
+#include "views/popup/PopupStyle.h"
+#include "views/popup/UserMessageBubble.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int scrollDelayMilliseconds = 100;
+constexpr int scrollAnimationMilliseconds = 250;
+// How close to the bottom still counts as "at the bottom" after the user scrolled.
+constexpr int bottomTolerance = 4;
+
+QWidget *createLoadingRow(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("loadingRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 40, 0, 40);
+    layout->setSpacing(8);
+    layout->addStretch();
+    layout->addWidget(new LoadingIndicator(16, row));
+    auto *label = new QLabel(QStringLiteral("Getting explanation..."), row);
+    label->setFont(PopupStyle::font(13));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, PopupStyle::secondaryText(palette));
+    label->setPalette(palette);
+    layout->addWidget(label);
+    layout->addStretch();
+    return row;
+}
+
+QWidget *createAnswerView(const QString &content, QWidget *parent)
+{
+    auto *view = new QLabel(parent);
+    view->setWordWrap(true);
+    view->setTextFormat(Qt::MarkdownText);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    view->setText(content);
+    return view;
+}
+
+void setAnswerContent(QWidget *view, const QString &content)
+{
+    static_cast<QLabel *>(view)->setText(content);
+}
+
+QWidget *createMessageView(const ConversationMessage &message, QWidget *parent)
+{
+    if (message.role() == QLatin1String("user"))
+        return new UserMessageBubble(message.content(), parent);
+    return createAnswerView(message.content(), parent);
+}
+
+void setMessageContent(QWidget *view, const QString &content)
+{
+    if (auto *bubble = qobject_cast<UserMessageBubble *>(view))
+        bubble->setText(content);
+    else
+        setAnswerContent(view, content);
+    // An answer that has not started yet takes no room (and no spacing) in the stack.
+    view->setVisible(!content.isEmpty() || qobject_cast<UserMessageBubble *>(view));
+}
+} // namespace
+
+ConversationView::ConversationView(PopupState &state, QWidget *parent)
+    : QScrollArea(parent)
+    , m_state(state)
+    , m_content(new QWidget)
+    , m_layout(new QVBoxLayout(m_content))
+    , m_loadingRow(createLoadingRow(m_content))
+    , m_errorRow(new ErrorRow(m_content))
+    , m_bottomAnchor(new QWidget(m_content))
+    , m_scrollAnimation(new QPropertyAnimation(verticalScrollBar(), "value", this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(true);
+
+    m_layout->setContentsMargins(16, 16, 16, 16);
+    m_layout->setSpacing(12);
+    m_layout->addWidget(m_loadingRow);
+    m_errorRow->setObjectName(QStringLiteral("errorRow"));
+    m_layout->addWidget(m_errorRow);
+    m_bottomAnchor->setObjectName(QStringLiteral("bottomAnchor"));
+    m_bottomAnchor->setFixedHeight(1);
+    m_layout->addWidget(m_bottomAnchor);
+    m_layout->addStretch();
+    setWidget(m_content);
+    // The popup's background shows through (setWidget turns filling on).
+    viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
+
+    m_scrollAnimation->setDuration(scrollAnimationMilliseconds);
+    m_scrollAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+
+    QScrollBar *bar = verticalScrollBar();
+    connect(bar, &QScrollBar::actionTriggered, this, &ConversationView::onUserScrolled);
+    connect(bar, &QScrollBar::rangeChanged, this, [this] {
+        // Content grew or shrank under a reader who is following: keep the bottom in view.
+        if (!m_followsAnswer)
+            return;
+        if (m_scrollAnimation->state() == QAbstractAnimation::Running)
+            m_scrollAnimation->setEndValue(bottomScrollValue());
+        else
+            scrollToBottom(Animation::none);
+    });
+
+    connect(&m_state, &PopupState::conversationHistoryChanged, this,
+            &ConversationView::onConversationChanged);
+    connect(&m_state, &PopupState::isLoadingChanged, this, &ConversationView::onLoadingChanged);
+    connect(&m_state, &PopupState::errorChanged, this, &ConversationView::syncRows);
+
+    m_isLoading = m_state.isLoading();
+    syncMessages();
+    syncRows();
+}
+
+void ConversationView::syncMessages()
+{
+    const QList<ConversationMessage> history = m_state.conversationHistory();
+    QList<MessageView> ordered;
+    ordered.reserve(history.size());
+    for (const ConversationMessage &message : history) {
+        auto existing =
+            std::find_if(m_messageViews.begin(), m_messageViews.end(),
+                         [&](const MessageView &view) { return view.id == message.id(); });
+        if (existing == m_messageViews.end()) {
+            QWidget *widget = createMessageView(message, m_content);
+            setMessageContent(widget, message.content());
+            ordered.append({ message.id(), message.content(), widget });
+            continue;
+        }
+        // Only a message whose text changed is rendered again: while an answer streams in,
+        // that is the last one.
+        if (existing->content != message.content()) {
+            setMessageContent(existing->widget, message.content());
+            existing->content = message.content();
+        }
+        ordered.append(*existing);
+        m_messageViews.erase(existing);
+    }
+    for (const MessageView &gone : std::as_const(m_messageViews))
+        delete gone.widget;
+    m_messageViews = ordered;
+
+    // Messages sit between the loading row (index 0) and the error row.
+    for (qsizetype index = 0; index < m_messageViews.size(); ++index) {
+        QWidget *widget = m_messageViews[index].widget;
+        if (m_layout->indexOf(widget) != index + 1) {
+            m_layout->removeWidget(widget);
+            m_layout->insertWidget(int(index + 1), widget);
+        }
+    }
+}
+
+void ConversationView::syncRows()
+{
+    const bool empty = m_messageViews.isEmpty();
+    const std::optional<QString> error = m_state.error();
+    const bool loadingOnly = empty && m_state.isLoading();
+    const bool errorOnly = !loadingOnly && empty && error.has_value();
+
+    m_loadingRow->setVisible(loadingOnly);
+    m_errorRow->setVisible(!loadingOnly && error.has_value());
+    m_errorRow->setText(error.value_or(QString()));
+    m_errorRow->setContentsMargins(0, 8, 0, errorOnly ? 8 : 0);
+    m_bottomAnchor->setVisible(!loadingOnly && !errorOnly);
+}
+
+void ConversationView::onConversationChanged()
+{
+    const QList<ConversationMessage> history = m_state.conversationHistory();
+    syncMessages();
+    syncRows();
+
+    const qsizetype count = history.size();
+    if (count != m_messageCount) {
+        // A new popup or a new question: the reader wants to see where it goes.
+        if (count > m_messageCount || count == 0)
+            m_followsAnswer = true;
+        m_messageCount = count;
+        scheduleScrollToBottom();
+    }
+    std::optional<QString> lastContent;
+    if (!history.isEmpty())
+        lastContent = history.last().content();
+    if (lastContent != m_lastContent) {
+        m_lastContent = lastContent;
+        if (m_followsAnswer)
+            scrollToBottom(Animation::none);
+    }
+}
+
+void ConversationView::onLoadingChanged()
+{
+    syncRows();
+    if (m_state.isLoading() == m_isLoading)
+        return;
+    m_isLoading = m_state.isLoading();
+    scheduleScrollToBottom();
+}
+
+void ConversationView::scheduleScrollToBottom()
+{
+    QTimer::singleShot(scrollDelayMilliseconds, this, [this] {
+        if (m_followsAnswer)
+            scrollToBottom(Animation::animated);
+    });
+}
+
+int ConversationView::bottomScrollValue() const
+{
+    // The bottom anchor aligned with the bottom edge of the visible area.
+    const int anchorBottom = m_bottomAnchor->geometry().bottom() + 1;
+    return qBound(0, anchorBottom - viewport()->height(), verticalScrollBar()->maximum());
+}
+
+void ConversationView::scrollToBottom(Animation animation)
+{
+    // Without the anchor (loading and error-only states) there is nothing to scroll to.
+    if (m_bottomAnchor->isHidden())
+        return;
+    m_scrollAnimation->stop();
+    const int target = bottomScrollValue();
+    if (animation == Animation::none || verticalScrollBar()->value() == target) {
+        verticalScrollBar()->setValue(target);
+        return;
+    }
+    m_scrollAnimation->setStartValue(verticalScrollBar()->value());
+    m_scrollAnimation->setEndValue(target);
+    m_scrollAnimation->start();
+}
+
+void ConversationView::onUserScrolled()
+{
+    // The slider position is already the one the user asked for.
+    m_scrollAnimation->stop();
+    m_followsAnswer =
+        verticalScrollBar()->sliderPosition() >= bottomScrollValue() - bottomTolerance;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QScrollArea>
+#include <QUuid>
+
+#include <optional>
+
+class ErrorRow;
+class PopupState;
+class QPropertyAnimation;
+class QVBoxLayout;
+
+// The popup's scrolling middle: the loading row while the first answer is awaited, the error
+// alone when a run failed before any answer, otherwise the conversation (questions as bubbles,
+// answers rendered from Markdown) with the error below it. It follows a streaming answer down
+// unless the user has scrolled up to read; then it stays where the user left it.
+class ConversationView : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit ConversationView(PopupState &state, QWidget *parent = nullptr);
+
+    // False once the user has scrolled away from the bottom, true again when they return.
+    bool isFollowingAnswer() const { return m_followsAnswer; }
+
+private:
+    enum class Animation { none, animated };
+    struct MessageView
+    {
+        QUuid id;
+        QString content;
+        QWidget *widget;
+    };
+
+    void syncMessages();
+    void syncRows();
+    void onConversationChanged();
+    void onLoadingChanged();
+    void scheduleScrollToBottom();
+    void scrollToBottom(Animation animation);
+    int bottomScrollValue() const;
+    void onUserScrolled();
+
+    PopupState &m_state;
+    QWidget *m_content;
+    QVBoxLayout *m_layout;
+    QWidget *m_loadingRow;
+    ErrorRow *m_errorRow;
+    QWidget *m_bottomAnchor;
+    QList<MessageView> m_messageViews;
+    QPropertyAnimation *m_scrollAnimation;
+    qsizetype m_messageCount = 0;
+    std::optional<QString> m_lastContent;
+    bool m_isLoading = false;
+    bool m_followsAnswer = true;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/EventMonitors.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ExplanationPopupView;
+class KeyablePanel;
+class PointerPosition;
+class PopupState;
+
+// Owns the floating answer popup: opens it beside the pointer, feeds content into the shared
+// PopupState, closes it on Escape, an outside click or its close button, and starts follow-up
+// questions. show, updateContent, dismiss and sendFollowUp may be called from any thread; each
+// posts its work to the main thread, where the work runs in the order it was posted.
+class ExplanationPopupController : public QObject
+{
+    Q_OBJECT
+public:
+    ExplanationPopupController(EventMonitors &eventMonitors, PointerPosition &pointerPosition,
+                               QObject *parent = nullptr);
+    ~ExplanationPopupController() override;
+
+    // The one popup state; main thread only.
+    PopupState &popupState() const { return *m_popupState; }
+    // The panel on screen, or null.
+    KeyablePanel *panel() const { return m_panel; }
+    ExplanationPopupView *hostingView() const { return m_hostingView; }
+
+    // Starts a new popup showing (and clears the conversation); a popup already on screen
+    // keeps its place, its size and its typed follow-up text.
+    void show(const QString &originalText, const std::optional<QString> &explanation,
+              bool isLoading, const std::optional<QString> &error);
+    // Replaces what the popup shows; never opens a popup.
+    void updateContent(const QString &originalText, const std::optional<QString> &explanation,
+                       bool isLoading, const std::optional<QString> &error);
+    void dismiss();
+
+    // Tells, when a panel is built, whether the desktop composites translucent windows (then
+    // the card casts its shadow); without a probe it is assumed to.
+    void setCompositingProbe(std::function<bool()> probe);
+
+    // Panel sizes of the card (without the shadow border).
+    static constexpr QSize initialSize { 400, 300 };
+    static constexpr QSize minimumSize { 300, 200 };
+    static constexpr QSize maximumSize { 800, 600 };
+    // Outside clicks count only this long after the panel appeared.
+    static constexpr int outsideClickDelayMilliseconds = 500;
+
+private:
+    void createAndShowPanel(const QString &originalText, const std::optional<QString> &explanation,
+                            bool isLoading, const std::optional<QString> &error);
+    void applyContent(const QString &originalText, const std::optional<QString> &explanation,
+                      bool isLoading, const std::optional<QString> &error);
+    QPoint panelCardTopLeft(QSize cardSize) const;
+    bool panelContains(QPoint pointer) const;
+    void setupDismissalMonitoring();
+    void removeMonitor(std::optional<MonitorToken> &token);
+
+    EventMonitors &m_eventMonitors;
+    PointerPosition &m_pointerPosition;
+    std::function<bool()> m_compositingProbe;
+    std::unique_ptr<PopupState> m_popupState;
+    QPointer<KeyablePanel> m_panel;
+    QPointer<ExplanationPopupView> m_hostingView;
+    std::optional<MonitorToken> m_eventMonitor;
+    std::optional<MonitorToken> m_localEventMonitor;
+    std::optional<MonitorToken> m_globalKeyMonitor;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QImage>
+#include <QMargins>
+#include <QWidget>
+
+#include <functional>
+
+class ConversationView;
+class FollowUpSection;
+class PopupHeader;
+class PopupState;
+
+// The content of the popup panel: the asked-about text, the conversation and the follow-up
+// row, on a rounded translucent card with its own shadow. It shows the shared state and never
+// changes it; closing and sending leave through the two callbacks.
+class ExplanationPopupView : public QWidget
+{
+    Q_OBJECT
+public:
+    // How the card meets the desktop: with a translucent border holding its shadow, which
+    // needs a compositing manager, or as an opaque window cut to the card's shape.
+    enum class Backdrop { composited, opaque };
+
+    ExplanationPopupView(PopupState &state, std::function<void()> onDismiss,
+                         std::function<void(const QString &)> onSendFollowUp,
+                         Backdrop backdrop = Backdrop::composited, QWidget *parent = nullptr);
+
+    // The transparent border around the card that holds its shadow.
+    static QMargins shadowMargins();
+    static constexpr qreal cornerRadius = 12;
+    // The border around the card in this view: the shadow's, or none when opaque.
+    QMargins cardMargins() const;
+
+    QString truncatedOriginalText() const;
+    QString allContent() const;
+
+    // The view's local state, kept while the view lives.
+    QString followUpText() const;
+    void setFollowUpText(const QString &text);
+    bool isCopied() const;
+
+    // What the send button and Return do, and what the copy button does.
+    void sendFollowUp();
+    void copyResult();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void updateFollowUpVisibility();
+    QRect cardRect() const;
+    const QImage &shadowImage();
+
+    PopupState &m_state;
+    Backdrop m_backdrop;
+    std::function<void()> m_onDismiss;
+    std::function<void(const QString &)> m_onSendFollowUp;
+    PopupHeader *m_header;
+    ConversationView *m_conversation;
+    FollowUpSection *m_followUp;
+    QImage m_shadow;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class ActivatingTextField;
+class PopupState;
+class QPushButton;
+class QToolButton;
+
+// The bottom of the popup: the follow-up field with its send button, and "Copy Result". It
+// keeps the view's local state: the typed question and the "Copied!" indicator.
+class FollowUpSection : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FollowUpSection(PopupState &state, QWidget *parent = nullptr);
+
+    QString followUpText() const { return m_followUpText; }
+    void setFollowUpText(const QString &text);
+    bool isCopied() const { return m_copied; }
+
+    // Sends the typed question unless it is empty or a request is in flight.
+    void sendFollowUp();
+    // Puts every answer on the clipboard and shows "Copied!" for two seconds.
+    void copyResult();
+
+Q_SIGNALS:
+    void followUpRequested(const QString &question);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void updateControls();
+    void setCopied(bool copied);
+
+    PopupState &m_state;
+    QString m_followUpText;
+    bool m_copied = false;
+    QWidget *m_fieldBox;
+    ActivatingTextField *m_field;
+    QToolButton *m_sendButton;
+    QPushButton *m_copyButton;
+};

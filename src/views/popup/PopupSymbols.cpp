@@ -1,0 +1,168 @@
+#include "views/popup/PopupSymbols.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <array>
+#include <functional>
+
+namespace {
+// Fallback drawings work on a 24 × 24 canvas; shapes cut out of a filled symbol are cleared.
+using SymbolDrawing = void (*)(QPainter &painter, const QColor &color);
+
+void cutOut(QPainter &painter, const QPainterPath &path, qreal width)
+{
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.strokePath(path, QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.restore();
+}
+
+void drawCloseCircle(QPainter &painter, const QColor &color)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(1, 1, 22, 22));
+    QPainterPath cross;
+    cross.moveTo(8, 8);
+    cross.lineTo(16, 16);
+    cross.moveTo(16, 8);
+    cross.lineTo(8, 16);
+    cutOut(painter, cross, 2.4);
+}
+
+void drawWarningTriangle(QPainter &painter, const QColor &color)
+{
+    QPainterPath triangle;
+    triangle.moveTo(12, 2.5);
+    triangle.lineTo(22.5, 21);
+    triangle.lineTo(1.5, 21);
+    triangle.closeSubpath();
+    painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(color);
+    painter.drawPath(triangle);
+    QPainterPath mark;
+    mark.moveTo(12, 8.5);
+    mark.lineTo(12, 14);
+    cutOut(painter, mark, 2.4);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(12, 17.6), 1.35, 1.35);
+    painter.restore();
+}
+
+void drawSendCircle(QPainter &painter, const QColor &color)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(1, 1, 22, 22));
+    QPainterPath arrow;
+    arrow.moveTo(12, 17.5);
+    arrow.lineTo(12, 7);
+    arrow.moveTo(7.5, 11.5);
+    arrow.lineTo(12, 7);
+    arrow.lineTo(16.5, 11.5);
+    cutOut(painter, arrow, 2.4);
+}
+
+void drawCheckmark(QPainter &painter, const QColor &color)
+{
+    QPainterPath check;
+    check.moveTo(4, 12.5);
+    check.lineTo(9.5, 18);
+    check.lineTo(20, 6);
+    painter.strokePath(check, QPen(color, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+void drawDocuments(QPainter &painter, const QColor &color)
+{
+    const QPen pen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(8, 7, 12, 15), 2.5, 2.5);
+    QPainterPath back;
+    back.moveTo(5, 17);
+    back.lineTo(5, 4.5);
+    back.quadTo(5, 2, 7.5, 2);
+    back.lineTo(15, 2);
+    painter.strokePath(back, pen);
+}
+
+struct SymbolEntry
+{
+    const char *symbolName;
+    std::array<const char *, 2> themeNames; // freedesktop names, most fitting first
+    SymbolDrawing fallback;
+};
+
+constexpr std::array<SymbolEntry, 5> symbolTable { {
+    { "xmark.circle.fill", { "window-close-symbolic", "window-close" }, drawCloseCircle },
+    { "exclamationmark.triangle.fill",
+      { "dialog-warning-symbolic", "dialog-warning" },
+      drawWarningTriangle },
+    { "arrow.up.circle.fill", { "go-up-symbolic", "go-up" }, drawSendCircle },
+    { "checkmark", { "object-select-symbolic", "object-select" }, drawCheckmark },
+    { "doc.on.doc", { "edit-copy-symbolic", "edit-copy" }, drawDocuments },
+} };
+
+const SymbolEntry *findSymbol(const QString &symbolName)
+{
+    for (const SymbolEntry &entry : symbolTable) {
+        if (symbolName == QLatin1String(entry.symbolName))
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The theme icon's shape in `color` (icons are used as masks, as symbolic icons are meant).
+QPixmap tintedThemePixmap(const QIcon &themeIcon, int size, qreal ratio, const QColor &color)
+{
+    QPixmap pixmap = themeIcon.pixmap(QSize(size, size), ratio);
+    if (pixmap.isNull())
+        return pixmap;
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    return pixmap;
+}
+
+QPixmap drawnPixmap(SymbolDrawing drawing, int size, qreal ratio, const QColor &color)
+{
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    drawing(painter, color);
+    return pixmap;
+}
+} // namespace
+
+QIcon popupSymbolIcon(const QString &symbolName, int size, const QColor &color)
+{
+    const SymbolEntry *entry = findSymbol(symbolName);
+    if (!entry)
+        return {};
+    QIcon themeIcon;
+    for (const char *themeName : entry->themeNames) {
+        if (QIcon::hasThemeIcon(QLatin1String(themeName))) {
+            themeIcon = QIcon::fromTheme(QLatin1String(themeName));
+            break;
+        }
+    }
+    QIcon icon;
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        QPixmap pixmap;
+        if (!themeIcon.isNull())
+            pixmap = tintedThemePixmap(themeIcon, size, ratio, color);
+        if (pixmap.isNull())
+            pixmap = drawnPixmap(entry->fallback, size, ratio, color);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "views/popup/ConversationMessage.h"
+
+#include <QList>
+#include <QString>
+
+// The asked-about text as the popup header shows it: whole up to 100 user-perceived characters
+// (extended grapheme clusters), otherwise its first 100 followed by "...".
+QString truncatedOriginalText(const QString &originalText);
+
+// What "Copy Result" puts on the clipboard: the assistant answers in order, separated by one
+// empty line, without the user's questions and without white space at either end.
+QString allContent(const QList<ConversationMessage> &conversation);

@@ -1,0 +1,358 @@
+#include "FakeEventMonitors.h"
+
+#include "views/popup/ExplanationPopupController.h"
+#include "views/popup/ExplanationPopupView.h"
+#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupState.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr quint16 escape = 53;
+constexpr quint16 keyA = 0;
+
+// Runs posted work, including work posted by that work, and deletes closed panels.
+void drainEvents()
+{
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class ControllerTest : public testing::Test
+{
+protected:
+    void showLoading(const QString &text = QStringLiteral("Getting text..."))
+    {
+        controller.show(text, std::nullopt, true, std::nullopt);
+        drainEvents();
+    }
+
+    QList<QString> contents() const
+    {
+        QList<QString> result;
+        for (const ConversationMessage &message : state().conversationHistory())
+            result.append(message.role() + QLatin1Char(':') + message.content());
+        return result;
+    }
+
+    PopupState &state() const { return controller.popupState(); }
+
+    void TearDown() override
+    {
+        controller.dismiss();
+        drainEvents();
+    }
+
+    FakeEventMonitors monitors;
+    FakePointerPosition pointer;
+    ExplanationPopupController controller { monitors, pointer };
+};
+
+TEST_F(ControllerTest, ShowOpensAFocusLessPanelBesideThePointer)
+{
+    // The offscreen screen is 800 × 800; the card goes 10 right of and 10 below the pointer.
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+    pointer.point = { 100, 100 };
+    showLoading();
+
+    KeyablePanel *panel = controller.panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(controller.hostingView(), nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    const QMargins margins = ExplanationPopupView::shadowMargins();
+    const QRect card = panel->geometry().marginsRemoved(margins);
+    EXPECT_EQ(card, QRect(110, 111, 400, 300));
+    EXPECT_EQ(panel->minimumSize(), QSize(300, 200).grownBy(margins));
+    EXPECT_EQ(panel->maximumSize(), QSize(800, 600).grownBy(margins));
+
+    EXPECT_FALSE(panel->allowsKeyStatus());
+    const Qt::WindowFlags flags = panel->windowHandle()->flags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(panel->windowType(), Qt::Tool);
+    EXPECT_TRUE(panel->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(panel->isActiveWindow());
+
+    EXPECT_EQ(state().originalText(), QStringLiteral("Getting text..."));
+    EXPECT_TRUE(state().isLoading());
+    EXPECT_EQ(monitors.globalCount(InputEventMask::keyDown), 1);
+    EXPECT_EQ(monitors.localCount(InputEventMask::keyDown), 1);
+    EXPECT_EQ(monitors.globalCount(InputEventMask::mouseDown), 0);
+}
+
+TEST_F(ControllerTest, NearTheBottomRightCornerThePanelFlipsAboveAndStaysOnScreen)
+{
+    pointer.point = { 700, 750 };
+    showLoading();
+    const QRect card =
+        controller.panel()->geometry().marginsRemoved(ExplanationPopupView::shadowMargins());
+    // x clamps to 800 - 400 - 10; the card's bottom edge is 20 above the pointer pixel's
+    // lower edge.
+    EXPECT_EQ(card.topLeft(), QPoint(390, 431));
+    EXPECT_EQ(card.bottom() + 1, 731);
+}
+
+TEST_F(ControllerTest, SecondShowKeepsPanelPositionMonitorsAndTypedTextButEmptiesConversation)
+{
+    showLoading();
+    controller.updateContent(QStringLiteral("text"), QStringLiteral("answer"), false, std::nullopt);
+    drainEvents();
+    KeyablePanel *panel = controller.panel();
+    panel->setGeometry(QRect(QPoint(40, 30), panel->size() + QSize(50, 20)));
+    const QRect geometry = panel->geometry();
+    controller.hostingView()->setFollowUpText(QStringLiteral("half a question"));
+    const int monitorCount = monitors.total();
+
+    pointer.point = { 600, 500 };
+    controller.show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
+    drainEvents();
+
+    EXPECT_EQ(controller.panel(), panel);
+    EXPECT_EQ(panel->geometry(), geometry);
+    EXPECT_EQ(controller.hostingView()->followUpText(), QStringLiteral("half a question"));
+    EXPECT_EQ(monitors.total(), monitorCount);
+    EXPECT_TRUE(state().conversationHistory().isEmpty());
+    EXPECT_EQ(state().explanation(), std::nullopt);
+    EXPECT_TRUE(state().isLoading());
+}
+
+TEST_F(ControllerTest, WorkItemsRunInPostingOrder)
+{
+    // Without a panel, show applies its values in its own work item ...
+    controller.show(QStringLiteral("first"), std::nullopt, true, std::nullopt);
+    controller.updateContent(QStringLiteral("second"), std::nullopt, true, std::nullopt);
+    drainEvents();
+    EXPECT_EQ(state().originalText(), QStringLiteral("second"));
+
+    // ... with a panel, in a further item posted while it runs: later work runs first.
+    controller.show(QStringLiteral("third"), std::nullopt, true, std::nullopt);
+    controller.updateContent(QStringLiteral("fourth"), std::nullopt, true, std::nullopt);
+    drainEvents();
+    EXPECT_EQ(state().originalText(), QStringLiteral("third"));
+
+    // Nothing runs before the event loop does.
+    controller.updateContent(QStringLiteral("fifth"), std::nullopt, true, std::nullopt);
+    EXPECT_EQ(state().originalText(), QStringLiteral("third"));
+    drainEvents();
+    EXPECT_EQ(state().originalText(), QStringLiteral("fifth"));
+}
+
+TEST_F(ControllerTest, CallsFromAnotherThreadAreAppliedOnTheMainThreadInOrder)
+{
+    std::thread worker([this] {
+        controller.show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
+        for (int i = 1; i <= 50; ++i)
+            controller.updateContent(QStringLiteral("text"), QString(i, QLatin1Char('x')), true,
+                                     std::nullopt);
+        controller.updateContent(QStringLiteral("text"), QStringLiteral("done"), false,
+                                 std::nullopt);
+    });
+    worker.join();
+    drainEvents();
+    EXPECT_EQ(contents(), QList<QString> { QStringLiteral("assistant:done") });
+    EXPECT_FALSE(state().isLoading());
+    ASSERT_NE(controller.panel(), nullptr);
+}
+
+TEST_F(ControllerTest, UpdateContentMirrorsTheFirstAnswerUntilFollowUpsAreAsked)
+{
+    showLoading();
+    controller.updateContent(QStringLiteral("text"), std::nullopt, true, std::nullopt);
+    drainEvents();
+    EXPECT_TRUE(state().conversationHistory().isEmpty());
+
+    controller.updateContent(QStringLiteral("text"), QStringLiteral("An"), true, std::nullopt);
+    drainEvents();
+    EXPECT_EQ(contents(), QList<QString> { QStringLiteral("assistant:An") });
+    const QUuid firstId = state().conversationHistory().first().id();
+
+    controller.updateContent(QStringLiteral("text"), QStringLiteral("Answer"), false, std::nullopt);
+    drainEvents();
+    EXPECT_EQ(contents(), QList<QString> { QStringLiteral("assistant:Answer") });
+    EXPECT_EQ(state().conversationHistory().first().id(), firstId);
+
+    // A failure without an explanation leaves the partial answer in place.
+    controller.updateContent(QString(), std::nullopt, false, QStringLiteral("Network error: x"));
+    drainEvents();
+    EXPECT_EQ(contents(), QList<QString> { QStringLiteral("assistant:Answer") });
+    EXPECT_EQ(state().error(), QStringLiteral("Network error: x"));
+    EXPECT_EQ(state().explanation(), std::nullopt);
+
+    // After a follow-up the conversation belongs to it; only the explanation changes.
+    state().addMessage(QStringLiteral("user"), QStringLiteral("Why?"));
+    state().addMessage(QStringLiteral("assistant"), QStringLiteral("Because."));
+    controller.updateContent(QStringLiteral("text"), QStringLiteral("Late"), false, std::nullopt);
+    drainEvents();
+    EXPECT_EQ(state().explanation(), QStringLiteral("Late"));
+    EXPECT_EQ(contents(),
+              (QList<QString> { QStringLiteral("assistant:Answer"), QStringLiteral("user:Why?"),
+                                QStringLiteral("assistant:Because.") }));
+}
+
+TEST_F(ControllerTest, UpdateContentAfterDismissChangesStateButShowsNothing)
+{
+    showLoading();
+    controller.dismiss();
+    drainEvents();
+    ASSERT_EQ(controller.panel(), nullptr);
+
+    controller.updateContent(QStringLiteral("text"), QStringLiteral("answer"), false, std::nullopt);
+    drainEvents();
+    EXPECT_EQ(controller.panel(), nullptr);
+    EXPECT_EQ(state().originalText(), QStringLiteral("text"));
+    EXPECT_EQ(contents(), QList<QString> { QStringLiteral("assistant:answer") });
+}
+
+TEST_F(ControllerTest, EscapeInAnotherApplicationDismisses)
+{
+    showLoading();
+    monitors.fireGlobal(keyDown(keyA));
+    drainEvents();
+    ASSERT_NE(controller.panel(), nullptr);
+
+    monitors.fireGlobal(keyDown(escape));
+    drainEvents();
+    EXPECT_EQ(controller.panel(), nullptr);
+    EXPECT_EQ(controller.hostingView(), nullptr);
+    EXPECT_EQ(monitors.total(), 0);
+    // Dismissal keeps the state for a later showing.
+    EXPECT_EQ(state().originalText(), QStringLiteral("Getting text..."));
+}
+
+TEST_F(ControllerTest, EscapeInThisApplicationDismissesAndIsDroppedOtherKeysPass)
+{
+    showLoading();
+    EXPECT_EQ(monitors.fireLocal(keyDown(keyA)), keyDown(keyA));
+    drainEvents();
+    ASSERT_NE(controller.panel(), nullptr);
+
+    EXPECT_EQ(monitors.fireLocal(keyDown(escape)), std::nullopt);
+    drainEvents();
+    EXPECT_EQ(controller.panel(), nullptr);
+    EXPECT_EQ(monitors.total(), 0);
+}
+
+TEST_F(ControllerTest, OutsideClicksDismissOnlyFromHalfASecondAfterShowing)
+{
+    pointer.point = { 100, 100 };
+    showLoading();
+    KeyablePanel *panel = controller.panel();
+    const QRect frame = panel->frameGeometry();
+
+    pointer.point = { 790, 590 };
+    monitors.fireGlobal(leftMouseDown());
+    drainEvents();
+    EXPECT_EQ(controller.panel(), panel) << "a click right after showing must not dismiss";
+    EXPECT_EQ(monitors.globalCount(InputEventMask::mouseDown), 0);
+
+    QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds + 100);
+    ASSERT_EQ(monitors.globalCount(InputEventMask::mouseDown), 1);
+
+    // Inside, including the top-left pixel and the last pixel of the window, never dismisses.
+    for (const QPoint inside : { frame.topLeft(), frame.bottomRight(), frame.center() }) {
+        pointer.point = inside;
+        monitors.fireGlobal(leftMouseDown());
+        monitors.fireGlobal({ InputEventType::rightMouseDown, 0, 0 });
+        drainEvents();
+        ASSERT_EQ(controller.panel(), panel) << inside.x() << "," << inside.y();
+    }
+
+    pointer.point = frame.bottomRight() + QPoint(0, 1);
+    monitors.fireGlobal({ InputEventType::rightMouseDown, 0, 0 });
+    drainEvents();
+    EXPECT_EQ(controller.panel(), nullptr);
+    EXPECT_EQ(monitors.total(), 0);
+}
+
+TEST_F(ControllerTest, ClickMonitorIsNotInstalledForAPanelAlreadyGone)
+{
+    showLoading();
+    controller.dismiss();
+    drainEvents();
+    // A new panel within the half second: only its own timer may install the monitor.
+    showLoading();
+    QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds / 2);
+    EXPECT_EQ(monitors.globalCount(InputEventMask::mouseDown), 0);
+    QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds);
+    EXPECT_EQ(monitors.globalCount(InputEventMask::mouseDown), 1);
+
+    controller.dismiss();
+    drainEvents();
+    QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds + 100);
+    EXPECT_EQ(monitors.total(), 0);
+}
+
+TEST_F(ControllerTest, DismissWithoutPanelLeavesNoPanelState)
+{
+    controller.dismiss();
+    drainEvents();
+    EXPECT_EQ(controller.panel(), nullptr);
+    EXPECT_EQ(monitors.total(), 0);
+
+    showLoading();
+    controller.dismiss();
+    controller.dismiss();
+    drainEvents();
+    EXPECT_EQ(controller.panel(), nullptr);
+    EXPECT_EQ(monitors.total(), 0);
+
+    // And a new show after that builds a fresh panel with fresh local state.
+    showLoading();
+    ASSERT_NE(controller.panel(), nullptr);
+    EXPECT_TRUE(controller.hostingView()->followUpText().isEmpty());
+    EXPECT_FALSE(controller.panel()->allowsKeyStatus());
+}
+
+TEST_F(ControllerTest, RefusedMonitorsLeaveTheOtherDismissalPathsWorking)
+{
+    monitors.refuseRegistrations = true;
+    showLoading();
+    ASSERT_NE(controller.panel(), nullptr);
+    monitors.refuseRegistrations = false;
+    monitors.fireGlobal(keyDown(escape));
+    drainEvents();
+    ASSERT_NE(controller.panel(), nullptr);
+
+    // The close button still works.
+    auto *close = controller.hostingView()->findChild<QAbstractButton *>("closeButton");
+    ASSERT_NE(close, nullptr);
+    close->click();
+    drainEvents();
+    EXPECT_EQ(controller.panel(), nullptr);
+}
+
+TEST_F(ControllerTest, CloseButtonDismisses)
+{
+    showLoading();
+    auto *close = controller.hostingView()->findChild<QAbstractButton *>("closeButton");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Close (Escape)"));
+    close->click();
+    drainEvents();
+    EXPECT_EQ(controller.panel(), nullptr);
+    EXPECT_EQ(monitors.total(), 0);
+}
+
+TEST_F(ControllerTest, PanelClosedByTheWindowManagerCleansUp)
+{
+    showLoading();
+    controller.panel()->close();
+    drainEvents();
+    EXPECT_EQ(controller.panel(), nullptr);
+    EXPECT_EQ(monitors.total(), 0);
+}
+
+} // namespace

@@ -1,0 +1,353 @@
+#include "views/popup/ExplanationPopupView.h"
+#include "views/popup/ActivatingTextField.h"
+#include "views/popup/ErrorRow.h"
+#include "views/popup/PopupHeader.h"
+#include "views/popup/PopupState.h"
+#include "views/popup/PopupText.h"
+#include "views/popup/UserMessageBubble.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewTest : public testing::Test
+{
+protected:
+    ViewTest()
+        : view(
+            state, [this] { ++dismissals; },
+            [this](const QString &question) { sent.append(question); })
+    { }
+
+    bool shows(const char *name) const
+    {
+        const QWidget *child = view.findChild<QWidget *>(QLatin1String(name));
+        return child && child->isVisibleTo(&view);
+    }
+
+    QWidget *child(const char *name) const { return view.findChild<QWidget *>(name); }
+
+    PopupState state;
+    int dismissals = 0;
+    QStringList sent;
+    ExplanationPopupView view;
+};
+
+TEST_F(ViewTest, AwaitingTheFirstAnswerShowsOnlyTheLoadingRow)
+{
+    state.setOriginalText(QStringLiteral("Getting text..."));
+    state.setIsLoading(true);
+    EXPECT_TRUE(shows("loadingRow"));
+    EXPECT_FALSE(shows("errorRow"));
+    EXPECT_FALSE(shows("bottomAnchor"));
+    EXPECT_FALSE(shows("followUpSection"));
+    EXPECT_EQ(view.findChild<PopupHeader *>()->text(), QStringLiteral("Getting text..."));
+
+    // The first chunk replaces the loading row and brings the follow-up section.
+    state.setExplanation(QStringLiteral("An"));
+    state.addMessage(QStringLiteral("assistant"), QStringLiteral("An"));
+    EXPECT_FALSE(shows("loadingRow"));
+    EXPECT_TRUE(shows("bottomAnchor"));
+    EXPECT_TRUE(shows("followUpSection"));
+}
+
+TEST_F(ViewTest, ErrorBeforeAnyAnswerShowsOnlyTheErrorRow)
+{
+    state.setError(QStringLiteral("No text selected. Please highlight some text and try again."));
+    EXPECT_TRUE(shows("errorRow"));
+    EXPECT_EQ(view.findChild<ErrorRow *>()->text(),
+              QStringLiteral("No text selected. Please highlight some text and try again."));
+    EXPECT_FALSE(shows("loadingRow"));
+    EXPECT_FALSE(shows("bottomAnchor"));
+    EXPECT_FALSE(shows("followUpSection"));
+}
+
+TEST_F(ViewTest, ConversationWithErrorShowsMessagesThenTheErrorAndKeepsFollowUps)
+{
+    state.setExplanation(QStringLiteral("Partial"));
+    state.addMessage(QStringLiteral("assistant"), QStringLiteral("Partial"));
+    state.addMessage(QStringLiteral("user"), QStringLiteral("Why?"));
+    state.setError(QStringLiteral("Network error: The request timed out."));
+    EXPECT_TRUE(shows("errorRow"));
+    EXPECT_TRUE(shows("bottomAnchor"));
+    EXPECT_FALSE(shows("loadingRow"));
+    EXPECT_TRUE(shows("followUpSection"));
+    const QList<UserMessageBubble *> bubbles = view.findChildren<UserMessageBubble *>();
+    ASSERT_EQ(bubbles.size(), 1);
+    EXPECT_EQ(bubbles.first()->text(), QStringLiteral("Why?"));
+
+    // The error row comes after the messages.
+    QWidget *errorRow = child("errorRow");
+    EXPECT_GT(errorRow->parentWidget()->layout()->indexOf(errorRow),
+              errorRow->parentWidget()->layout()->indexOf(bubbles.first()));
+}
+
+TEST_F(ViewTest, FollowUpSectionNeedsAnAnswerOrAnExplanation)
+{
+    EXPECT_FALSE(shows("followUpSection"));
+    state.setExplanation(QStringLiteral("x"));
+    EXPECT_TRUE(shows("followUpSection"));
+    state.setExplanation(std::nullopt);
+    EXPECT_FALSE(shows("followUpSection"));
+    state.addMessage(QStringLiteral("assistant"), QString());
+    EXPECT_TRUE(shows("followUpSection"));
+    // An empty conversation without loading or error shows nothing but the anchor.
+    state.setConversationHistory({});
+    EXPECT_TRUE(shows("bottomAnchor"));
+    EXPECT_FALSE(shows("loadingRow"));
+    EXPECT_FALSE(shows("errorRow"));
+}
+
+TEST_F(ViewTest, DuringAFollowUpThereIsNoLoadingRowAndInputIsDisabled)
+{
+    state.addMessage(QStringLiteral("assistant"), QStringLiteral("A"));
+    state.addMessage(QStringLiteral("user"), QStringLiteral("Q"));
+    state.addMessage(QStringLiteral("assistant"), QString());
+    state.setIsLoading(true);
+    view.setFollowUpText(QStringLiteral("next"));
+    EXPECT_FALSE(shows("loadingRow"));
+    EXPECT_FALSE(child("followUpField")->isEnabled());
+    EXPECT_FALSE(child("sendButton")->isEnabled());
+
+    state.setIsLoading(false);
+    EXPECT_TRUE(child("followUpField")->isEnabled());
+    EXPECT_TRUE(child("sendButton")->isEnabled());
+}
+
+TEST_F(ViewTest, EachMessageKeepsItsViewAndOnlyChangedTextIsRenderedAgain)
+{
+    state.addMessage(QStringLiteral("assistant"), QStringLiteral("First answer"));
+    state.addMessage(QStringLiteral("user"), QStringLiteral("Q"));
+    state.addMessage(QStringLiteral("assistant"), QString());
+    auto *content = view.findChild<QScrollArea *>()->widget();
+    const QList<QWidget *> before = content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+
+    state.updateMessageContent(2, QStringLiteral("Second"));
+    state.updateMessageContent(2, QStringLiteral("Second answer"));
+    EXPECT_EQ(content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly), before);
+
+    // A failed follow-up removes its answer: that view goes, the others stay.
+    QList<ConversationMessage> history = state.conversationHistory();
+    history.removeLast();
+    state.setConversationHistory(history);
+    EXPECT_EQ(content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(),
+              before.size() - 1);
+}
+
+struct TruncationCase
+{
+    const char *name;
+    QString cluster;
+    int count;
+    bool truncated;
+};
+
+class TruncationTest : public testing::TestWithParam<TruncationCase>
+{
+};
+
+TEST_P(TruncationTest, CountsUserPerceivedCharacters)
+{
+    const TruncationCase &c = GetParam();
+    QString text;
+    for (int i = 0; i < c.count; ++i)
+        text += c.cluster;
+    QString hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += c.cluster;
+    EXPECT_EQ(truncatedOriginalText(text), c.truncated ? hundred + QStringLiteral("...") : text);
+}
+
+// Family emoji (ZWJ sequence), a thumbs-up with a skin tone, Devanagari conjuncts with vowel
+// signs, a flag, and a letter with combining marks: each is one character.
+INSTANTIATE_TEST_SUITE_P(
+    Clusters, TruncationTest,
+    testing::Values(
+        TruncationCase { "ascii100", QStringLiteral("a"), 100, false },
+        TruncationCase { "ascii101", QStringLiteral("a"), 101, true },
+        TruncationCase { "ascii250", QStringLiteral("a"), 250, true },
+        TruncationCase { "family100", QString::fromUtf8("👨‍👩‍👧‍👦"), 100, false },
+        TruncationCase { "family101", QString::fromUtf8("👨‍👩‍👧‍👦"), 101, true },
+        TruncationCase { "thumbsSkinTone101", QString::fromUtf8("👍🏽"), 101, true },
+        TruncationCase { "devanagari100", QString::fromUtf8("क्षि"), 100, false },
+        TruncationCase { "devanagari101", QString::fromUtf8("क्षि"), 101, true },
+        TruncationCase { "emojiAndDevanagari100", QString::fromUtf8("🙏🏽नमस्ते"),
+                         25, false },
+        TruncationCase { "flag101", QString::fromUtf8("🇮🇳"), 101, true },
+        TruncationCase { "combining101", QString::fromUtf8("e\u0301\u0323"), 101, true }),
+    [](const testing::TestParamInfo<TruncationCase> &info) { return info.param.name; });
+
+TEST(TruncationMixedTest, EmojiBesideDevanagariIsCutBetweenClusters)
+{
+    // "🙏🏽" + "न" + "म" + "स्ते" is four characters; 25 repeats are exactly 100.
+    const QString unit = QString::fromUtf8("🙏🏽नमस्ते");
+    QString hundred;
+    for (int i = 0; i < 25; ++i)
+        hundred += unit;
+    EXPECT_EQ(truncatedOriginalText(hundred), hundred);
+    const QString withEmoji = hundred + QString::fromUtf8("🙏🏽");
+    EXPECT_EQ(truncatedOriginalText(withEmoji), hundred + QStringLiteral("..."));
+    const QString withConjunct = hundred + QString::fromUtf8("स्ते");
+    EXPECT_EQ(truncatedOriginalText(withConjunct), hundred + QStringLiteral("..."));
+}
+
+TEST_F(ViewTest, HeaderShowsTheTruncatedText)
+{
+    state.setOriginalText(QString(150, QLatin1Char('x')));
+    EXPECT_EQ(view.truncatedOriginalText(), QString(100, QLatin1Char('x')) + QStringLiteral("..."));
+    EXPECT_EQ(view.findChild<PopupHeader *>()->text(), view.truncatedOriginalText());
+}
+
+TEST_F(ViewTest, AllContentJoinsTheAnswersWithoutQuestions)
+{
+    state.addMessage(QStringLiteral("assistant"), QStringLiteral("\n  First answer."));
+    state.addMessage(QStringLiteral("user"), QStringLiteral("A question?"));
+    state.addMessage(QStringLiteral("assistant"), QStringLiteral("Second answer.\n\n"));
+    EXPECT_EQ(view.allContent(), QStringLiteral("First answer.\n\nSecond answer."));
+    state.addMessage(QStringLiteral("user"), QStringLiteral("Unanswered"));
+    state.addMessage(QStringLiteral("assistant"), QString());
+    EXPECT_EQ(view.allContent(), QStringLiteral("First answer.\n\nSecond answer."));
+    EXPECT_EQ(allContent({}), QString());
+}
+
+TEST_F(ViewTest, CopyPutsAllAnswersOnTheClipboardAndShowsCopiedForTwoSeconds)
+{
+    state.addMessage(QStringLiteral("assistant"), QStringLiteral("A"));
+    state.addMessage(QStringLiteral("user"), QStringLiteral("Q"));
+    state.addMessage(QStringLiteral("assistant"), QStringLiteral("B"));
+    auto *copy = view.findChild<QAbstractButton *>("copyButton");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), QStringLiteral("Copy Result"));
+
+    copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A\n\nB"));
+    EXPECT_TRUE(view.isCopied());
+    EXPECT_EQ(copy->text(), QStringLiteral("Copied!"));
+
+    // A second press a second later does not prolong the first press's two seconds.
+    QTest::qWait(1000);
+    copy->click();
+    EXPECT_EQ(copy->text(), QStringLiteral("Copied!"));
+    QTest::qWait(1300);
+    EXPECT_FALSE(view.isCopied());
+    EXPECT_EQ(copy->text(), QStringLiteral("Copy Result"));
+}
+
+TEST_F(ViewTest, SendRefusesEmptyTextAndRequestsInFlight)
+{
+    state.addMessage(QStringLiteral("assistant"), QStringLiteral("A"));
+    view.sendFollowUp();
+    EXPECT_TRUE(sent.isEmpty());
+
+    view.setFollowUpText(QStringLiteral("Why?"));
+    state.setIsLoading(true);
+    view.sendFollowUp();
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(view.followUpText(), QStringLiteral("Why?"));
+
+    state.setIsLoading(false);
+    view.sendFollowUp();
+    EXPECT_EQ(sent, QStringList { QStringLiteral("Why?") });
+    EXPECT_TRUE(view.followUpText().isEmpty());
+    EXPECT_TRUE(view.findChild<ActivatingTextField *>()->text().isEmpty());
+
+    // Sent exactly as typed, spaces and all.
+    view.setFollowUpText(QStringLiteral("   "));
+    view.sendFollowUp();
+    EXPECT_EQ(sent.last(), QStringLiteral("   "));
+}
+
+TEST_F(ViewTest, ReturnInTheFieldSendsWhatWasTypedAndInsertsNothing)
+{
+    state.addMessage(QStringLiteral("assistant"), QStringLiteral("A"));
+    auto *field = view.findChild<ActivatingTextField *>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Ask a follow-up question..."));
+
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(sent.isEmpty()) << "an empty field sends nothing";
+
+    QTest::keyClicks(field, QStringLiteral("Whyy"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Left);
+    EXPECT_EQ(view.followUpText(), QStringLiteral("Why"));
+    QTest::keyClick(field, Qt::Key_Enter);
+    EXPECT_EQ(sent, QStringList { QStringLiteral("Why") });
+    EXPECT_TRUE(field->text().isEmpty());
+}
+
+TEST_F(ViewTest, SendButtonFollowsTheTypedText)
+{
+    state.addMessage(QStringLiteral("assistant"), QStringLiteral("A"));
+    auto *send = view.findChild<QAbstractButton *>("sendButton");
+    EXPECT_FALSE(send->isEnabled());
+    QTest::keyClicks(view.findChild<ActivatingTextField *>(), QStringLiteral("Q"));
+    EXPECT_TRUE(send->isEnabled());
+    send->click();
+    EXPECT_EQ(sent, QStringList { QStringLiteral("Q") });
+    EXPECT_FALSE(send->isEnabled());
+}
+
+// Whether the bottom anchor lies inside the visible part of the conversation.
+bool anchorInView(ExplanationPopupView &view)
+{
+    auto *area = view.findChild<QScrollArea *>();
+    auto *anchor = view.findChild<QWidget *>("bottomAnchor");
+    const QPoint top = anchor->mapTo(area->viewport(), QPoint(0, 0));
+    return top.y() >= 0 && top.y() + anchor->height() <= area->viewport()->height();
+}
+
+TEST_F(ViewTest, FollowsTheStreamingAnswerUnlessTheUserScrolledUp)
+{
+    view.resize(QSize(400, 300).grownBy(ExplanationPopupView::shadowMargins()));
+    view.show();
+    QScrollBar *bar = view.findChild<QScrollArea *>()->verticalScrollBar();
+    QString answer;
+    state.addMessage(QStringLiteral("assistant"), answer);
+    const auto stream = [&](int paragraphs) {
+        for (int i = 0; i < paragraphs; ++i) {
+            answer += QStringLiteral("A paragraph of the answer that takes a line or two.\n\n");
+            state.updateMessageContent(0, answer);
+            QTest::qWait(20);
+        }
+        QTest::qWait(400); // the delayed, animated scrolls
+    };
+    stream(15);
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_TRUE(anchorInView(view));
+
+    // The user scrolls up to read: the view stays where they left it.
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    stream(5);
+    state.setIsLoading(false);
+    QTest::qWait(400);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(anchorInView(view));
+
+    // Back at the bottom, it follows again.
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    stream(5);
+    EXPECT_TRUE(anchorInView(view));
+
+    // A new question always brings the view down to it.
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    state.addMessage(QStringLiteral("user"), QStringLiteral("And then?"));
+    QTest::qWait(500);
+    EXPECT_TRUE(anchorInView(view));
+}
+
+TEST_F(ViewTest, CloseButtonCallsOnDismiss)
+{
+    view.findChild<QAbstractButton *>("closeButton")->click();
+    EXPECT_EQ(dismissals, 1);
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#include "unit/FakeEventMonitors.h"
+
+#include "views/popup/ActivatingTextField.h"
+#include "views/popup/ExplanationPopupController.h"
+#include "views/popup/ExplanationPopupView.h"
+#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupState.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs an X client tool and returns its standard output, trimmed.
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(15000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString activeWindow()
+{
+    return run(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow") });
+}
+
+class QtCursorPosition : public PointerPosition
+{
+public:
+    QPoint position() const override { return QCursor::pos(); }
+};
+
+void saveScreenshot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
+    run(QStringLiteral("import"),
+        { QStringLiteral("-window"), QStringLiteral("root"),
+          folder + QLatin1Char('/') + name + QStringLiteral(".png") });
+}
+
+class PopupFocusTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_terminal.start(QStringLiteral("xterm"),
+                         { QStringLiteral("-geometry"), QStringLiteral("100x30+0+0"),
+                           QStringLiteral("-title"), QStringLiteral("brimlark-test-terminal") });
+        ASSERT_TRUE(m_terminal.waitForStarted());
+        terminalWindow = run(QStringLiteral("xdotool"),
+                             { QStringLiteral("search"), QStringLiteral("--sync"),
+                               QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("brimlark-test-terminal") });
+        ASSERT_FALSE(terminalWindow.isEmpty());
+        run(QStringLiteral("xdotool"),
+            { QStringLiteral("windowactivate"), QStringLiteral("--sync"), terminalWindow });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == terminalWindow; }, 5000));
+        run(QStringLiteral("xdotool"),
+            { QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("200") });
+    }
+
+    void TearDown() override
+    {
+        controller.dismiss();
+        QTest::qWait(100);
+        m_terminal.terminate();
+        m_terminal.waitForFinished(5000);
+    }
+
+    QString terminalWindow;
+    FakeEventMonitors monitors;
+    QtCursorPosition pointer;
+    ExplanationPopupController controller { monitors, pointer };
+
+private:
+    QProcess m_terminal;
+};
+
+TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
+{
+    controller.setCompositingProbe([] { return false; });
+    controller.show(QStringLiteral("ephemeral"), std::nullopt, true, std::nullopt);
+    controller.updateContent(QStringLiteral("ephemeral"),
+                             QStringLiteral("**Ephemeral** means lasting a very short time."),
+                             false, std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller.panel() && controller.panel()->isVisible(); }, 5000));
+    KeyablePanel *panel = controller.panel();
+    QTest::qWait(500);
+
+    // Beside the pointer, and the terminal keeps the keyboard.
+    const QRect card = panel->geometry().marginsRemoved(controller.hostingView()->cardMargins());
+    EXPECT_EQ(card, panel->geometry()) << "Xvfb has no compositor: no shadow border";
+    EXPECT_EQ(card.left(), 310);
+    EXPECT_EQ(card.top(), 211);
+    EXPECT_EQ(activeWindow(), terminalWindow);
+    run(QStringLiteral("xdotool"), { QStringLiteral("type"), QStringLiteral("abc") });
+    QTest::qWait(200);
+    auto *field = controller.hostingView()->findChild<ActivatingTextField *>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->text().isEmpty());
+    saveScreenshot(QStringLiteral("popup-over-terminal"));
+
+    // The first click into the field activates the popup and puts the caret there.
+    QStringList sent;
+    const QPoint target = field->mapToGlobal(field->rect().center());
+    run(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(target.x()), QString::number(target.y()),
+          QStringLiteral("click"), QStringLiteral("1") });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); }, 5000));
+    EXPECT_TRUE(panel->allowsKeyStatus());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(activeWindow(), QString::number(panel->winId()));
+
+    run(QStringLiteral("xdotool"), { QStringLiteral("type"), QStringLiteral("Why so short?") });
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return field->text() == QStringLiteral("Why so short?"); }, 5000));
+    EXPECT_EQ(controller.hostingView()->followUpText(), QStringLiteral("Why so short?"));
+    saveScreenshot(QStringLiteral("popup-typing"));
+}
+
+} // namespace
