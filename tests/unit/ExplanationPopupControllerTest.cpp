@@ -1,3 +1,4 @@
+#include "FakeChatClient.h"
 #include "FakeEventMonitors.h"
 
 #include "views/popup/ExplanationPopupController.h"
@@ -57,7 +58,8 @@ protected:
 
     FakeEventMonitors monitors;
     FakePointerPosition pointer;
-    ExplanationPopupController controller { monitors, pointer };
+    FakeChatClient chat;
+    ExplanationPopupController controller { monitors, pointer, chat.client() };
 };
 
 TEST_F(ControllerTest, ShowOpensAFocusLessPanelBesideThePointer)

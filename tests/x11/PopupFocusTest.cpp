@@ -1,3 +1,4 @@
+#include "unit/FakeChatClient.h"
 #include "unit/FakeEventMonitors.h"
 
 #include "views/popup/ActivatingTextField.h"
@@ -76,7 +77,8 @@ protected:
     QString terminalWindow;
     FakeEventMonitors monitors;
     QtCursorPosition pointer;
-    ExplanationPopupController controller { monitors, pointer };
+    FakeChatClient chat;
+    ExplanationPopupController controller { monitors, pointer, chat.client() };
 
 private:
     QProcess m_terminal;
@@ -108,7 +110,6 @@ TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
     saveScreenshot(QStringLiteral("popup-over-terminal"));
 
     // The first click into the field activates the popup and puts the caret there.
-    QStringList sent;
     const QPoint target = field->mapToGlobal(field->rect().center());
     run(QStringLiteral("xdotool"),
         { QStringLiteral("mousemove"), QString::number(target.x()), QString::number(target.y()),
@@ -123,6 +124,14 @@ TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
         QTest::qWaitFor([&] { return field->text() == QStringLiteral("Why so short?"); }, 5000));
     EXPECT_EQ(controller.hostingView()->followUpText(), QStringLiteral("Why so short?"));
     saveScreenshot(QStringLiteral("popup-typing"));
+
+    // Return sends the question; Escape typed into the field closes the popup instead of
+    // editing (the local monitor drops it).
+    run(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Return") });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chat.calls().size() == 1; }, 5000));
+    EXPECT_EQ(chat.calls().first().request.messages.last().content,
+              QStringLiteral("Why so short?"));
+    EXPECT_TRUE(field->text().isEmpty());
 }
 
 } // namespace

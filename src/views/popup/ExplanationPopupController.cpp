@@ -1,7 +1,9 @@
 #include "views/popup/ExplanationPopupController.h"
 
+#include "models/BrimlarkError.h"
 #include "platform/PointerPosition.h"
 #include "views/popup/ExplanationPopupView.h"
+#include "views/popup/FollowUpRequest.h"
 #include "views/popup/KeyablePanel.h"
 #include "views/popup/PopupPlacement.h"
 #include "views/popup/PopupState.h"
@@ -25,10 +27,20 @@ const QScreen *placementScreen(QPoint pointer)
 
 ExplanationPopupController::ExplanationPopupController(EventMonitors &eventMonitors,
                                                        PointerPosition &pointerPosition,
+                                                       OpenAIAPIService &chatService,
+                                                       KeychainManager &keychain, QObject *parent)
+    : ExplanationPopupController(eventMonitors, pointerPosition,
+                                 FollowUpChatClient::fromServices(chatService, keychain), parent)
+{ }
+
+ExplanationPopupController::ExplanationPopupController(EventMonitors &eventMonitors,
+                                                       PointerPosition &pointerPosition,
+                                                       FollowUpChatClient chatClient,
                                                        QObject *parent)
     : QObject(parent)
     , m_eventMonitors(eventMonitors)
     , m_pointerPosition(pointerPosition)
+    , m_chatClient(std::move(chatClient))
     , m_popupState(std::make_unique<PopupState>())
 { }
 
@@ -38,6 +50,16 @@ ExplanationPopupController::~ExplanationPopupController()
     removeMonitor(m_localEventMonitor);
     removeMonitor(m_globalKeyMonitor);
     delete m_panel.data();
+}
+
+KeyablePanel *ExplanationPopupController::panel() const
+{
+    return m_panel;
+}
+
+ExplanationPopupView *ExplanationPopupController::hostingView() const
+{
+    return m_hostingView;
 }
 
 void ExplanationPopupController::show(const QString &originalText,
@@ -139,7 +161,7 @@ void ExplanationPopupController::createAndShowPanel(const QString &originalText,
         },
         [self](const QString &question) {
             if (self)
-                (void)question; // follow-ups arrive with the chat service
+                self->sendFollowUp(question);
         },
         composited ? ExplanationPopupView::Backdrop::composited
                    : ExplanationPopupView::Backdrop::opaque);
@@ -225,4 +247,106 @@ void ExplanationPopupController::removeMonitor(std::optional<MonitorToken> &toke
         return;
     m_eventMonitors.removeMonitor(*token);
     token.reset();
+}
+
+void ExplanationPopupController::sendFollowUp(const QString &question)
+{
+    QMetaObject::invokeMethod(
+        this, [this, question] { startFollowUp(question); }, Qt::QueuedConnection);
+}
+
+void ExplanationPopupController::startFollowUp(const QString &question)
+{
+    if (question.isEmpty())
+        return;
+    PopupState &state = *m_popupState;
+    state.addMessage(QStringLiteral("user"), question);
+    state.setIsLoading(true);
+    state.setError(std::nullopt);
+    state.addMessage(QStringLiteral("assistant"), QString());
+
+    // The request is built from this moment's conversation, without the empty answer.
+    QList<ConversationMessage> conversation = state.conversationHistory();
+    const QUuid answerId = conversation.takeLast().id();
+    const QString originalText = state.originalText();
+    QMetaObject::invokeMethod(
+        this,
+        [this, answerId, originalText, conversation] {
+            streamFollowUp(answerId, originalText, conversation);
+        },
+        Qt::QueuedConnection);
+}
+
+void ExplanationPopupController::streamFollowUp(QUuid answerId, const QString &originalText,
+                                                const QList<ConversationMessage> &conversation)
+{
+    const std::optional<QString> apiKey =
+        m_chatClient.getAPIKey ? m_chatClient.getAPIKey() : std::nullopt;
+    if (!apiKey || !m_chatClient.streamRequest) {
+        finishFollowUp(answerId, std::make_exception_ptr(BrimlarkError::noAPIKey()), QString());
+        return;
+    }
+    const QString model = m_chatClient.model ? m_chatClient.model() : QString();
+    const OpenAIRequest request = makeFollowUpRequest(model, originalText, conversation);
+    const QPointer<ExplanationPopupController> self(this);
+    auto answer = std::make_shared<QString>();
+    m_chatClient.streamRequest(
+        request, *apiKey,
+        [self, answerId, answer](const QString &answerSoFar) {
+            *answer = answerSoFar;
+            if (self)
+                self->updateFollowUpAnswer(answerId, answerSoFar);
+        },
+        [self, answerId, answer](std::exception_ptr error) {
+            if (self)
+                self->finishFollowUp(answerId, error, *answer);
+        });
+}
+
+qsizetype ExplanationPopupController::indexOfMessage(QUuid id) const
+{
+    const QList<ConversationMessage> conversation = m_popupState->conversationHistory();
+    for (qsizetype index = 0; index < conversation.size(); ++index) {
+        if (conversation[index].id() == id)
+            return index;
+    }
+    return -1;
+}
+
+// The answer is found by its identity, not its position: once a new popup has replaced the
+// conversation, a follow-up still streaming must not write into the new one.
+void ExplanationPopupController::updateFollowUpAnswer(QUuid answerId, const QString &text)
+{
+    const qsizetype index = indexOfMessage(answerId);
+    if (index >= 0)
+        m_popupState->updateMessageContent(index, text);
+}
+
+void ExplanationPopupController::finishFollowUp(QUuid answerId, std::exception_ptr error,
+                                                const QString &answer)
+{
+    const qsizetype index = indexOfMessage(answerId);
+    if (index < 0)
+        return; // the conversation it belonged to is gone, and so are its loading and error
+    if (!error) {
+        m_popupState->updateMessageContent(index, answer);
+        m_popupState->setIsLoading(false);
+        return;
+    }
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const BrimlarkError &brimlarkError) {
+        message = brimlarkError.errorDescription();
+    } catch (const std::exception &other) {
+        message = QString::fromUtf8(other.what());
+    } catch (...) {
+        message = QStringLiteral("The operation couldn't be completed.");
+    }
+    // The question stays; its partial or empty answer goes.
+    QList<ConversationMessage> conversation = m_popupState->conversationHistory();
+    conversation.removeAt(index);
+    m_popupState->setConversationHistory(conversation);
+    m_popupState->setError(message);
+    m_popupState->setIsLoading(false);
 }

@@ -1,18 +1,23 @@
 #pragma once
 
 #include "platform/EventMonitors.h"
+#include "views/popup/FollowUpChatClient.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+class ConversationMessage;
 class ExplanationPopupView;
 class KeyablePanel;
+class KeychainManager;
+class OpenAIAPIService;
 class PointerPosition;
 class PopupState;
 
@@ -25,14 +30,17 @@ class ExplanationPopupController : public QObject
     Q_OBJECT
 public:
     ExplanationPopupController(EventMonitors &eventMonitors, PointerPosition &pointerPosition,
+                               OpenAIAPIService &chatService, KeychainManager &keychain,
                                QObject *parent = nullptr);
+    ExplanationPopupController(EventMonitors &eventMonitors, PointerPosition &pointerPosition,
+                               FollowUpChatClient chatClient, QObject *parent = nullptr);
     ~ExplanationPopupController() override;
 
     // The one popup state; main thread only.
     PopupState &popupState() const { return *m_popupState; }
     // The panel on screen, or null.
-    KeyablePanel *panel() const { return m_panel; }
-    ExplanationPopupView *hostingView() const { return m_hostingView; }
+    KeyablePanel *panel() const;
+    ExplanationPopupView *hostingView() const;
 
     // Starts a new popup showing (and clears the conversation); a popup already on screen
     // keeps its place, its size and its typed follow-up text.
@@ -42,6 +50,9 @@ public:
     void updateContent(const QString &originalText, const std::optional<QString> &explanation,
                        bool isLoading, const std::optional<QString> &error);
     void dismiss();
+    // Asks `question` about the same text: the question and its streamed answer join the
+    // conversation. An empty question does nothing.
+    void sendFollowUp(const QString &question);
 
     // Tells, when a panel is built, whether the desktop composites translucent windows (then
     // the card casts its shadow); without a probe it is assumed to.
@@ -63,10 +74,17 @@ private:
     bool panelContains(QPoint pointer) const;
     void setupDismissalMonitoring();
     void removeMonitor(std::optional<MonitorToken> &token);
+    void startFollowUp(const QString &question);
+    void streamFollowUp(QUuid answerId, const QString &originalText,
+                        const QList<ConversationMessage> &conversation);
+    void updateFollowUpAnswer(QUuid answerId, const QString &text);
+    void finishFollowUp(QUuid answerId, std::exception_ptr error, const QString &answer);
+    qsizetype indexOfMessage(QUuid id) const;
 
     EventMonitors &m_eventMonitors;
     PointerPosition &m_pointerPosition;
     std::function<bool()> m_compositingProbe;
+    FollowUpChatClient m_chatClient;
     std::unique_ptr<PopupState> m_popupState;
     QPointer<KeyablePanel> m_panel;
     QPointer<ExplanationPopupView> m_hostingView;

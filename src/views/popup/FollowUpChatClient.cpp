@@ -1,0 +1,20 @@
+#include "views/popup/FollowUpChatClient.h"
+
+#include "services/KeychainManager.h"
+#include "services/OpenAIAPIService.h"
+#include "utilities/Cancellation.h"
+
+FollowUpChatClient FollowUpChatClient::fromServices(OpenAIAPIService &service,
+                                                    KeychainManager &keychain)
+{
+    FollowUpChatClient client;
+    client.model = [&service] { return service.model(); };
+    client.getAPIKey = [&keychain] { return keychain.getAPIKey(); };
+    client.streamRequest = [&service](const OpenAIRequest &request, const QString &apiKey,
+                                      UpdateHandler onUpdate, FinishedHandler onFinished) {
+        // A follow-up runs to its end, even when the popup is closed meanwhile.
+        service.streamRequest(request, apiKey, CancellationToken(), std::move(onUpdate),
+                              std::move(onFinished));
+    };
+    return client;
+}

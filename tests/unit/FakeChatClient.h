@@ -1,0 +1,46 @@
+#pragma once
+
+#include "views/popup/FollowUpChatClient.h"
+
+#include <QList>
+
+#include <memory>
+
+// A chat client whose requests the test answers by hand: each call is recorded with its
+// handlers, and the test feeds updates and the end into them.
+class FakeChatClient
+{
+public:
+    struct Call
+    {
+        OpenAIRequest request;
+        QString apiKey;
+        FollowUpChatClient::UpdateHandler onUpdate;
+        FollowUpChatClient::FinishedHandler onFinished;
+    };
+
+    FollowUpChatClient client()
+    {
+        FollowUpChatClient client;
+        client.model = [] { return QStringLiteral("gpt-4o-mini"); };
+        client.getAPIKey = [state = m_state] { return state->apiKey; };
+        client.streamRequest = [state = m_state](const OpenAIRequest &request,
+                                                 const QString &apiKey,
+                                                 FollowUpChatClient::UpdateHandler onUpdate,
+                                                 FollowUpChatClient::FinishedHandler onFinished) {
+            state->calls.append({ request, apiKey, std::move(onUpdate), std::move(onFinished) });
+        };
+        return client;
+    }
+
+    void setAPIKey(std::optional<QString> key) { m_state->apiKey = std::move(key); }
+    QList<Call> &calls() { return m_state->calls; }
+
+private:
+    struct State
+    {
+        std::optional<QString> apiKey = QStringLiteral("sk-test");
+        QList<Call> calls;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
