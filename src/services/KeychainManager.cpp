@@ -43,12 +43,6 @@ KeychainManager::KeychainManager(const QString &service, std::chrono::millisecon
     , m_timeout(timeout)
 { }
 
-KeychainManager &KeychainManager::shared()
-{
-    static KeychainManager instance;
-    return instance;
-}
-
 KeychainManager::JobResult KeychainManager::run(QKeychain::Job *job) const
 {
     // The job may outlive this call when the service does not answer in time; it deletes

@@ -34,6 +34,9 @@ public:
                      QObject *parent = nullptr);
     ~OpenAIAPIService() override;
 
+    // The program's instance, wired by the application's composition code.
+    static OpenAIAPIService &shared();
+
     // The model that requests name: "gpt-4o-mini" unless the settings choose another.
     QString model() const { return m_configuration.model; }
     QUrl baseURL() const { return m_configuration.chatCompletionsURL; }

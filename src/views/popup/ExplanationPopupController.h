@@ -36,6 +36,9 @@ public:
                                FollowUpChatClient chatClient, QObject *parent = nullptr);
     ~ExplanationPopupController() override;
 
+    // The program's instance, wired by the application's composition code.
+    static ExplanationPopupController &shared();
+
     // The one popup state; main thread only.
     PopupState &popupState() const { return *m_popupState; }
     // The panel on screen, or null.

@@ -1,0 +1,88 @@
+#include "app/ActionRun.h"
+
+#include "utilities/FailureMessage.h"
+#include "models/BrimlarkError.h"
+#include "models/OpenAIRequest.h"
+#include "services/ClipboardManager.h"
+#include "services/KeychainManager.h"
+#include "services/OpenAIAPIService.h"
+#include "views/popup/ExplanationPopupController.h"
+#include "views/popup/ExplanationPopupView.h"
+#include "views/popup/KeyablePanel.h"
+
+ActionRun::ActionRun(CustomAction action, Services services, QObject *parent)
+    : QObject(parent)
+    , m_action(std::move(action))
+    , m_services(services)
+{
+}
+
+QString ActionRun::fillPrompt(const QString &prompt, const QString &text)
+{
+    return QString(prompt).replace(QStringLiteral("{text}"), text);
+}
+
+void ActionRun::start()
+{
+    m_services.clipboard.captureSelectedText(
+        m_cancellation, [this](const QString &text, std::exception_ptr error) {
+            if (error)
+                fail(error);
+            else
+                streamAnswer(text);
+        });
+}
+
+void ActionRun::cancel()
+{
+    m_cancellation.cancel();
+}
+
+void ActionRun::streamAnswer(const QString &capturedText)
+{
+    if (isCancelled())
+        return fail(std::make_exception_ptr(CancelledError()));
+    m_capturedText = capturedText;
+    m_services.popup.updateContent(m_capturedText, std::nullopt, true, std::nullopt);
+    m_answer.clear();
+
+    const std::optional<QString> apiKey = m_services.keychain.getAPIKey();
+    if (!apiKey)
+        return fail(std::make_exception_ptr(BrimlarkError::noAPIKey()));
+
+    const OpenAIRequest request {
+        m_services.chat.model(),
+        {{QStringLiteral("user"), fillPrompt(m_action.prompt, m_capturedText)}},
+        OpenAIAPIService::maxTokens,
+        true,
+    };
+    m_services.chat.streamRequest(
+        request, *apiKey, m_cancellation,
+        [this](const QString &answerSoFar) {
+            if (isCancelled())
+                return;
+            m_answer = answerSoFar;
+            m_services.popup.updateContent(m_capturedText, m_answer, true, std::nullopt);
+        },
+        [this](std::exception_ptr error) {
+            if (error)
+                return fail(error);
+            if (!isCancelled())
+                m_services.popup.updateContent(m_capturedText, m_answer, false, std::nullopt);
+            finish();
+        });
+}
+
+void ActionRun::fail(std::exception_ptr error)
+{
+    // Whatever a cancelled run fails with (an aborted transfer, a wait cut short), it stays silent.
+    const std::optional<QString> message = failureMessage(error);
+    if (message && !isCancelled())
+        m_services.popup.updateContent(QString(), std::nullopt, false, *message);
+    finish();
+}
+
+void ActionRun::finish()
+{
+    Q_EMIT finished();
+}

@@ -1,0 +1,117 @@
+#include "app/AppDelegate.h"
+
+#include "app/ActionRun.h"
+#include "platform/AccessibilityTrust.h"
+#include "services/CustomActionManager.h"
+#include "services/HotkeyManager.h"
+#include "services/KeychainManager.h"
+#include "views/popup/ExplanationPopupController.h"
+#include "views/popup/ExplanationPopupView.h"
+#include "views/popup/KeyablePanel.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto accessibilityAlertDelay = 1000ms;
+}
+
+AppDelegate::AppDelegate(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+{
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    setupHotkey();
+    m_services.hotkeys.startMonitoring();
+    checkAccessibilityPermission();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    m_services.hotkeys.stopMonitoring();
+}
+
+void AppDelegate::setupHotkey()
+{
+    QPointer<AppDelegate> delegate(this);
+    m_services.hotkeys.onActionHotkeyPressed = [delegate](const QUuid &id) {
+        if (!delegate)
+            return;
+        if (const std::optional<CustomAction> action = delegate->m_services.actions.getAction(id))
+            delegate->triggerAction(*action);
+    };
+}
+
+void AppDelegate::triggerAction(const CustomAction &action)
+{
+    if (!m_services.keychain.getAPIKey()) {
+        showError(QStringLiteral(
+            "API key not configured. Click the menu bar icon to set up your API key."));
+        return;
+    }
+    switch (action.inputType) {
+    case CustomAction::InputType::textSelection:
+        triggerActionWithText(action);
+        break;
+    case CustomAction::InputType::screenCapture:
+        showError(QStringLiteral("Screen capture actions are not available in this version yet."));
+        break;
+    }
+}
+
+void AppDelegate::triggerActionWithText(const CustomAction &action)
+{
+    if (!m_services.accessibility.isProcessTrusted()) {
+        showAccessibilityAlert();
+        return;
+    }
+    cancelCurrentRun();
+    m_services.popup.show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
+
+    auto *run = new ActionRun(action,
+                              {m_services.clipboard, m_services.keychain, m_services.chat,
+                               m_services.popup},
+                              this);
+    connect(run, &ActionRun::finished, run, &QObject::deleteLater);
+    m_currentStreamingTask = run;
+    run->start();
+}
+
+void AppDelegate::cancelCurrentRun()
+{
+    if (m_currentStreamingTask)
+        m_currentStreamingTask->cancel();
+    m_currentStreamingTask.clear();
+}
+
+void AppDelegate::showError(const QString &message)
+{
+    m_services.popup.show(QString(), std::nullopt, false, message);
+}
+
+void AppDelegate::checkAccessibilityPermission()
+{
+    if (m_services.accessibility.isProcessTrusted())
+        return;
+    QTimer::singleShot(accessibilityAlertDelay, this, &AppDelegate::showAccessibilityAlert);
+}
+
+void AppDelegate::showAccessibilityAlert()
+{
+    // Copying the selection and seeing hotkeys needs an X11 display; there is no permission
+    // to grant on Linux, so the alert says what kind of session is needed.
+    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Accessibility Permission Required"),
+                      QStringLiteral("Brimlark needs an X11 session to copy selected text and to "
+                                     "see its hotkeys. Please log in to an X11 session (for "
+                                     "example \"GNOME on Xorg\" on the login screen) and start "
+                                     "Brimlark again."),
+                      QMessageBox::Ok);
+    alert.exec();
+}

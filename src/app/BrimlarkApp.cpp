@@ -1,0 +1,93 @@
+#include "app/BrimlarkApp.h"
+
+#include "app/AppDelegate.h"
+#include "platform/PlatformServices.h"
+#include "services/ClipboardManager.h"
+#include "services/CustomActionManager.h"
+#include "services/HotkeyManager.h"
+#include "services/KeychainManager.h"
+#include "services/OpenAIAPIService.h"
+#include "services/OpenAIEndpointConfiguration.h"
+#include "services/SettingsFile.h"
+#include "views/popup/ExplanationPopupController.h"
+#include "views/popup/ExplanationPopupView.h"
+#include "views/popup/KeyablePanel.h"
+
+namespace {
+BrimlarkApp *liveInstance = nullptr;
+}
+
+BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
+    : m_settings(std::make_unique<SettingsFile>(
+        settingsFilePath.isEmpty() ? SettingsFile::defaultFilePath() : settingsFilePath))
+    , m_platform(PlatformServices::shared())
+    , m_customActionManager(std::make_unique<CustomActionManager>(*m_settings))
+    , m_keychainManager(std::make_unique<KeychainManager>())
+    , m_openAIAPIService(std::make_unique<OpenAIAPIService>(
+          OpenAIEndpointConfiguration::fromPreferences(*m_settings), *m_keychainManager))
+    , m_clipboardManager(std::make_unique<ClipboardManager>(
+          m_platform.accessibilityTrust(), m_platform.pasteboard(),
+          m_platform.syntheticKeyboard(), m_platform.frontApplication()))
+    , m_hotkeyManager(std::make_unique<HotkeyManager>(
+          *m_customActionManager, m_platform.eventMonitors(), m_platform.hotkeyGrabs()))
+    , m_popupController(std::make_unique<ExplanationPopupController>(
+          m_platform.eventMonitors(), m_platform.pointerPosition(), *m_openAIAPIService,
+          *m_keychainManager))
+    , m_delegate(std::make_unique<AppDelegate>(AppDelegate::Services {
+          *m_customActionManager, *m_hotkeyManager, *m_keychainManager, *m_clipboardManager,
+          *m_openAIAPIService, *m_popupController, m_platform.accessibilityTrust()}))
+{
+    Q_ASSERT(!liveInstance);
+    liveInstance = this;
+}
+
+BrimlarkApp::~BrimlarkApp()
+{
+    liveInstance = nullptr;
+}
+
+BrimlarkApp &BrimlarkApp::instance()
+{
+    Q_ASSERT(liveInstance);
+    return *liveInstance;
+}
+
+void BrimlarkApp::launch()
+{
+    m_delegate->applicationDidFinishLaunching();
+}
+
+void BrimlarkApp::terminate()
+{
+    m_delegate->applicationWillTerminate();
+}
+
+CustomActionManager &CustomActionManager::shared()
+{
+    return BrimlarkApp::instance().customActionManager();
+}
+
+KeychainManager &KeychainManager::shared()
+{
+    return BrimlarkApp::instance().keychainManager();
+}
+
+OpenAIAPIService &OpenAIAPIService::shared()
+{
+    return BrimlarkApp::instance().openAIAPIService();
+}
+
+ClipboardManager &ClipboardManager::shared()
+{
+    return BrimlarkApp::instance().clipboardManager();
+}
+
+HotkeyManager &HotkeyManager::shared()
+{
+    return BrimlarkApp::instance().hotkeyManager();
+}
+
+ExplanationPopupController &ExplanationPopupController::shared()
+{
+    return BrimlarkApp::instance().explanationPopupController();
+}

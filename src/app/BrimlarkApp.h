@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class AppDelegate;
+class ClipboardManager;
+class CustomActionManager;
+class ExplanationPopupController;
+class HotkeyManager;
+class KeychainManager;
+class OpenAIAPIService;
+class PlatformServices;
+class SettingsFile;
+
+// The program's composition: builds every shared service once, in dependency order, wires them
+// together and hands them to the delegate. The `shared()` accessors of the services reach the
+// live instance. Needs a QApplication.
+class BrimlarkApp
+{
+public:
+    // `settingsFilePath` empty: the user's settings file.
+    explicit BrimlarkApp(const QString &settingsFilePath = {});
+    ~BrimlarkApp();
+
+    // The running program; only valid while one BrimlarkApp exists.
+    static BrimlarkApp &instance();
+
+    // Runs the launch sequence: hotkeys on, permission check.
+    void launch();
+    // Stops the hotkeys; a run in flight is not cancelled.
+    void terminate();
+
+    SettingsFile &settings() { return *m_settings; }
+    PlatformServices &platform() { return m_platform; }
+    CustomActionManager &customActionManager() { return *m_customActionManager; }
+    KeychainManager &keychainManager() { return *m_keychainManager; }
+    OpenAIAPIService &openAIAPIService() { return *m_openAIAPIService; }
+    ClipboardManager &clipboardManager() { return *m_clipboardManager; }
+    HotkeyManager &hotkeyManager() { return *m_hotkeyManager; }
+    ExplanationPopupController &explanationPopupController() { return *m_popupController; }
+    AppDelegate &delegate() { return *m_delegate; }
+
+private:
+    std::unique_ptr<SettingsFile> m_settings;
+    PlatformServices &m_platform;
+    std::unique_ptr<CustomActionManager> m_customActionManager;
+    std::unique_ptr<KeychainManager> m_keychainManager;
+    std::unique_ptr<OpenAIAPIService> m_openAIAPIService;
+    std::unique_ptr<ClipboardManager> m_clipboardManager;
+    std::unique_ptr<HotkeyManager> m_hotkeyManager;
+    std::unique_ptr<ExplanationPopupController> m_popupController;
+    std::unique_ptr<AppDelegate> m_delegate;
+};

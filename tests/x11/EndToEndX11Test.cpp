@@ -1,0 +1,301 @@
+// The whole program in this process on a test display, against the HTTPS stand-in of the chat
+// service and a real gnome-keyring, with a second process as the application the user works in.
+
+#include "X11TestSupport.h"
+#include "support/ChatStandIn.h"
+
+#include "app/AppDelegate.h"
+#include "app/BrimlarkApp.h"
+#include "models/CustomAction.h"
+#include "services/KeychainManager.h"
+#include "views/markdown/BulletListView.h"
+#include "views/markdown/CodeBlockView.h"
+#include "views/markdown/MarkdownTextView.h"
+#include "views/markdown/TableGridView.h"
+#include "views/popup/ExplanationPopupController.h"
+#include "views/popup/ExplanationPopupView.h"
+#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupState.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using X11Test::FrontApp;
+using X11Test::waitUntil;
+using X11Test::xdotool;
+
+namespace {
+
+const QString selectedText = QStringLiteral("The quick brown fox");
+const QString apiKey = QStringLiteral("sk-test-end-to-end");
+
+// An answer with a heading, a list, a code block and a table, streamed in small pieces.
+const QString answer = QStringLiteral("# A sentence\n"
+                                      "It uses **every** letter:\n"
+                                      "- a pangram\n"
+                                      "- used for `fonts`\n"
+                                      "```python\n"
+                                      "print(\"fox\")\n"
+                                      "```\n"
+                                      "| Word | Letters |\n"
+                                      "|---|---|\n"
+                                      "| quick | 5 |\n"
+                                      "| brown | 5 |");
+
+QJsonObject streamOf(const QStringList &pieces, double pause = 0.02)
+{
+    QJsonArray steps {StandInScript::send(StandInScript::roleEvent())};
+    for (const QString &piece : pieces) {
+        steps << StandInScript::send(StandInScript::contentEvent(piece));
+        steps << StandInScript::stall(pause);
+    }
+    steps << StandInScript::send(StandInScript::doneEvent());
+    return StandInScript::stream(steps);
+}
+
+QStringList piecesOf(const QString &text, int size)
+{
+    QStringList pieces;
+    for (qsizetype at = 0; at < text.size(); at += size)
+        pieces << text.mid(at, size);
+    return pieces;
+}
+
+QJsonArray messagesOf(const QJsonObject &request)
+{
+    return QJsonDocument::fromJson(request.value(QStringLiteral("body")).toString().toUtf8())
+        .object()
+        .value(QStringLiteral("messages"))
+        .toArray();
+}
+
+QJsonObject message(const QString &role, const QString &content)
+{
+    return {{QStringLiteral("role"), role}, {QStringLiteral("content"), content}};
+}
+
+QString focusedWindowClass()
+{
+    const QByteArray window = X11Test::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")})
+                                  .trimmed();
+    return QString::fromUtf8(X11Test::run(QStringLiteral("xprop"),
+                                          {QStringLiteral("-id"), QString::fromUtf8(window),
+                                           QStringLiteral("WM_CLASS")}));
+}
+
+void clickAt(QPoint globalPoint)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(globalPoint.x()),
+             QString::number(globalPoint.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void clickWidget(const QWidget *widget)
+{
+    clickAt(widget->mapToGlobal(widget->rect().center()));
+}
+
+class EndToEndX11Test : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/brimlark");
+        QDir().mkpath(folder);
+        QFile settings(folder + QStringLiteral("/brimlark.conf"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
+                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n");
+        settings.close();
+
+        ASSERT_TRUE(KeychainManager().saveAPIKey(apiKey));
+        m_front = std::make_unique<FrontApp>(
+            QStringList {QStringLiteral("--text"), selectedText, QStringLiteral("--select")});
+        ASSERT_TRUE(m_front->isReady());
+
+        m_app = std::make_unique<BrimlarkApp>();
+        m_app->launch();
+    }
+
+    void TearDown() override
+    {
+        if (m_app)
+            m_app->terminate();
+        m_app.reset();
+    }
+
+    PopupState &state() { return m_app->explanationPopupController().popupState(); }
+    KeyablePanel *panel() { return m_app->explanationPopupController().panel(); }
+
+    void pressHotkey(QPoint pointer = {400, 300})
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(pointer.x()),
+                 QString::number(pointer.y())});
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+shift+e")});
+    }
+
+    bool waitForAnswer(const QString &expected, int timeoutMs = 10000)
+    {
+        return waitUntil(
+            [&] { return !state().isLoading() && state().explanation() == expected; }, timeoutMs);
+    }
+
+    template<typename Widget>
+    QList<Widget *> popupWidgets()
+    {
+        return panel() ? panel()->findChildren<Widget *>() : QList<Widget *> {};
+    }
+
+    QAbstractButton *buttonWithText(const QString &text)
+    {
+        for (QAbstractButton *button : popupWidgets<QAbstractButton>()) {
+            if (button->isVisible() && button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+
+    ChatStandIn m_standIn;
+    std::unique_ptr<FrontApp> m_front;
+    std::unique_ptr<BrimlarkApp> m_app;
+};
+
+TEST_F(EndToEndX11Test, HotkeyStreamsTheRenderedAnswerBesideThePointer)
+{
+    m_standIn.enqueue(streamOf(piecesOf(answer, 7)));
+    pressHotkey({400, 300});
+
+    ASSERT_TRUE(waitUntil([&] { return panel() && panel()->isVisible(); }));
+    // The card starts 10 points right of and below the pointer, and the front application
+    // keeps the keyboard.
+    EXPECT_TRUE(panel()->geometry().contains(QPoint(415, 315)));
+    EXPECT_FALSE(panel()->geometry().contains(QPoint(400, 300)));
+    EXPECT_TRUE(focusedWindowClass().contains(QStringLiteral("brimlark_front_app")))
+        << qPrintable(focusedWindowClass());
+    EXPECT_EQ(QGuiApplication::focusWindow(), nullptr);
+
+    ASSERT_TRUE(waitForAnswer(answer)) << qPrintable(state().explanation().value_or("none"));
+    EXPECT_EQ(state().originalText(), selectedText);
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("e2e-answer"));
+
+    const QJsonArray requests = m_standIn.requests();
+    ASSERT_EQ(requests.size(), 1);
+    const QJsonObject headers = requests[0].toObject().value(QStringLiteral("headers")).toObject();
+    EXPECT_EQ(headers.value(QStringLiteral("authorization")).toString(),
+              QStringLiteral("Bearer ") + apiKey);
+    const QString filledPrompt
+        = QString(CustomAction::defaultExplainText.prompt).replace(QStringLiteral("{text}"), selectedText);
+    EXPECT_EQ(messagesOf(requests[0].toObject()),
+              QJsonArray {message(QStringLiteral("user"), filledPrompt)});
+
+    // Every kind of block of the answer is on screen.
+    EXPECT_EQ(popupWidgets<MarkdownTextView>().size(), 1);
+    EXPECT_EQ(popupWidgets<BulletListView>().size(), 1);
+    EXPECT_EQ(popupWidgets<CodeBlockView>().size(), 1);
+    EXPECT_EQ(popupWidgets<TableGridView>().size(), 1);
+
+    QAbstractButton *copy = buttonWithText(QStringLiteral("Copy Result"));
+    ASSERT_NE(copy, nullptr);
+    clickWidget(copy);
+    EXPECT_TRUE(waitUntil([&] { return buttonWithText(QStringLiteral("Copied!")) != nullptr; }));
+    EXPECT_EQ(QString::fromUtf8(X11Test::run(QStringLiteral("xclip"),
+                                             {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                              QStringLiteral("clipboard")})),
+              answer);
+
+    // A follow-up typed into the field carries the conversation.
+    const QString followUpAnswer = QStringLiteral("Because it is **short**.");
+    m_standIn.enqueue(streamOf(piecesOf(followUpAnswer, 5)));
+    const QList<QLineEdit *> fields = popupWidgets<QLineEdit>();
+    ASSERT_EQ(fields.size(), 1);
+    clickWidget(fields.first());
+    ASSERT_TRUE(waitUntil([&] { return fields.first()->hasFocus(); }));
+    xdotool({QStringLiteral("type"), QStringLiteral("Why this one?")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(m_standIn.waitForRequests(2, 5s));
+    ASSERT_TRUE(waitUntil([&] {
+        return !state().isLoading() && state().conversationHistory().size() == 3
+            && state().conversationHistory().last().content() == followUpAnswer;
+    }));
+    const QString systemPrompt = QStringLiteral(
+        "You are a helpful assistant that explains text. The user originally asked about the "
+        "following text:\n\n\"")
+        + selectedText
+        + QStringLiteral("\"\n\nContinue the conversation and answer any follow-up questions "
+                         "about this text.");
+    EXPECT_EQ(messagesOf(m_standIn.requests()[1].toObject()),
+              (QJsonArray {message(QStringLiteral("system"), systemPrompt),
+                           message(QStringLiteral("assistant"), answer),
+                           message(QStringLiteral("user"), QStringLiteral("Why this one?"))}));
+    EXPECT_TRUE(fields.first()->text().isEmpty());
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("e2e-follow-up"));
+
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(waitUntil([&] { return panel() == nullptr; }));
+}
+
+TEST_F(EndToEndX11Test, SecondHotkeyCancelsTheFirstRun)
+{
+    m_standIn.enqueue(StandInScript::stream(
+        {StandInScript::send(StandInScript::contentEvent(QStringLiteral("First "))),
+         StandInScript::stall(20), StandInScript::send(StandInScript::contentEvent(QStringLiteral("late")))}));
+    m_standIn.enqueue(streamOf({QStringLiteral("Second "), QStringLiteral("answer")}));
+
+    pressHotkey();
+    ASSERT_TRUE(waitUntil([&] { return state().explanation() == QStringLiteral("First "); }));
+    X11Test::saveScreenshot(QStringLiteral("e2e-first-run-streaming"));
+    pressHotkey();
+
+    EXPECT_TRUE(m_standIn.waitForClientClose(0, 5s));
+    ASSERT_TRUE(waitForAnswer(QStringLiteral("Second answer")));
+    X11Test::pump(500);
+    EXPECT_EQ(state().explanation(), QStringLiteral("Second answer"));
+    EXPECT_EQ(state().error(), std::nullopt);
+    ASSERT_EQ(state().conversationHistory().size(), 1);
+    EXPECT_EQ(state().conversationHistory().first().content(), QStringLiteral("Second answer"));
+}
+
+TEST_F(EndToEndX11Test, ServiceRejectionShowsTheHttpStatus)
+{
+    m_standIn.enqueue(StandInScript::json(401, R"({"error": {"message": "Incorrect API key"}})"));
+    pressHotkey();
+
+    ASSERT_TRUE(waitUntil([&] { return state().error().has_value(); }, 10000));
+    EXPECT_EQ(state().error(), QStringLiteral("API error: HTTP 401"));
+    EXPECT_EQ(state().originalText(), QString());
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("e2e-error"));
+
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(waitUntil([&] { return panel() == nullptr; }));
+}
+
+TEST_F(EndToEndX11Test, WithoutAKeyThePopupSaysHowToSetOneUp)
+{
+    ASSERT_TRUE(KeychainManager().deleteAPIKey());
+    pressHotkey();
+
+    ASSERT_TRUE(waitUntil([&] { return state().error().has_value(); }));
+    EXPECT_EQ(state().error(),
+              QStringLiteral(
+                  "API key not configured. Click the menu bar icon to set up your API key."));
+    // Nothing was captured: no request, and the selection was never copied.
+    X11Test::pump(300);
+    EXPECT_TRUE(m_standIn.requests().isEmpty());
+    X11Test::saveScreenshot(QStringLiteral("e2e-no-key"));
+}
+
+} // namespace
