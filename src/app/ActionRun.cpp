@@ -1,11 +1,11 @@
 #include "app/ActionRun.h"
 
-#include "utilities/FailureMessage.h"
 #include "models/BrimlarkError.h"
 #include "models/OpenAIRequest.h"
 #include "services/ClipboardManager.h"
 #include "services/KeychainManager.h"
 #include "services/OpenAIAPIService.h"
+#include "utilities/FailureMessage.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/KeyablePanel.h"
@@ -14,8 +14,7 @@ ActionRun::ActionRun(CustomAction action, Services services, QObject *parent)
     : QObject(parent)
     , m_action(std::move(action))
     , m_services(services)
-{
-}
+{ }
 
 QString ActionRun::fillPrompt(const QString &prompt, const QString &text)
 {
@@ -24,13 +23,13 @@ QString ActionRun::fillPrompt(const QString &prompt, const QString &text)
 
 void ActionRun::start()
 {
-    m_services.clipboard.captureSelectedText(
-        m_cancellation, [this](const QString &text, std::exception_ptr error) {
-            if (error)
-                fail(error);
-            else
-                streamAnswer(text);
-        });
+    m_services.clipboard.captureSelectedText(m_cancellation,
+                                             [this](const QString &text, std::exception_ptr error) {
+                                                 if (error)
+                                                     fail(error);
+                                                 else
+                                                     streamAnswer(text);
+                                             });
 }
 
 void ActionRun::cancel()
@@ -52,7 +51,7 @@ void ActionRun::streamAnswer(const QString &capturedText)
 
     const OpenAIRequest request {
         m_services.chat.model(),
-        {{QStringLiteral("user"), fillPrompt(m_action.prompt, m_capturedText)}},
+        { { QStringLiteral("user"), fillPrompt(m_action.prompt, m_capturedText) } },
         OpenAIAPIService::maxTokens,
         true,
     };

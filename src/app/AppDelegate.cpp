@@ -21,8 +21,7 @@ constexpr auto accessibilityAlertDelay = 1000ms;
 AppDelegate::AppDelegate(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-{
-}
+{ }
 
 AppDelegate::~AppDelegate() = default;
 
@@ -75,10 +74,9 @@ void AppDelegate::triggerActionWithText(const CustomAction &action)
     cancelCurrentRun();
     m_services.popup.show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
 
-    auto *run = new ActionRun(action,
-                              {m_services.clipboard, m_services.keychain, m_services.chat,
-                               m_services.popup},
-                              this);
+    auto *run = new ActionRun(
+        action, { m_services.clipboard, m_services.keychain, m_services.chat, m_services.popup },
+        this);
     connect(run, &ActionRun::finished, run, &QObject::deleteLater);
     m_currentStreamingTask = run;
     run->start();

@@ -26,8 +26,8 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
     , m_openAIAPIService(std::make_unique<OpenAIAPIService>(
           OpenAIEndpointConfiguration::fromPreferences(*m_settings), *m_keychainManager))
     , m_clipboardManager(std::make_unique<ClipboardManager>(
-          m_platform.accessibilityTrust(), m_platform.pasteboard(),
-          m_platform.syntheticKeyboard(), m_platform.frontApplication()))
+          m_platform.accessibilityTrust(), m_platform.pasteboard(), m_platform.syntheticKeyboard(),
+          m_platform.frontApplication()))
     , m_hotkeyManager(std::make_unique<HotkeyManager>(
           *m_customActionManager, m_platform.eventMonitors(), m_platform.hotkeyGrabs()))
     , m_popupController(std::make_unique<ExplanationPopupController>(
@@ -35,7 +35,7 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           *m_keychainManager))
     , m_delegate(std::make_unique<AppDelegate>(AppDelegate::Services {
           *m_customActionManager, *m_hotkeyManager, *m_keychainManager, *m_clipboardManager,
-          *m_openAIAPIService, *m_popupController, m_platform.accessibilityTrust()}))
+          *m_openAIAPIService, *m_popupController, m_platform.accessibilityTrust() }))
 {
     Q_ASSERT(!liveInstance);
     liveInstance = this;

@@ -13,9 +13,8 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     BrimlarkApp brimlark;
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&brimlark] {
-        brimlark.terminate();
-    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [&brimlark] { brimlark.terminate(); });
     brimlark.launch();
     return app.exec();
 }

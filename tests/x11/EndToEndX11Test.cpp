@@ -54,7 +54,7 @@ const QString answer = QStringLiteral("# A sentence\n"
 
 QJsonObject streamOf(const QStringList &pieces, double pause = 0.02)
 {
-    QJsonArray steps {StandInScript::send(StandInScript::roleEvent())};
+    QJsonArray steps { StandInScript::send(StandInScript::roleEvent()) };
     for (const QString &piece : pieces) {
         steps << StandInScript::send(StandInScript::contentEvent(piece));
         steps << StandInScript::stall(pause);
@@ -81,22 +81,22 @@ QJsonArray messagesOf(const QJsonObject &request)
 
 QJsonObject message(const QString &role, const QString &content)
 {
-    return {{QStringLiteral("role"), role}, {QStringLiteral("content"), content}};
+    return { { QStringLiteral("role"), role }, { QStringLiteral("content"), content } };
 }
 
 QString focusedWindowClass()
 {
-    const QByteArray window = X11Test::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")})
-                                  .trimmed();
-    return QString::fromUtf8(X11Test::run(QStringLiteral("xprop"),
-                                          {QStringLiteral("-id"), QString::fromUtf8(window),
-                                           QStringLiteral("WM_CLASS")}));
+    const QByteArray window =
+        X11Test::run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }).trimmed();
+    return QString::fromUtf8(X11Test::run(
+        QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::fromUtf8(window), QStringLiteral("WM_CLASS") }));
 }
 
 void clickAt(QPoint globalPoint)
 {
-    xdotool({QStringLiteral("mousemove"), QString::number(globalPoint.x()),
-             QString::number(globalPoint.y()), QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({ QStringLiteral("mousemove"), QString::number(globalPoint.x()),
+              QString::number(globalPoint.y()), QStringLiteral("click"), QStringLiteral("1") });
 }
 
 void clickWidget(const QWidget *widget)
@@ -110,7 +110,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
             + QStringLiteral("/brimlark");
         QDir().mkpath(folder);
         QFile settings(folder + QStringLiteral("/brimlark.conf"));
@@ -121,7 +122,7 @@ protected:
 
         ASSERT_TRUE(KeychainManager().saveAPIKey(apiKey));
         m_front = std::make_unique<FrontApp>(
-            QStringList {QStringLiteral("--text"), selectedText, QStringLiteral("--select")});
+            QStringList { QStringLiteral("--text"), selectedText, QStringLiteral("--select") });
         ASSERT_TRUE(m_front->isReady());
 
         m_app = std::make_unique<BrimlarkApp>();
@@ -138,21 +139,20 @@ protected:
     PopupState &state() { return m_app->explanationPopupController().popupState(); }
     KeyablePanel *panel() { return m_app->explanationPopupController().panel(); }
 
-    void pressHotkey(QPoint pointer = {400, 300})
+    void pressHotkey(QPoint pointer = { 400, 300 })
     {
-        xdotool({QStringLiteral("mousemove"), QString::number(pointer.x()),
-                 QString::number(pointer.y())});
-        xdotool({QStringLiteral("key"), QStringLiteral("alt+shift+e")});
+        xdotool({ QStringLiteral("mousemove"), QString::number(pointer.x()),
+                  QString::number(pointer.y()) });
+        xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
     }
 
     bool waitForAnswer(const QString &expected, int timeoutMs = 10000)
     {
-        return waitUntil(
-            [&] { return !state().isLoading() && state().explanation() == expected; }, timeoutMs);
+        return waitUntil([&] { return !state().isLoading() && state().explanation() == expected; },
+                         timeoutMs);
     }
 
-    template<typename Widget>
-    QList<Widget *> popupWidgets()
+    template<typename Widget> QList<Widget *> popupWidgets()
     {
         return panel() ? panel()->findChildren<Widget *>() : QList<Widget *> {};
     }
@@ -174,7 +174,7 @@ protected:
 TEST_F(EndToEndX11Test, HotkeyStreamsTheRenderedAnswerBesideThePointer)
 {
     m_standIn.enqueue(streamOf(piecesOf(answer, 7)));
-    pressHotkey({400, 300});
+    pressHotkey({ 400, 300 });
 
     ASSERT_TRUE(waitUntil([&] { return panel() && panel()->isVisible(); }));
     // The card starts 10 points right of and below the pointer, and the front application
@@ -195,10 +195,10 @@ TEST_F(EndToEndX11Test, HotkeyStreamsTheRenderedAnswerBesideThePointer)
     const QJsonObject headers = requests[0].toObject().value(QStringLiteral("headers")).toObject();
     EXPECT_EQ(headers.value(QStringLiteral("authorization")).toString(),
               QStringLiteral("Bearer ") + apiKey);
-    const QString filledPrompt
-        = QString(CustomAction::defaultExplainText.prompt).replace(QStringLiteral("{text}"), selectedText);
+    const QString filledPrompt = QString(CustomAction::defaultExplainText.prompt)
+                                     .replace(QStringLiteral("{text}"), selectedText);
     EXPECT_EQ(messagesOf(requests[0].toObject()),
-              QJsonArray {message(QStringLiteral("user"), filledPrompt)});
+              QJsonArray { message(QStringLiteral("user"), filledPrompt) });
 
     // Every kind of block of the answer is on screen.
     EXPECT_EQ(popupWidgets<MarkdownTextView>().size(), 1);
@@ -211,8 +211,8 @@ TEST_F(EndToEndX11Test, HotkeyStreamsTheRenderedAnswerBesideThePointer)
     clickWidget(copy);
     EXPECT_TRUE(waitUntil([&] { return buttonWithText(QStringLiteral("Copied!")) != nullptr; }));
     EXPECT_EQ(QString::fromUtf8(X11Test::run(QStringLiteral("xclip"),
-                                             {QStringLiteral("-o"), QStringLiteral("-selection"),
-                                              QStringLiteral("clipboard")})),
+                                             { QStringLiteral("-o"), QStringLiteral("-selection"),
+                                               QStringLiteral("clipboard") })),
               answer);
 
     // A follow-up typed into the field carries the conversation.
@@ -222,37 +222,39 @@ TEST_F(EndToEndX11Test, HotkeyStreamsTheRenderedAnswerBesideThePointer)
     ASSERT_EQ(fields.size(), 1);
     clickWidget(fields.first());
     ASSERT_TRUE(waitUntil([&] { return fields.first()->hasFocus(); }));
-    xdotool({QStringLiteral("type"), QStringLiteral("Why this one?")});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    xdotool({ QStringLiteral("type"), QStringLiteral("Why this one?") });
+    xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
     ASSERT_TRUE(m_standIn.waitForRequests(2, 5s));
     ASSERT_TRUE(waitUntil([&] {
         return !state().isLoading() && state().conversationHistory().size() == 3
             && state().conversationHistory().last().content() == followUpAnswer;
     }));
-    const QString systemPrompt = QStringLiteral(
-        "You are a helpful assistant that explains text. The user originally asked about the "
-        "following text:\n\n\"")
+    const QString systemPrompt =
+        QStringLiteral(
+            "You are a helpful assistant that explains text. The user originally asked about the "
+            "following text:\n\n\"")
         + selectedText
         + QStringLiteral("\"\n\nContinue the conversation and answer any follow-up questions "
                          "about this text.");
     EXPECT_EQ(messagesOf(m_standIn.requests()[1].toObject()),
-              (QJsonArray {message(QStringLiteral("system"), systemPrompt),
-                           message(QStringLiteral("assistant"), answer),
-                           message(QStringLiteral("user"), QStringLiteral("Why this one?"))}));
+              (QJsonArray { message(QStringLiteral("system"), systemPrompt),
+                            message(QStringLiteral("assistant"), answer),
+                            message(QStringLiteral("user"), QStringLiteral("Why this one?")) }));
     EXPECT_TRUE(fields.first()->text().isEmpty());
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("e2e-follow-up"));
 
-    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
     EXPECT_TRUE(waitUntil([&] { return panel() == nullptr; }));
 }
 
 TEST_F(EndToEndX11Test, SecondHotkeyCancelsTheFirstRun)
 {
     m_standIn.enqueue(StandInScript::stream(
-        {StandInScript::send(StandInScript::contentEvent(QStringLiteral("First "))),
-         StandInScript::stall(20), StandInScript::send(StandInScript::contentEvent(QStringLiteral("late")))}));
-    m_standIn.enqueue(streamOf({QStringLiteral("Second "), QStringLiteral("answer")}));
+        { StandInScript::send(StandInScript::contentEvent(QStringLiteral("First "))),
+          StandInScript::stall(20),
+          StandInScript::send(StandInScript::contentEvent(QStringLiteral("late"))) }));
+    m_standIn.enqueue(streamOf({ QStringLiteral("Second "), QStringLiteral("answer") }));
 
     pressHotkey();
     ASSERT_TRUE(waitUntil([&] { return state().explanation() == QStringLiteral("First "); }));
@@ -279,7 +281,7 @@ TEST_F(EndToEndX11Test, ServiceRejectionShowsTheHttpStatus)
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("e2e-error"));
 
-    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
     EXPECT_TRUE(waitUntil([&] { return panel() == nullptr; }));
 }
 
@@ -289,9 +291,9 @@ TEST_F(EndToEndX11Test, WithoutAKeyThePopupSaysHowToSetOneUp)
     pressHotkey();
 
     ASSERT_TRUE(waitUntil([&] { return state().error().has_value(); }));
-    EXPECT_EQ(state().error(),
-              QStringLiteral(
-                  "API key not configured. Click the menu bar icon to set up your API key."));
+    EXPECT_EQ(
+        state().error(),
+        QStringLiteral("API key not configured. Click the menu bar icon to set up your API key."));
     // Nothing was captured: no request, and the selection was never copied.
     X11Test::pump(300);
     EXPECT_TRUE(m_standIn.requests().isEmpty());

@@ -1,0 +1,51 @@
+// The installed program itself, started as `make run` starts it, on a test display.
+
+#include "X11TestSupport.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList visibleWindowsOf(qint64 pid)
+{
+    return QString::fromUtf8(
+               X11Test::run(QStringLiteral("xdotool"),
+                            { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(pid) }))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(ProgramX11Test, StartsWithoutAWindowAndAnswersTheHotkeyWithTheKeyMessage)
+{
+    X11Test::FrontApp front(
+        { QStringLiteral("--text"), QStringLiteral("hello"), QStringLiteral("--select") });
+    ASSERT_TRUE(front.isReady());
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(BRIMLARK_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted());
+    X11Test::pump(1500);
+    ASSERT_EQ(program.state(), QProcess::Running);
+    EXPECT_TRUE(visibleWindowsOf(program.processId()).isEmpty());
+
+    // No key is stored in this fresh session: the default hotkey opens the popup with the
+    // message that says how to set one up; no key press reached the front application.
+    X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
+    EXPECT_TRUE(
+        X11Test::waitUntil([&] { return !visibleWindowsOf(program.processId()).isEmpty(); }, 5000));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("program-no-key"));
+    EXPECT_EQ(front.text(), QString()) << "the field's text changed";
+
+    X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    EXPECT_TRUE(
+        X11Test::waitUntil([&] { return visibleWindowsOf(program.processId()).isEmpty(); }));
+
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(5000));
+}
+
+} // namespace
