@@ -107,6 +107,7 @@ struct StreamResult
     double totalSeconds = 0; // estimated for the whole stream when sampled
     double meanChunkSeconds = 0;
     double worstChunkSeconds = 0;
+    int worstChunk = 0; // index of the worst piece
     int chunks = 0;
     int measured = 0;
 };
@@ -132,7 +133,10 @@ StreamResult stream(const QString &answer, int stride,
         show(prefix);
         const double spent = processCpuSeconds() - start;
         measuredSum += spent;
-        result.worstChunkSeconds = qMax(result.worstChunkSeconds, spent);
+        if (spent > result.worstChunkSeconds) {
+            result.worstChunkSeconds = spent;
+            result.worstChunk = int(i);
+        }
         ++result.measured;
         QCoreApplication::processEvents();
     }
@@ -147,6 +151,7 @@ void report(benchmark::State &state, const std::string &key, const StreamResult 
     state.counters["total_cpu_s"] = result.totalSeconds;
     state.counters["mean_chunk_us"] = result.meanChunkSeconds * 1e6;
     state.counters["worst_chunk_us"] = result.worstChunkSeconds * 1e6;
+    state.counters["worst_chunk_at"] = result.worstChunk;
     state.counters["chunks"] = result.chunks;
     state.counters["measured"] = result.measured;
     results()[key] = result;
@@ -270,11 +275,10 @@ BENCHMARK_CAPTURE(naiveTextBrowser, tokens5000_sampled, "naive5000", longAnswer,
     ->Iterations(1);
 // The same streams with painting as it falls due; most of it is the scroll area and its scroll
 // bar, which the popup repaints at most once a frame.
-BENCHMARK_CAPTURE(incrementalView, tokens500_painted, "painted500", shortAnswer, Painting::Included)
+BENCHMARK_CAPTURE(incrementalView, tokens500_painted, "paint500", shortAnswer, Painting::Included)
     ->UseManualTime()
     ->Iterations(1);
-BENCHMARK_CAPTURE(incrementalView, tokens5000_painted, "painted5000", longAnswer,
-                  Painting::Included)
+BENCHMARK_CAPTURE(incrementalView, tokens5000_painted, "paint5000", longAnswer, Painting::Included)
     ->UseManualTime()
     ->Iterations(1);
 BENCHMARK_CAPTURE(parseOnly, full_tokens5000, "parseFull5000", longAnswer, false)
