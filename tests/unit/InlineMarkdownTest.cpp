@@ -41,10 +41,10 @@ TEST_P(ParseInlineMarkdown, GivesTheExpectedRuns)
 INSTANTIATE_TEST_SUITE_P(
     Constructs, ParseInlineMarkdown,
     testing::Values(
-        InlineCase { "Empty", "", {} }, InlineCase { "Plain", "just text", { plain("just text") } },
+        InlineCase { "Empty", "", {} }, InlineCase { "Plain", "text", { plain("text") } },
         InlineCase { "EmphasisAndStrong",
-                     "**bold** and *it* and _it2_ and __b2__",
-                     { styled("bold", Style::Strong), plain(" and "), styled("it", Style::Emphasis),
+                     "**bold** and *i* and _it2_ and __b2__",
+                     { styled("bold", Style::Strong), plain(" and "), styled("i", Style::Emphasis),
                        plain(" and "), styled("it2", Style::Emphasis), plain(" and "),
                        styled("b2", Style::Strong) } },
         InlineCase {
@@ -114,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase { "SetextUnderline", "===", { plain("===") } },
         InlineCase { "BacktickFence", "```js", { plain("```js") } },
         InlineCase { "TildeFence", "~~~", { plain("~~~") } },
-        InlineCase {
-            "TripleBacktickSpanIsNoFence", "```a``` b", { styled("a", Style::Code), plain(" b") } },
+        InlineCase { "TripleBackticks", "```a``` b", { styled("a", Style::Code), plain(" b") } },
         InlineCase {
             "LinkDefinition", "[foo]: /url \"title\"", { plain("[foo]: /url \"title\"") } },
         InlineCase { "HtmlBlock", "<div>", { plain("<div>") } },

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase { "HeadingWithoutSpaceIsParagraph", { "#Title" }, { paragraph("#Title") } },
         ParseCase { "FourHashesIsParagraph", { "#### Deep" }, { paragraph("#### Deep") } },
         ParseCase {
-            "HeadingKeepsInlineMarkers", { "# **Bold** words" }, { heading(1, "**Bold** words") } },
+            "HeadingKeepsMarkers", { "# **Bold** words" }, { heading(1, "**Bold** words") } },
         ParseCase { "HeadingKeepsTrailingSpaces", { "##  Two  " }, { heading(2, " Two  ") } },
         ParseCase { "IndentedHeadingIsParagraph", { "  # Title" }, { paragraph("  # Title") } },
         ParseCase { "IndentedBulletIsParagraph", { "  - item" }, { paragraph("  - item") } },
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase { "NumberWithoutSpaceOrWithParenthesisIsParagraph",
                     { "1.five", "1) one" },
                     { paragraph("1.five"), paragraph("1) one") } },
-        ParseCase { "NumberedItemKeepsTextAfterOneSpace", { "2.  two" }, { numbered({ " two" }) } },
+        ParseCase { "ItemTextAfterOneSpace", { "2.  two" }, { numbered({ " two" }) } },
         ParseCase { "NonAsciiDecimalDigitsNumberAnItem",
                     { "\u0661\u0662. Arabic-Indic", "\U0001D7D9. mathematical" },
                     { numbered({ "Arabic-Indic", "mathematical" }) } },
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     { fence + "py", "# not a heading", "", "- nor a list" },
                     { code("# not a heading\n\n- nor a list", "py") } },
         ParseCase {
-            "MarkdownFenceIsInlined", { fence + "Markdown", "# Hi", fence }, { heading(1, "Hi") } },
+            "MarkdownFenceInlined", { fence + "Markdown", "# Hi", fence }, { heading(1, "Hi") } },
         ParseCase {
             "MdFenceIsInlinedAmongOtherBlocks",
             { "before", fence + " md ", "- a", "", "text", fence, "after" },

@@ -347,7 +347,8 @@ TEST(MarkdownTextView, TakesTheOfferedWidthAndTheHeightItNeedsInAScrollArea)
         EXPECT_EQ(view->blockView(i)->y(), view->blockView(i - 1)->geometry().bottom() + 1 + 8)
             << i;
     }
-    EXPECT_EQ(view->blockView(view->blockViewCount() - 1)->geometry().bottom() + 1, view->height());
+    const QWidget *lastBlock = view->blockView(view->blockViewCount() - 1);
+    EXPECT_EQ(lastBlock->geometry().bottom() + 1, view->height());
 }
 
 TEST(StyledTextLabel, MouseSelectionIsCopiedWithTheKeyboard)

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-class QVBoxLayout;
-
 // One answer rendered from Markdown: its blocks stacked 8 pixels apart. It takes the width it is
 // offered and exactly the height its content needs, so a scroll area can scroll it. Setting a
 // text that extends the previous one (a streamed answer) keeps the views of the blocks that did
@@ -27,10 +25,26 @@ public:
     int blockViewCount() const { return int(m_blockViews.size()); }
     QWidget *blockView(int index) const { return m_blockViews.at(index); }
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    static constexpr int blockSpacing = 8;
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
-    QVBoxLayout *m_layout;
+    void updateBlockViews(const QList<MarkdownBlock> &blocks);
+    void layoutBlocks();
+
     IncrementalMarkdownParser m_parser;
     QString m_markdown;
     QList<MarkdownBlock> m_blocks; // what the views show
     QList<QWidget *> m_blockViews;
+    mutable int m_minimumWidth = -1;
+    mutable int m_cachedHeightWidth = -1;
+    mutable int m_cachedHeight = 0;
 };

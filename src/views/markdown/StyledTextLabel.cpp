@@ -26,7 +26,7 @@ bool isOpenableLink(const QUrl &url)
     return url.isValid() && (scheme == u"http" || scheme == u"https" || scheme == u"mailto");
 }
 
-constexpr int hintWidthLimit = 400;
+constexpr int hintWidth = 300;
 
 } // namespace
 
@@ -41,6 +41,7 @@ StyledTextLabel::StyledTextLabel(QWidget *parent)
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_document->setDefaultTextOption(option);
     m_document->setDefaultFont(m_baseFont);
+    m_heightCache.fill({ -1, 0 });
 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -105,8 +106,7 @@ void StyledTextLabel::contentChanged()
     const int length = m_document->characterCount() - 1;
     m_anchor = qMin(m_anchor, length);
     m_position = qMin(m_position, length);
-    m_cachedWidth = -1;
-    m_cachedHintWidth = -1;
+    m_heightCache.fill({ -1, 0 });
     updateGeometry();
     update();
 }
@@ -121,31 +121,27 @@ void StyledTextLabel::layoutForWidth(int width) const
 
 int StyledTextLabel::heightForWidth(int width) const
 {
-    if (width != m_cachedWidth) {
-        layoutForWidth(width);
-        const QMargins margins = contentsMargins();
-        m_cachedHeight =
-            int(std::ceil(m_document->size().height())) + margins.top() + margins.bottom();
-        m_cachedWidth = width;
+    // Layouts ask for several widths (size hints, the width with and without a scroll bar);
+    // each miss lays the whole text out again, so a few widths are remembered.
+    for (const auto &[cachedWidth, cachedHeight] : m_heightCache) {
+        if (cachedWidth == width)
+            return cachedHeight;
     }
-    return m_cachedHeight;
+    layoutForWidth(width);
+    const QMargins margins = contentsMargins();
+    const int height =
+        int(std::ceil(m_document->size().height())) + margins.top() + margins.bottom();
+    m_heightCache[m_nextCacheSlot] = { width, height };
+    m_nextCacheSlot = (m_nextCacheSlot + 1) % int(m_heightCache.size());
+    return height;
 }
 
 QSize StyledTextLabel::sizeHint() const
 {
-    if (m_cachedHintWidth < 0) {
-        const QMargins margins = contentsMargins();
-        qreal widest = 0;
-        const QFontMetricsF metrics(m_baseFont);
-        for (const QStringView line : QStringView(m_text).split(u'\n')) {
-            widest = qMax(widest, metrics.horizontalAdvance(line.toString()));
-            if (widest >= hintWidthLimit)
-                break;
-        }
-        m_cachedHintWidth =
-            qMin(hintWidthLimit, int(std::ceil(widest)) + 1) + margins.left() + margins.right();
-    }
-    return { m_cachedHintWidth, heightForWidth(m_cachedHintWidth) };
+    // Asked at any other width than its own, the label would lay its text out again; its
+    // height comes from heightForWidth anyway.
+    const int width = this->width() > 1 ? this->width() : hintWidth;
+    return { width, heightForWidth(width) };
 }
 
 QSize StyledTextLabel::minimumSizeHint() const

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+#include <utility>
+
 class QTextDocument;
 
 // Wrapped, selectable text of one block: a paragraph, heading, list item, table cell or code.
@@ -68,9 +71,8 @@ private:
     QString m_text;
     QList<InlineRun> m_runs;
     bool m_isPlain = true;
-    mutable int m_cachedWidth = -1;
-    mutable int m_cachedHeight = 0;
-    mutable int m_cachedHintWidth = -1;
+    mutable std::array<std::pair<int, int>, 4> m_heightCache {}; // width, height
+    mutable int m_nextCacheSlot = 0;
     int m_anchor = 0;
     int m_position = 0;
     bool m_selecting = false;
