@@ -1,0 +1,86 @@
+#include "views/markdown/CodeBlockView.h"
+
+#include "views/markdown/MarkdownStyle.h"
+#include "views/markdown/StyledTextLabel.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+class CodeBox : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.fillPath(path, markdown::codeBackgroundColor(palette()));
+    }
+};
+
+} // namespace
+
+CodeBlockView::CodeBlockView(const QString &code, const QString &language,
+                             const QSet<QString> &hiddenLanguages, QWidget *parent)
+    : QWidget(parent)
+    , m_hiddenLanguages(hiddenLanguages)
+    , m_languageLabel(new QLabel(this))
+    , m_box(new CodeBox(this))
+    , m_codeLabel(new StyledTextLabel(m_box))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    m_languageLabel->setFont(markdown::systemFont(10, QFont::Medium));
+    m_languageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_languageLabel);
+
+    auto *boxLayout = new QVBoxLayout(m_box);
+    boxLayout->setContentsMargins(8, 8, 8, 8);
+    m_codeLabel->setBaseFont(markdown::monospacedFont(12));
+    boxLayout->addWidget(m_codeLabel);
+    layout->addWidget(m_box);
+
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    applyColors();
+    setCode(code, language);
+}
+
+void CodeBlockView::setCode(const QString &code, const QString &language)
+{
+    m_code = code;
+    m_language = language;
+    m_languageLabel->setText(language);
+    m_languageLabel->setVisible(isLanguageLabelShown());
+    m_codeLabel->setPlainText(code);
+}
+
+bool CodeBlockView::isLanguageLabelShown() const
+{
+    return !m_language.isEmpty() && !m_hiddenLanguages.contains(m_language.toLower());
+}
+
+void CodeBlockView::applyColors()
+{
+    QPalette labelPalette = m_languageLabel->palette();
+    labelPalette.setColor(QPalette::WindowText, markdown::secondaryTextColor(palette()));
+    m_languageLabel->setPalette(labelPalette);
+}
+
+void CodeBlockView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyColors();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFlags>
+#include <QList>
+#include <QString>
+
+// A stretch of inline text with one style, as read from inline Markdown.
+struct InlineRun
+{
+    enum class Style { Emphasis = 0x1, Strong = 0x2, Code = 0x4, Strikethrough = 0x8 };
+    Q_DECLARE_FLAGS(Styles, Style)
+
+    QString text;
+    Styles styles;
+    QString link; // target of a link or autolink; empty when the run is no link
+
+    bool operator==(const InlineRun &other) const = default;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(InlineRun::Styles)
+
+// The text of the runs without their styling.
+QString inlinePlainText(const QList<InlineRun> &runs);

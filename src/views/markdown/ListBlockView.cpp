@@ -1,0 +1,53 @@
+#include "views/markdown/ListBlockView.h"
+
+#include "views/markdown/InlineMarkdown.h"
+#include "views/markdown/MarkdownStyle.h"
+#include "views/markdown/StyledTextLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+ListBlockView::ListBlockView(QWidget *parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(4);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void ListBlockView::setItems(const QStringList &items)
+{
+    for (qsizetype row = 0; row < items.size(); ++row) {
+        if (row == m_rows.size()) {
+            m_rows.append(createRow(int(row)));
+            m_layout->addWidget(m_rows.last().widget);
+            m_rows.last().widget->show();
+        } else if (items[row] == m_items[row]) {
+            continue;
+        }
+        m_rows[row].text->setRuns(parseInlineMarkdown(items[row]));
+    }
+    while (m_rows.size() > items.size())
+        delete m_rows.takeLast().widget;
+    m_items = items;
+}
+
+ListBlockView::Row ListBlockView::createRow(int row)
+{
+    auto *widget = new QWidget(this);
+    auto *layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto *marker = new QLabel(markerText(row), widget);
+    marker->setFont(markdown::systemFont(13));
+    configureMarker(marker);
+    auto *text = new StyledTextLabel(widget);
+    text->setBaseFont(markdown::systemFont(13));
+    layout->addWidget(marker, 0, Qt::AlignTop);
+    layout->addWidget(text, 1);
+    return { widget, marker, text };
+}

@@ -1,0 +1,61 @@
+#include "views/markdown/MarkdownBlock.h"
+
+MarkdownBlock MarkdownBlock::heading(int level, const QString &text)
+{
+    MarkdownBlock block;
+    block.kind = Kind::Heading;
+    block.level = level;
+    block.text = text;
+    return block;
+}
+
+MarkdownBlock MarkdownBlock::paragraph(const QString &text)
+{
+    MarkdownBlock block;
+    block.kind = Kind::Paragraph;
+    block.text = text;
+    return block;
+}
+
+MarkdownBlock MarkdownBlock::bulletList(const QStringList &items)
+{
+    MarkdownBlock block;
+    block.kind = Kind::BulletList;
+    block.items = items;
+    return block;
+}
+
+MarkdownBlock MarkdownBlock::numberedList(const QStringList &items)
+{
+    MarkdownBlock block;
+    block.kind = Kind::NumberedList;
+    block.items = items;
+    return block;
+}
+
+MarkdownBlock MarkdownBlock::codeBlock(const QString &code, const QString &language)
+{
+    MarkdownBlock block;
+    block.kind = Kind::CodeBlock;
+    block.code = code;
+    block.language = language;
+    return block;
+}
+
+MarkdownBlock MarkdownBlock::table(const QStringList &headers, const QList<QStringList> &rows)
+{
+    MarkdownBlock block;
+    block.kind = Kind::Table;
+    block.headers = headers;
+    block.rows = rows;
+    block.columnCount = int(headers.size());
+    return block;
+}
+
+QSet<QString> markdownHiddenLanguages()
+{
+    static const QSet<QString> languages { QStringLiteral("markdown"),  QStringLiteral("md"),
+                                           QStringLiteral("text"),      QStringLiteral("txt"),
+                                           QStringLiteral("plaintext"), QString() };
+    return languages;
+}

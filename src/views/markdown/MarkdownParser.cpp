@@ -1,0 +1,157 @@
+#include "views/markdown/MarkdownParser.h"
+
+#include "views/markdown/MarkdownPatterns.h"
+
+namespace {
+
+const QString fence = QStringLiteral("```");
+
+bool startsBulletItem(const QString &line)
+{
+    return line.startsWith(u"- ") || line.startsWith(u"* ");
+}
+
+// Rule 1: a line with "|" (not itself a separator) directly above a separator line.
+bool startsTable(const QStringList &lines, qsizetype i, QStringView trimmed)
+{
+    return trimmed.contains(u'|') && !markdown::matchesSeparatorPattern(trimmed)
+        && i + 1 < lines.size()
+        && markdown::matchesSeparatorPattern(markdown::trimmedLine(lines[i + 1]));
+}
+
+qsizetype collectTable(const QStringList &lines, qsizetype i, QList<MarkdownBlock> &blocks)
+{
+    QStringList tableLines;
+    qsizetype j = i;
+    while (j < lines.size()) {
+        const QStringView trimmed = markdown::trimmedLine(lines[j]);
+        if (!trimmed.contains(u'|') && !markdown::matchesSeparatorPattern(trimmed))
+            break;
+        tableLines.append(lines[j]);
+        ++j;
+    }
+    if (tableLines.size() >= 2)
+        blocks.append(parseTable(tableLines));
+    return j;
+}
+
+qsizetype collectFencedBlock(const QStringList &lines, qsizetype i, QStringView trimmed,
+                             QList<MarkdownBlock> &blocks)
+{
+    const QString language = markdown::trimmedLine(trimmed.mid(3)).toString().toLower();
+    QStringList codeLines;
+    qsizetype j = i + 1;
+    while (j < lines.size() && !markdown::trimmedLine(lines[j]).startsWith(fence)) {
+        codeLines.append(lines[j]);
+        ++j;
+    }
+    const QString code = codeLines.join(u'\n');
+    if (language == u"markdown" || language == u"md")
+        blocks.append(parseMarkdownContent(code));
+    else
+        blocks.append(MarkdownBlock::codeBlock(code, language));
+    return j + 1; // past the closing fence, or past the end when there is none
+}
+
+qsizetype collectBulletList(const QStringList &lines, qsizetype i, QList<MarkdownBlock> &blocks)
+{
+    QStringList items;
+    qsizetype j = i;
+    while (j < lines.size() && startsBulletItem(lines[j])) {
+        items.append(lines[j].mid(2));
+        ++j;
+    }
+    blocks.append(MarkdownBlock::bulletList(items));
+    return j;
+}
+
+qsizetype collectNumberedList(const QStringList &lines, qsizetype i, QList<MarkdownBlock> &blocks)
+{
+    QStringList items;
+    qsizetype j = i;
+    while (j < lines.size()) {
+        const qsizetype marker = markdown::numberedItemMarkerLength(lines[j]);
+        if (marker < 0)
+            break;
+        items.append(lines[j].mid(marker));
+        ++j;
+    }
+    blocks.append(MarkdownBlock::numberedList(items));
+    return j;
+}
+
+} // namespace
+
+namespace markdown {
+
+void parseMarkdownLines(const QStringList &lines, qsizetype start, QList<MarkdownBlock> &blocks,
+                        QList<ParseCheckpoint> *checkpoints)
+{
+    qsizetype i = start;
+    while (i < lines.size()) {
+        if (checkpoints)
+            checkpoints->append({ i, blocks.size() });
+        const QString &line = lines[i];
+        const QStringView trimmed = trimmedLine(line);
+        if (startsTable(lines, i, trimmed)) {
+            i = collectTable(lines, i, blocks);
+        } else if (trimmed.startsWith(fence)) {
+            i = collectFencedBlock(lines, i, trimmed, blocks);
+        } else if (line.startsWith(u"# ")) {
+            blocks.append(MarkdownBlock::heading(1, line.mid(2)));
+            ++i;
+        } else if (line.startsWith(u"## ")) {
+            blocks.append(MarkdownBlock::heading(2, line.mid(3)));
+            ++i;
+        } else if (line.startsWith(u"### ")) {
+            blocks.append(MarkdownBlock::heading(3, line.mid(4)));
+            ++i;
+        } else if (startsBulletItem(line)) {
+            i = collectBulletList(lines, i, blocks);
+        } else if (numberedItemMarkerLength(line) >= 0) {
+            i = collectNumberedList(lines, i, blocks);
+        } else if (trimmed.isEmpty()) {
+            ++i;
+        } else {
+            blocks.append(MarkdownBlock::paragraph(line));
+            ++i;
+        }
+    }
+}
+
+} // namespace markdown
+
+QList<MarkdownBlock> parseMarkdownContent(const QString &markdown)
+{
+    QList<MarkdownBlock> blocks;
+    markdown::parseMarkdownLines(markdown.split(u'\n'), 0, blocks);
+    return blocks;
+}
+
+MarkdownBlock parseTable(const QStringList &lines)
+{
+    QStringList kept;
+    for (const QString &line : lines) {
+        if (!markdown::matchesSeparatorPattern(markdown::trimmedLine(line)))
+            kept.append(line);
+    }
+    if (kept.isEmpty())
+        return MarkdownBlock::table({}, {});
+    QList<QStringList> rows;
+    for (qsizetype r = 1; r < kept.size(); ++r)
+        rows.append(parseTableRow(kept[r]));
+    return MarkdownBlock::table(parseTableRow(kept.first()), rows);
+}
+
+QStringList parseTableRow(const QString &line)
+{
+    QStringView rest = markdown::trimmedLine(line);
+    if (rest.startsWith(u'|'))
+        rest = rest.mid(1);
+    if (rest.endsWith(u'|'))
+        rest.chop(1);
+    QStringList cells;
+    for (const QStringView cell : rest.split(u'|'))
+        cells.append(cell.toString());
+    return cells;
+}

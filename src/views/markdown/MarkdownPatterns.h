@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringView>
+
+// The line tests of the block parser. The patterns are ICU patterns and are searched with ICU:
+// PCRE's Unicode \s also takes U+180E, and its tables follow Qt's Unicode version, not ICU's.
+namespace markdown {
+
+// Tabs and Unicode space separators (Zs) removed at both ends; nothing else.
+QStringView trimmedLine(QStringView line);
+
+// `^[\|\s]*:?-+:?[\|\s:-]*$`: the separator line of a table.
+bool matchesSeparatorPattern(QStringView line);
+
+// `^\d+\. `: the length of the numbered-item marker at the start of the line, or -1.
+qsizetype numberedItemMarkerLength(QStringView line);
+
+} // namespace markdown

@@ -1,0 +1,70 @@
+#include "views/markdown/MarkdownStyle.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+
+namespace markdown {
+
+QFont systemFont(qreal points, QFont::Weight weight)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(qMax(1, qRound(points)));
+    font.setWeight(weight);
+    return font;
+}
+
+QFont monospacedFont(qreal points)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(qMax(1, qRound(points)));
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QColor primaryTextColor(const QPalette &palette)
+{
+    return palette.color(QPalette::WindowText);
+}
+
+QColor secondaryTextColor(const QPalette &palette)
+{
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(0.55f);
+    return color;
+}
+
+QColor codeBackgroundColor(const QPalette &palette)
+{
+    return palette.color(QPalette::Base);
+}
+
+QColor tableBorderColor(const QPalette &palette)
+{
+    QColor color = primaryTextColor(palette);
+    color.setAlphaF(0.3f);
+    return color;
+}
+
+QTextCharFormat runFormat(const InlineRun &run, const QFont &baseFont, const QPalette &palette)
+{
+    QTextCharFormat format;
+    QFont font = baseFont;
+    if (run.styles.testFlag(InlineRun::Style::Code)) {
+        font.setFamilies(QFontDatabase::systemFont(QFontDatabase::FixedFont).families());
+        font.setStyleHint(QFont::Monospace);
+    }
+    if (run.styles.testFlag(InlineRun::Style::Strong))
+        font.setWeight(QFont::Bold);
+    font.setItalic(run.styles.testFlag(InlineRun::Style::Emphasis));
+    font.setStrikeOut(run.styles.testFlag(InlineRun::Style::Strikethrough));
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    if (!run.link.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(run.link);
+        format.setForeground(palette.color(QPalette::Link));
+        format.setFontUnderline(true);
+    }
+    return format;
+}
+
+} // namespace markdown

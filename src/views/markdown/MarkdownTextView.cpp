@@ -1,0 +1,130 @@
+#include "views/markdown/MarkdownTextView.h"
+
+#include "views/markdown/MarkdownBlockViews.h"
+
+#include <QEvent>
+
+namespace {
+
+constexpr int preferredWidth = 380;
+
+} // namespace
+
+// The blocks are placed by hand rather than by a QVBoxLayout: a box layout re-reads every item
+// whenever one of them changes, which makes each streamed chunk cost the whole answer. Here an
+// unchanged block costs one cached height-for-width lookup.
+MarkdownTextView::MarkdownTextView(QWidget *parent)
+    : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void MarkdownTextView::setMarkdown(const QString &markdown)
+{
+    if (markdown == m_markdown && !m_markdown.isNull())
+        return;
+    m_markdown = markdown;
+    updateBlockViews(m_parser.parse(markdown));
+    m_cachedHeightWidth = -1;
+    layoutBlocks();
+    updateGeometry();
+}
+
+void MarkdownTextView::updateBlockViews(const QList<MarkdownBlock> &blocks)
+{
+    qsizetype first = qMin(m_parser.unchangedBlockCount(), m_blocks.size());
+    while (first < blocks.size() && first < m_blocks.size() && blocks[first] == m_blocks[first])
+        ++first;
+
+    for (qsizetype i = first; i < blocks.size(); ++i) {
+        if (i < m_blockViews.size()) {
+            if (markdown::updateBlockView(m_blockViews[i], m_blocks[i], blocks[i]))
+                continue;
+            delete m_blockViews[i];
+            m_blockViews[i] = markdown::createBlockView(blocks[i], this);
+        } else {
+            m_blockViews.append(markdown::createBlockView(blocks[i], this));
+        }
+        m_minimumWidth = -1; // a new view; the minimum widths of the others do not change
+    }
+    while (m_blockViews.size() > blocks.size()) {
+        delete m_blockViews.takeLast();
+        m_minimumWidth = -1;
+    }
+    m_blocks = blocks;
+}
+
+int MarkdownTextView::heightForWidth(int width) const
+{
+    if (width == m_cachedHeightWidth)
+        return m_cachedHeight;
+    int height = 0;
+    bool first = true;
+    for (QWidget *view : m_blockViews) {
+        if (view->isHidden())
+            continue;
+        height += (first ? 0 : blockSpacing) + view->heightForWidth(width);
+        first = false;
+    }
+    m_cachedHeightWidth = width;
+    m_cachedHeight = height;
+    return height;
+}
+
+void MarkdownTextView::layoutBlocks()
+{
+    const int width = this->width();
+    int y = 0;
+    bool first = true;
+    for (QWidget *view : std::as_const(m_blockViews)) {
+        if (view->isHidden())
+            continue;
+        if (!first)
+            y += blockSpacing;
+        const QRect geometry(0, y, width, view->heightForWidth(width));
+        if (view->geometry() != geometry)
+            view->setGeometry(geometry);
+        y += geometry.height();
+        first = false;
+    }
+}
+
+QSize MarkdownTextView::sizeHint() const
+{
+    // A fixed preferred width: the blocks' own hints are computed at other widths, and asking
+    // for them would make every block lay out again. The height is the one at the current
+    // width; a height-for-width widget gets its real height from heightForWidth.
+    return { preferredWidth, heightForWidth(width() > 0 ? width() : preferredWidth) };
+}
+
+QSize MarkdownTextView::minimumSizeHint() const
+{
+    if (m_minimumWidth < 0) {
+        m_minimumWidth = 0;
+        for (QWidget *view : m_blockViews) {
+            if (!view->isHidden())
+                m_minimumWidth = qMax(m_minimumWidth, view->minimumSizeHint().width());
+        }
+    }
+    return { m_minimumWidth, 0 };
+}
+
+bool MarkdownTextView::event(QEvent *event)
+{
+    // A block view changed its own size (a grown list, a palette or font change).
+    if (event->type() == QEvent::LayoutRequest) {
+        m_cachedHeightWidth = -1;
+        layoutBlocks();
+        updateGeometry();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void MarkdownTextView::resizeEvent(QResizeEvent *event)
+{
+    layoutBlocks();
+    QWidget::resizeEvent(event);
+}

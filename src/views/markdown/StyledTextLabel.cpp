@@ -1,0 +1,331 @@
+#include "views/markdown/StyledTextLabel.h"
+
+#include "views/markdown/MarkdownStyle.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+// Answers come from outside; a link may only send the user to a web page or a mail program.
+bool isOpenableLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https" || scheme == u"mailto");
+}
+
+constexpr int hintWidth = 300;
+
+} // namespace
+
+StyledTextLabel::StyledTextLabel(QWidget *parent)
+    : QWidget(parent)
+    , m_document(new QTextDocument(this))
+    , m_baseFont(markdown::systemFont(13))
+{
+    m_document->setUndoRedoEnabled(false);
+    m_document->setDocumentMargin(0);
+    QTextOption option = m_document->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_document->setDefaultTextOption(option);
+    m_document->setDefaultFont(m_baseFont);
+    m_heightCache.fill({ -1, 0 });
+
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    setCursor(Qt::IBeamCursor);
+}
+
+void StyledTextLabel::setPlainText(const QString &text)
+{
+    if (m_isPlain && text == m_text)
+        return;
+    if (m_isPlain && !m_text.isEmpty() && text.startsWith(m_text)) {
+        QTextCursor cursor(m_document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text.mid(m_text.size()));
+        m_text = text;
+        contentChanged();
+        return;
+    }
+    m_isPlain = true;
+    m_runs.clear();
+    m_text = text;
+    rebuildDocument();
+}
+
+void StyledTextLabel::setRuns(const QList<InlineRun> &runs)
+{
+    if (!m_isPlain && runs == m_runs)
+        return;
+    m_isPlain = false;
+    m_runs = runs;
+    m_text = inlinePlainText(runs);
+    rebuildDocument();
+}
+
+void StyledTextLabel::setBaseFont(const QFont &font)
+{
+    if (font == m_baseFont && font.pixelSize() == m_baseFont.pixelSize())
+        return;
+    m_baseFont = font;
+    m_document->setDefaultFont(font);
+    rebuildDocument();
+}
+
+void StyledTextLabel::rebuildDocument()
+{
+    m_document->clear();
+    QTextCursor cursor(m_document);
+    if (m_isPlain) {
+        cursor.insertText(m_text);
+    } else {
+        for (const InlineRun &run : std::as_const(m_runs))
+            cursor.insertText(run.text, markdown::runFormat(run, m_baseFont, palette()));
+    }
+    contentChanged();
+}
+
+void StyledTextLabel::contentChanged()
+{
+    const int length = m_document->characterCount() - 1;
+    m_anchor = qMin(m_anchor, length);
+    m_position = qMin(m_position, length);
+    m_heightCache.fill({ -1, 0 });
+    updateGeometry();
+    update();
+}
+
+void StyledTextLabel::layoutForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    const qreal textWidth = qMax(1, width - margins.left() - margins.right());
+    if (m_document->textWidth() != textWidth)
+        m_document->setTextWidth(textWidth);
+}
+
+int StyledTextLabel::heightForWidth(int width) const
+{
+    // Layouts ask for several widths (size hints, the width with and without a scroll bar);
+    // each miss lays the whole text out again, so a few widths are remembered.
+    for (const auto &[cachedWidth, cachedHeight] : m_heightCache) {
+        if (cachedWidth == width)
+            return cachedHeight;
+    }
+    layoutForWidth(width);
+    const QMargins margins = contentsMargins();
+    const int height =
+        int(std::ceil(m_document->size().height())) + margins.top() + margins.bottom();
+    m_heightCache[m_nextCacheSlot] = { width, height };
+    m_nextCacheSlot = (m_nextCacheSlot + 1) % int(m_heightCache.size());
+    return height;
+}
+
+QSize StyledTextLabel::sizeHint() const
+{
+    // Asked at any other width than its own, the label would lay its text out again; its
+    // height comes from heightForWidth anyway.
+    const int width = this->width() > 1 ? this->width() : hintWidth;
+    return { width, heightForWidth(width) };
+}
+
+QSize StyledTextLabel::minimumSizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    const int lineHeight = int(std::ceil(QFontMetricsF(m_baseFont).height()));
+    return { margins.left() + margins.right() + 1, margins.top() + margins.bottom() + lineHeight };
+}
+
+QString StyledTextLabel::selectedText() const
+{
+    if (!hasSelectedText())
+        return {};
+    QTextCursor cursor(m_document);
+    cursor.setPosition(m_anchor);
+    cursor.setPosition(m_position, QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+void StyledTextLabel::setSelection(int start, int length)
+{
+    const int end = m_document->characterCount() - 1;
+    m_anchor = qBound(0, start, end);
+    m_position = qBound(0, start + length, end);
+    update();
+}
+
+void StyledTextLabel::selectAll()
+{
+    setSelection(0, m_document->characterCount() - 1);
+}
+
+void StyledTextLabel::clearSelection()
+{
+    if (!hasSelectedText())
+        return;
+    m_anchor = m_position;
+    update();
+}
+
+void StyledTextLabel::copy() const
+{
+    if (hasSelectedText())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void StyledTextLabel::paintEvent(QPaintEvent *)
+{
+    layoutForWidth(width());
+    QPainter painter(this);
+    const QRect contents = contentsRect();
+    painter.translate(contents.topLeft());
+
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, markdown::primaryTextColor(palette()));
+    context.clip = QRectF(0, 0, contents.width(), height());
+    if (hasSelectedText()) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = QTextCursor(m_document);
+        selection.cursor.setPosition(m_anchor);
+        selection.cursor.setPosition(m_position, QTextCursor::KeepAnchor);
+        selection.format.setBackground(palette().brush(QPalette::Highlight));
+        selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+        context.selections.append(selection);
+    }
+    m_document->documentLayout()->draw(&painter, context);
+}
+
+int StyledTextLabel::cursorPositionAt(const QPointF &position) const
+{
+    layoutForWidth(width());
+    const int hit = m_document->documentLayout()->hitTest(
+        position - QPointF(contentsRect().topLeft()), Qt::FuzzyHit);
+    return qMax(0, hit);
+}
+
+QString StyledTextLabel::linkAt(const QPointF &position) const
+{
+    layoutForWidth(width());
+    return m_document->documentLayout()->anchorAt(position - QPointF(contentsRect().topLeft()));
+}
+
+void StyledTextLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressedLink = linkAt(event->position());
+    const int position = cursorPositionAt(event->position());
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        m_anchor = position;
+    m_position = position;
+    m_selecting = true;
+    update();
+}
+
+void StyledTextLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    QTextCursor cursor(m_document);
+    cursor.setPosition(cursorPositionAt(event->position()));
+    cursor.select(QTextCursor::WordUnderCursor);
+    m_anchor = cursor.anchor();
+    m_position = cursor.position();
+    m_pressedLink.clear();
+    update();
+}
+
+void StyledTextLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_selecting && (event->buttons() & Qt::LeftButton)) {
+        m_position = cursorPositionAt(event->position());
+        update();
+    }
+    setCursor(linkAt(event->position()).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
+}
+
+void StyledTextLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_selecting = false;
+    if (hasSelectedText()) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection())
+            clipboard->setText(selectedText(), QClipboard::Selection);
+    } else if (!m_pressedLink.isEmpty() && linkAt(event->position()) == m_pressedLink) {
+        activateLink(m_pressedLink);
+    }
+    m_pressedLink.clear();
+}
+
+void StyledTextLabel::activateLink(const QString &link)
+{
+    emit linkActivated(link);
+    const QUrl url(link);
+    if (isOpenableLink(url))
+        QDesktopServices::openUrl(url);
+}
+
+void StyledTextLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event); // leaves Escape and the rest to the popup
+    }
+}
+
+void StyledTextLabel::focusOutEvent(QFocusEvent *event)
+{
+    // One selection at a time across the answer's blocks; the context menu keeps it.
+    if (event->reason() != Qt::PopupFocusReason)
+        clearSelection();
+    QWidget::focusOutEvent(event);
+}
+
+void StyledTextLabel::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    QAction *copyAction = menu.addAction(tr("Copy"), this, &StyledTextLabel::copy);
+    copyAction->setEnabled(hasSelectedText());
+    copyAction->setShortcut(QKeySequence::Copy);
+    QAction *selectAllAction = menu.addAction(tr("Select All"), this, &StyledTextLabel::selectAll);
+    selectAllAction->setShortcut(QKeySequence::SelectAll);
+    menu.exec(event->globalPos());
+}
+
+void StyledTextLabel::changeEvent(QEvent *event)
+{
+    // Link colours are baked into the character formats.
+    if (event->type() == QEvent::PaletteChange && !m_isPlain)
+        rebuildDocument();
+    else if (event->type() == QEvent::ContentsRectChange)
+        contentChanged();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "views/markdown/InlineRun.h"
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <utility>
+
+class QTextDocument;
+
+// Wrapped, selectable text of one block: a paragraph, heading, list item, table cell or code.
+// It takes the width it is given and reports the height the text needs at that width. Long
+// words break anywhere, so nothing forces the popup wider. Links open in the browser.
+class StyledTextLabel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StyledTextLabel(QWidget *parent = nullptr);
+
+    // Literal text. Text that extends the current text is appended, not laid out anew.
+    void setPlainText(const QString &text);
+    void setRuns(const QList<InlineRun> &runs);
+    QString text() const { return m_text; }
+    QList<InlineRun> runs() const { return m_runs; }
+
+    void setBaseFont(const QFont &font);
+    QFont baseFont() const { return m_baseFont; }
+    const QTextDocument *document() const { return m_document; }
+
+    bool hasSelectedText() const { return m_anchor != m_position; }
+    QString selectedText() const;
+    void setSelection(int start, int length);
+    void selectAll();
+    void clearSelection();
+    void copy() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void linkActivated(const QString &link);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void rebuildDocument();
+    void contentChanged();
+    void layoutForWidth(int width) const;
+    int cursorPositionAt(const QPointF &position) const;
+    QString linkAt(const QPointF &position) const;
+    void activateLink(const QString &link);
+
+    QTextDocument *m_document;
+    QFont m_baseFont;
+    QString m_text;
+    QList<InlineRun> m_runs;
+    bool m_isPlain = true;
+    mutable std::array<std::pair<int, int>, 4> m_heightCache {}; // width, height
+    mutable int m_nextCacheSlot = 0;
+    int m_anchor = 0;
+    int m_position = 0;
+    bool m_selecting = false;
+    QString m_pressedLink;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class QVBoxLayout;
+class RuleLine;
+class StyledTextLabel;
+
+// A pipe table: a header row, a rule, then the body rows with lighter rules between them, in a
+// rounded outline. Every row has exactly columnCount cells, of equal width, with wrapped text.
+class TableGridView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Without a border colour the table uses the primary text colour at 30 % opacity.
+    TableGridView(const QStringList &headers, const QList<QStringList> &rows, int columnCount,
+                  QWidget *parent = nullptr);
+
+    void setTable(const QStringList &headers, const QList<QStringList> &rows, int columnCount);
+    QStringList headers() const { return m_headers; }
+    QList<QStringList> rows() const { return m_rows; }
+    int columnCount() const { return m_columnCount; }
+
+    void setBorderColor(const QColor &color);
+    QColor borderColor() const;
+
+    // The displayed cell; row -1 is the header row.
+    StyledTextLabel *cellLabel(int row, int column) const;
+    QList<RuleLine *> rules() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Row
+    {
+        RuleLine *ruleAbove = nullptr; // between body rows
+        QWidget *widget = nullptr;
+        QList<StyledTextLabel *> cells;
+        QList<RuleLine *> columnRules;
+    };
+
+    Row createRow(const QStringList &cells, bool isHeader, bool withRuleAbove);
+    void setRowCells(Row &row, const QStringList &cells);
+    void removeAllRows();
+    void applyBorderColor();
+
+    QVBoxLayout *m_layout;
+    QStringList m_headers;
+    QList<QStringList> m_rows;
+    int m_columnCount = 0;
+    QColor m_borderColor; // invalid: follow the palette
+    Row m_headerRow;
+    RuleLine *m_headerRule = nullptr;
+    QList<Row> m_bodyRows;
+};

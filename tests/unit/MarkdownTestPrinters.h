@@ -1,0 +1,54 @@
+#pragma once
+
+#include "views/markdown/InlineRun.h"
+#include "views/markdown/MarkdownBlock.h"
+
+#include <ostream>
+
+// Readable failure messages for the Markdown value types.
+inline std::ostream &operator<<(std::ostream &out, const QString &text)
+{
+    return out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '[';
+    for (const QString &item : list)
+        *out << item << ',';
+    *out << ']';
+}
+
+inline void PrintTo(const MarkdownBlock &block, std::ostream *out)
+{
+    static const char *const kinds[] = { "Heading",      "Paragraph", "BulletList",
+                                         "NumberedList", "CodeBlock", "Table" };
+    *out << kinds[int(block.kind)] << '{';
+    switch (block.kind) {
+    case MarkdownBlock::Kind::Heading:
+        *out << block.level << ' ' << block.text;
+        break;
+    case MarkdownBlock::Kind::Paragraph:
+        *out << block.text;
+        break;
+    case MarkdownBlock::Kind::BulletList:
+    case MarkdownBlock::Kind::NumberedList:
+        PrintTo(block.items, out);
+        break;
+    case MarkdownBlock::Kind::CodeBlock:
+        *out << block.language << ' ' << block.code;
+        break;
+    case MarkdownBlock::Kind::Table:
+        *out << block.columnCount << ' ';
+        PrintTo(block.headers, out);
+        for (const QStringList &row : block.rows)
+            PrintTo(row, out);
+        break;
+    }
+    *out << '}';
+}
+
+inline void PrintTo(const InlineRun &run, std::ostream *out)
+{
+    *out << run.text << " styles=" << int(run.styles) << " link=" << run.link;
+}

@@ -1,0 +1,450 @@
+#include "views/markdown/BulletListView.h"
+#include "views/markdown/CodeBlockView.h"
+#include "views/markdown/MarkdownParser.h"
+#include "views/markdown/MarkdownTextView.h"
+#include "views/markdown/NumberedListView.h"
+#include "views/markdown/RuleLine.h"
+#include "views/markdown/StyledTextLabel.h"
+#include "views/markdown/TableGridView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString sampleAnswer = QStringLiteral(
+    "# Binary search\n"
+    "Binary search finds an item in a **sorted** list by halving the range, in "
+    "*O(log n)* steps. See [the article](https://en.wikipedia.org/wiki/Binary_search).\n"
+    "\n"
+    "## Steps\n"
+    "1. Look at the `middle` element.\n"
+    "2. If it is the target, **stop**.\n"
+    "3. Otherwise continue in the half that ~~cannot~~ can hold it.\n"
+    "\n"
+    "### Notes\n"
+    "- Works on arrays with random access\n"
+    "- Needs the input to be _sorted_ first\n"
+    "\n"
+    "```python\n"
+    "def search(items, target):\n"
+    "    lo, hi = 0, len(items) - 1\n"
+    "    while lo <= hi:\n"
+    "        mid = (lo + hi) // 2  # **not** Markdown\n"
+    "        if items[mid] == target:\n"
+    "            return mid\n"
+    "```\n"
+    "\n"
+    "| Case | Steps | Note |\n"
+    "|---|:---:|---|\n"
+    "| Best | 1 | target in the middle |\n"
+    "| Worst | log2(n) + 1 |\n"
+    "| Average | about log2(n) | a longer cell that has to wrap inside its column |\n"
+    "\n"
+    "A last line with a long word: supercalifragilisticexpialidocious_and_then_some_more.\n");
+
+StyledTextLabel *textView(MarkdownTextView &view, int index)
+{
+    return dynamic_cast<StyledTextLabel *>(view.blockView(index));
+}
+
+// The formats of the document's fragments: the text of every fragment with its format.
+QList<std::pair<QString, QTextCharFormat>> fragments(const QTextDocument *document)
+{
+    QList<std::pair<QString, QTextCharFormat>> result;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            result.append({ it.fragment().text(), it.fragment().charFormat() });
+    }
+    return result;
+}
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
+    palette.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xea));
+    palette.setColor(QPalette::Base, QColor(0x1c, 0x1c, 0x1e));
+    palette.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x36));
+    palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xea));
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3c));
+    palette.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xea));
+    palette.setColor(QPalette::Highlight, QColor(0x3d, 0x6f, 0xb4));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
+    return palette;
+}
+
+TEST(MarkdownTextView, BuildsOneViewPerBlockWithItsFonts)
+{
+    MarkdownTextView view;
+    view.setMarkdown(sampleAnswer);
+    EXPECT_EQ(view.markdown(), sampleAnswer);
+    ASSERT_EQ(view.blockViewCount(), 9);
+    EXPECT_EQ(view.blocks(), parseMarkdownContent(sampleAnswer));
+
+    struct Expected
+    {
+        int index;
+        int pixelSize;
+        QFont::Weight weight;
+        const char *text;
+    };
+    for (const Expected &e :
+         { Expected { 0, 17, QFont::Bold, "Binary search" },
+           Expected { 2, 15, QFont::Bold, "Steps" }, Expected { 4, 14, QFont::DemiBold, "Notes" },
+           Expected { 8, 13, QFont::Normal, nullptr } }) {
+        StyledTextLabel *label = textView(view, e.index);
+        ASSERT_NE(label, nullptr) << e.index;
+        EXPECT_EQ(label->baseFont().pixelSize(), e.pixelSize) << e.index;
+        EXPECT_EQ(label->baseFont().weight(), e.weight) << e.index;
+        if (e.text) {
+            EXPECT_EQ(label->text(), QString::fromUtf8(e.text));
+        }
+    }
+    EXPECT_NE(dynamic_cast<NumberedListView *>(view.blockView(3)), nullptr);
+    EXPECT_NE(dynamic_cast<BulletListView *>(view.blockView(5)), nullptr);
+    EXPECT_NE(dynamic_cast<CodeBlockView *>(view.blockView(6)), nullptr);
+    EXPECT_NE(dynamic_cast<TableGridView *>(view.blockView(7)), nullptr);
+
+    // The paragraph's inline styling reaches the document.
+    StyledTextLabel *paragraph = textView(view, 1);
+    ASSERT_NE(paragraph, nullptr);
+    EXPECT_EQ(paragraph->baseFont().pixelSize(), 13);
+    bool sawBold = false, sawItalic = false, sawLink = false;
+    for (const auto &[text, format] : fragments(paragraph->document())) {
+        sawBold |= text == u"sorted" && format.fontWeight() == QFont::Bold;
+        sawItalic |= text == u"O(log n)" && format.fontItalic();
+        sawLink |= text == u"the article" && format.isAnchor()
+            && format.anchorHref() == u"https://en.wikipedia.org/wiki/Binary_search";
+    }
+    EXPECT_TRUE(sawBold);
+    EXPECT_TRUE(sawItalic);
+    EXPECT_TRUE(sawLink);
+}
+
+TEST(MarkdownTextView, HeadingsAreShownLiterally)
+{
+    MarkdownTextView view;
+    view.setMarkdown("# **Bold** `x`");
+    ASSERT_EQ(view.blockViewCount(), 1);
+    EXPECT_EQ(textView(view, 0)->text(), QStringLiteral("**Bold** `x`"));
+}
+
+TEST(CodeBlockView, LabelIsHiddenForPlainLanguages)
+{
+    const QSet<QString> hidden = markdownHiddenLanguages();
+    for (const char *language : { "text", "txt", "plaintext", "", "TEXT", "md", "markdown" }) {
+        CodeBlockView view("x", QString::fromUtf8(language), hidden);
+        EXPECT_FALSE(view.isLanguageLabelShown()) << language;
+        EXPECT_TRUE(view.languageLabel()->isHidden()) << language;
+    }
+    CodeBlockView ruby("x", "ruby3", hidden);
+    EXPECT_TRUE(ruby.isLanguageLabelShown());
+    EXPECT_FALSE(ruby.languageLabel()->isHidden());
+    EXPECT_EQ(ruby.languageLabel()->text(), QStringLiteral("ruby3"));
+    EXPECT_EQ(ruby.languageLabel()->font().pixelSize(), 10);
+    EXPECT_EQ(ruby.languageLabel()->font().weight(), QFont::Medium);
+}
+
+TEST(CodeBlockView, ShowsCodeLiterallyInAMonospacedFont)
+{
+    const QString code = QStringLiteral("  indented **not bold**\n\tand `tick`");
+    CodeBlockView view(code, "js", markdownHiddenLanguages());
+    EXPECT_EQ(view.codeLabel()->text(), code);
+    EXPECT_EQ(view.codeLabel()->document()->toPlainText(), code);
+    const QFont font = view.codeLabel()->baseFont();
+    EXPECT_EQ(font.pixelSize(), 12);
+    EXPECT_TRUE(QFontInfo(font).fixedPitch());
+    // Growing code is appended to the same document.
+    view.setCode(code + "\nmore", "js");
+    EXPECT_EQ(view.codeLabel()->document()->toPlainText(), code + "\nmore");
+}
+
+TEST(ListViews, StyleItemsAndNumberFromOne)
+{
+    BulletListView bullets({ "a **bold** and `code` word", "**unclosed" });
+    ASSERT_EQ(bullets.rowCount(), 2);
+    EXPECT_EQ(bullets.markerLabel(0)->text(), QStringLiteral("\u2022"));
+    EXPECT_EQ(bullets.markerLabel(0)->font().pixelSize(), 13);
+    EXPECT_EQ(bullets.itemLabel(0)->text(), QStringLiteral("a bold and code word"));
+    EXPECT_EQ(bullets.itemLabel(0)->baseFont().pixelSize(), 13);
+    const QList<InlineRun> runs = bullets.itemLabel(0)->runs();
+    ASSERT_EQ(runs.size(), 5);
+    EXPECT_EQ(runs[1].styles, InlineRun::Styles(InlineRun::Style::Strong));
+    EXPECT_EQ(runs[3].styles, InlineRun::Styles(InlineRun::Style::Code));
+    EXPECT_EQ(bullets.itemLabel(1)->text(), QStringLiteral("**unclosed"));
+
+    QStringList items;
+    for (int i = 0; i < 12; ++i)
+        items.append(QStringLiteral("item %1").arg(i));
+    NumberedListView numbered(items);
+    ASSERT_EQ(numbered.rowCount(), 12);
+    for (int i = 0; i < 12; ++i) {
+        QLabel *marker = numbered.markerLabel(i);
+        EXPECT_EQ(marker->text(), QStringLiteral("%1.").arg(i + 1));
+        EXPECT_EQ(marker->width(), 20);
+        EXPECT_EQ(marker->alignment(), Qt::AlignRight | Qt::AlignTop);
+    }
+}
+
+TEST(ListViews, KeepRowsWhoseItemDidNotChange)
+{
+    BulletListView list({ "a", "b" });
+    QPointer<StyledTextLabel> first = list.itemLabel(0);
+    list.setItems({ "a", "bc", "d" });
+    EXPECT_EQ(list.itemLabel(0), first.data());
+    EXPECT_EQ(list.itemLabel(1)->text(), QStringLiteral("bc"));
+    EXPECT_EQ(list.rowCount(), 3);
+    list.setItems({ "a" });
+    EXPECT_EQ(list.rowCount(), 1);
+}
+
+TEST(TableGridView, DrawsExactlyColumnCountCellsPerRow)
+{
+    TableGridView table({ " A ", "\tB" }, { { "1", "2", "3" }, { " 1 " } }, 2);
+    EXPECT_EQ(table.cellLabel(-1, 0)->text(), QStringLiteral("A"));
+    EXPECT_EQ(table.cellLabel(-1, 1)->text(), QStringLiteral("B"));
+    EXPECT_EQ(table.cellLabel(0, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(table.cellLabel(0, 2), nullptr); // "3" is not drawn
+    EXPECT_EQ(table.cellLabel(1, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(table.cellLabel(1, 1)->text(), QString()); // missing cell drawn empty
+
+    const QFont header = table.cellLabel(-1, 0)->baseFont();
+    EXPECT_EQ(header.pixelSize(), 12);
+    EXPECT_EQ(header.weight(), QFont::DemiBold);
+    EXPECT_EQ(table.cellLabel(-1, 0)->contentsMargins(), QMargins(10, 6, 10, 6));
+    const QFont body = table.cellLabel(0, 0)->baseFont();
+    EXPECT_EQ(body.pixelSize(), 12);
+    EXPECT_EQ(body.weight(), QFont::Normal);
+    EXPECT_EQ(table.cellLabel(0, 0)->contentsMargins(), QMargins(10, 5, 10, 5));
+
+    // One vertical rule per row between the two columns; a rule under the header and one
+    // between the two body rows, lighter than the header's.
+    int vertical = 0;
+    QList<QColor> horizontal;
+    for (RuleLine *rule : table.rules()) {
+        if (rule->orientation() == Qt::Vertical)
+            ++vertical;
+        else
+            horizontal.append(rule->color());
+    }
+    EXPECT_EQ(vertical, 3);
+    ASSERT_EQ(horizontal.size(), 2);
+    const QColor border = table.borderColor();
+    EXPECT_NEAR(border.alphaF(), 0.3, 0.01);
+    EXPECT_EQ(border.rgb(), QApplication::palette().color(QPalette::WindowText).rgb());
+    QList<qreal> alphas { horizontal[0].alphaF(), horizontal[1].alphaF() };
+    std::sort(alphas.begin(), alphas.end());
+    EXPECT_NEAR(alphas[0], 0.15, 0.01);
+    EXPECT_NEAR(alphas[1], 0.3, 0.01);
+}
+
+TEST(TableGridView, OneColumnHasNoVerticalRulesAndNoRowsOnlyTheHeaderRule)
+{
+    TableGridView oneColumn({ "A" }, { { "1" }, { "2" } }, 1);
+    for (RuleLine *rule : oneColumn.rules())
+        EXPECT_EQ(rule->orientation(), Qt::Horizontal);
+    EXPECT_EQ(oneColumn.rules().size(), 2);
+
+    TableGridView headerOnly({ "A", "B" }, {}, 2);
+    int horizontal = 0;
+    for (RuleLine *rule : headerOnly.rules())
+        horizontal += rule->orientation() == Qt::Horizontal;
+    EXPECT_EQ(horizontal, 1);
+}
+
+TEST(TableGridView, FollowsThePaletteUntilGivenAColor)
+{
+    TableGridView table({ "A" }, {}, 1);
+    table.setPalette(darkPalette());
+    EXPECT_EQ(table.borderColor().rgb(), darkPalette().color(QPalette::WindowText).rgb());
+    table.setBorderColor(Qt::red);
+    EXPECT_EQ(table.borderColor(), QColor(Qt::red));
+}
+
+// Streams the sample answer a few characters at a time, as the popup does.
+TEST(MarkdownTextView, StreamingKeepsTheViewsOfUnchangedBlocks)
+{
+    MarkdownTextView view;
+    QList<QPointer<QWidget>> previousViews;
+    QList<MarkdownBlock> previousBlocks;
+    int kept = 0;
+    for (qsizetype end = 1; end <= sampleAnswer.size(); end += 3) {
+        view.setMarkdown(sampleAnswer.left(end));
+        const QList<MarkdownBlock> blocks = view.blocks();
+        ASSERT_EQ(blocks, parseMarkdownContent(sampleAnswer.left(end)));
+        ASSERT_EQ(view.blockViewCount(), blocks.size());
+        // Every block but the last two (the one that grows and one it may have turned from)
+        // that is the same as before keeps its widget.
+        for (qsizetype i = 0; i + 2 < blocks.size() && i < previousViews.size(); ++i) {
+            if (blocks[i] == previousBlocks[i]) {
+                ASSERT_EQ(view.blockView(int(i)), previousViews[i].data()) << i;
+                ++kept;
+            }
+        }
+        previousViews.clear();
+        for (int i = 0; i < view.blockViewCount(); ++i)
+            previousViews.append(view.blockView(i));
+        previousBlocks = blocks;
+    }
+    EXPECT_GT(kept, 1000);
+
+    // A block that changes kind gets a new view: a table line becomes a table.
+    view.setMarkdown("| a | b |");
+    EXPECT_NE(textView(view, 0), nullptr);
+    view.setMarkdown("| a | b |\n|---|---|");
+    EXPECT_NE(dynamic_cast<TableGridView *>(view.blockView(0)), nullptr);
+    view.setMarkdown("");
+    EXPECT_EQ(view.blockViewCount(), 0);
+}
+
+TEST(MarkdownTextView, TakesTheOfferedWidthAndTheHeightItNeedsInAScrollArea)
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *view = new MarkdownTextView;
+    area.setWidget(view);
+    area.resize(380, 300);
+    area.show();
+    view->setMarkdown(sampleAnswer.left(200));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->width(), area.viewport()->width());
+    // Shorter than the visible area: the area stretches the view, the blocks keep their height.
+    const int shortHeight = view->heightForWidth(view->width());
+    EXPECT_EQ(view->height(), area.viewport()->height());
+    QWidget *last = view->blockView(view->blockViewCount() - 1);
+    EXPECT_EQ(last->geometry().bottom() + 1, shortHeight);
+    EXPECT_EQ(last->height(), last->heightForWidth(last->width()));
+
+    view->setMarkdown(sampleAnswer);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->width(), area.viewport()->width());
+    EXPECT_EQ(view->height(), view->heightForWidth(view->width()));
+    EXPECT_GT(view->height(), shortHeight);
+    EXPECT_GT(view->height(), area.viewport()->height()); // so the area scrolls vertically
+    EXPECT_FALSE(area.horizontalScrollBar()->isVisible()); // the long word wraps
+    // Every block has the height it needs, 8 pixels below the one before.
+    for (int i = 0; i < view->blockViewCount(); ++i) {
+        QWidget *block = view->blockView(i);
+        EXPECT_EQ(block->height(), block->heightForWidth(block->width())) << i;
+        if (i == 0)
+            continue;
+        EXPECT_EQ(view->blockView(i)->y(), view->blockView(i - 1)->geometry().bottom() + 1 + 8)
+            << i;
+    }
+    const QWidget *lastBlock = view->blockView(view->blockViewCount() - 1);
+    EXPECT_EQ(lastBlock->geometry().bottom() + 1, view->height());
+}
+
+TEST(StyledTextLabel, MouseSelectionIsCopiedWithTheKeyboard)
+{
+    StyledTextLabel label;
+    label.setRuns({ InlineRun { "Select this text", {}, {} } });
+    label.resize(300, label.heightForWidth(300));
+    label.show();
+    const int y = label.height() / 2;
+    QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(0, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(299, y), label.mapToGlobal(QPointF(299, y)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&label, &move);
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(299, y));
+    ASSERT_TRUE(label.hasSelectedText());
+    EXPECT_EQ(label.selectedText(), QStringLiteral("Select this text"));
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&label, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Select this text"));
+
+    label.setSelection(7, 4);
+    QTest::keyClick(&label, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("this"));
+}
+
+} // namespace
+
+// Receives the URLs that QDesktopServices would hand to the browser.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+namespace {
+
+TEST(StyledTextLabel, ClickingALinkOpensWebAddressesOnly)
+{
+    UrlRecorder recorder;
+    for (const char *scheme : { "https", "javascript", "file" })
+        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+
+    MarkdownTextView view;
+    view.setMarkdown("[web](https://example.com/page)\n[script](javascript:alert(1))\n"
+                     "[local](file:///etc/passwd)");
+    view.resize(300, view.heightForWidth(300));
+    view.show();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        StyledTextLabel *label = textView(view, i);
+        ASSERT_NE(label, nullptr);
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, label->height() / 2));
+    }
+    for (const char *scheme : { "https", "javascript", "file" })
+        QDesktopServices::unsetUrlHandler(scheme);
+    EXPECT_EQ(recorder.urls, QList<QUrl>({ QUrl("https://example.com/page") }));
+}
+
+void renderSample(const QPalette &palette, const QString &fileName)
+{
+    QWidget frame;
+    frame.setPalette(palette);
+    frame.setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto *view = new MarkdownTextView;
+    layout->addWidget(view);
+    // Stream it in, so the picture shows what the incremental updates leave behind.
+    for (qsizetype end = 5; end < sampleAnswer.size(); end += 5)
+        view->setMarkdown(sampleAnswer.left(end));
+    view->setMarkdown(sampleAnswer);
+    frame.resize(380, layout->totalHeightForWidth(380));
+    frame.show();
+    QCoreApplication::processEvents();
+    frame.resize(380, layout->totalHeightForWidth(380));
+    QCoreApplication::processEvents();
+
+    const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(folder);
+    const QImage image = frame.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QDir(folder).filePath(fileName)));
+}
+
+TEST(MarkdownTextView, RendersASampleAnswerToPngs)
+{
+    renderSample(QApplication::palette(), QStringLiteral("markdown-answer-light.png"));
+    renderSample(darkPalette(), QStringLiteral("markdown-answer-dark.png"));
+}
+
+} // namespace
+
+#include "MarkdownViewsTest.moc"
