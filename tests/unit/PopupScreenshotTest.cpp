@@ -108,6 +108,9 @@ TEST_F(ScreenshotTest, FollowUpConversation)
                      QStringLiteral("Sure: *The beauty of the sunset was ephemeral.*"));
     view->setFollowUpText(QStringLiteral("And its opposite?"));
     save(QStringLiteral("popup-follow-up"));
+    // At the smallest size the panel allows.
+    view->resize(view->minimumSize());
+    save(QStringLiteral("popup-follow-up-smallest"));
 }
 
 TEST_F(ScreenshotTest, Error)

@@ -1,6 +1,7 @@
 #include "unit/FakeChatClient.h"
 #include "unit/FakeEventMonitors.h"
 
+#include "platform/PlatformServices.h"
 #include "views/popup/ActivatingTextField.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/ExplanationPopupView.h"
@@ -132,6 +133,53 @@ TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
     EXPECT_EQ(chat.calls().first().request.messages.last().content,
               QStringLiteral("Why so short?"));
     EXPECT_TRUE(field->text().isEmpty());
+}
+
+TEST_F(PopupFocusTest, RealMonitorsDismissOnEscapeAndOutsideClicksButNotOnInsideClicks)
+{
+    const std::unique_ptr<PlatformServices> platform = PlatformServices::create();
+    ASSERT_EQ(platform->backendName(), QStringLiteral("x11"));
+    ExplanationPopupController real(platform->eventMonitors(), platform->pointerPosition(),
+                                    chat.client());
+    real.setCompositingProbe([] { return false; });
+    const auto showPopup = [&] {
+        real.show(QStringLiteral("ephemeral"), QStringLiteral("Short-lived."), false, std::nullopt);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return real.panel() && real.panel()->isVisible(); }, 5000));
+        QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds + 300);
+    };
+    const auto click = [](QPoint at) {
+        run(QStringLiteral("xdotool"),
+            { QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+              QStringLiteral("click"), QStringLiteral("1") });
+    };
+
+    showPopup();
+    const QRect frame = real.panel()->frameGeometry();
+    click(frame.topLeft() + QPoint(40, 20)); // on the header
+    QTest::qWait(300);
+    ASSERT_NE(real.panel(), nullptr) << "a click inside the popup closed it";
+    click(QPoint(100, 100)); // on the terminal
+    EXPECT_TRUE(QTest::qWaitFor([&] { return real.panel() == nullptr; }, 5000));
+
+    // Escape while the terminal has the keyboard.
+    run(QStringLiteral("xdotool"),
+        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), terminalWindow });
+    showPopup();
+    run(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Escape") });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return real.panel() == nullptr; }, 5000));
+
+    // Escape while our own follow-up field has the keyboard.
+    showPopup();
+    auto *field = real.hostingView()->findChild<ActivatingTextField *>();
+    click(field->mapToGlobal(field->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return real.panel()->isActiveWindow(); }, 5000));
+    run(QStringLiteral("xdotool"), { QStringLiteral("type"), QStringLiteral("abc") });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("abc"); }, 5000));
+    run(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Escape") });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return real.panel() == nullptr; }, 5000));
+    real.dismiss();
+    QTest::qWait(100);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "views/popup/ConversationView.h"
 
+#include "views/markdown/MarkdownTextView.h"
+
 #include "views/popup/ErrorRow.h"
 #include "views/popup/LoadingIndicator.h"
 #include "views/popup/PopupState.h"
@@ -40,17 +42,14 @@ QWidget *createLoadingRow(QWidget *parent)
 
 QWidget *createAnswerView(const QString &content, QWidget *parent)
 {
-    auto *view = new QLabel(parent);
-    view->setWordWrap(true);
-    view->setTextFormat(Qt::MarkdownText);
-    view->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    view->setText(content);
+    auto *view = new MarkdownTextView(parent);
+    view->setMarkdown(content);
     return view;
 }
 
 void setAnswerContent(QWidget *view, const QString &content)
 {
-    static_cast<QLabel *>(view)->setText(content);
+    static_cast<MarkdownTextView *>(view)->setMarkdown(content);
 }
 
 QWidget *createMessageView(const ConversationMessage &message, QWidget *parent)

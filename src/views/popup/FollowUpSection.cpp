@@ -134,21 +134,24 @@ void FollowUpSection::updateControls()
 
     const bool canSend = !m_followUpText.isEmpty() && !loading;
     m_sendButton->setEnabled(canSend);
-    const QColor sendColor = canSend ? brimlarkPurple() : PopupStyle::secondaryText(palette());
-    const QIcon sendIcon =
-        popupSymbolIcon(QStringLiteral("arrow.up.circle.fill"), sendSymbolSize, sendColor);
-    // The disabled look is our own colour, not the style's greyed-out icon.
-    QIcon icon;
-    for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Active })
-        icon.addPixmap(sendIcon.pixmap(QSize(sendSymbolSize, sendSymbolSize), devicePixelRatioF()),
-                       mode);
-    m_sendButton->setIcon(icon);
+    // Symbols are drawn only when their look changes, not on every streamed chunk.
+    if (m_drawnLook != std::pair(canSend, m_copied)) {
+        m_drawnLook = std::pair(canSend, m_copied);
+        const QColor sendColor = canSend ? brimlarkPurple() : PopupStyle::secondaryText(palette());
+        const QPixmap send =
+            popupSymbolIcon(QStringLiteral("arrow.up.circle.fill"), sendSymbolSize, sendColor)
+                .pixmap(QSize(sendSymbolSize, sendSymbolSize), devicePixelRatioF());
+        // The disabled look is our own colour, not the style's greyed-out icon.
+        QIcon icon;
+        for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Active })
+            icon.addPixmap(send, mode);
+        m_sendButton->setIcon(icon);
 
-    const QColor labelColor = PopupStyle::primaryText(palette());
-    m_copyButton->setText(m_copied ? QStringLiteral("Copied!") : QStringLiteral("Copy Result"));
-    m_copyButton->setIcon(
-        popupSymbolIcon(m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
-                        copySymbolSize, labelColor));
+        m_copyButton->setText(m_copied ? QStringLiteral("Copied!") : QStringLiteral("Copy Result"));
+        m_copyButton->setIcon(
+            popupSymbolIcon(m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
+                            copySymbolSize, PopupStyle::primaryText(palette())));
+    }
 }
 
 void FollowUpSection::paintEvent(QPaintEvent *)

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 class ActivatingTextField;
 class PopupState;
 class QPushButton;
@@ -37,6 +40,8 @@ private:
     PopupState &m_state;
     QString m_followUpText;
     bool m_copied = false;
+    std::optional<std::pair<bool, bool>> m_drawnLook; // (can send, copied) of the symbols
+
     QWidget *m_fieldBox;
     ActivatingTextField *m_field;
     QToolButton *m_sendButton;

@@ -23,6 +23,8 @@ KeyablePanel::KeyablePanel(QMargins cardMargins, QSize minimumCardSize, QSize ma
     // These flags and attributes are what keeps the focus in the user's application.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The program lives in the tray; closing the popup must never end it.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setMouseTracking(true);
     setMinimumSize(minimumCardSize.grownBy(cardMargins));
     setMaximumSize(maximumCardSize.grownBy(cardMargins));
