@@ -21,6 +21,7 @@ namespace {
 
 constexpr quint16 escape = 53;
 constexpr quint16 keyA = 0;
+const std::optional<QString> noError;
 
 // Runs posted work, including work posted by that work, and deletes closed panels.
 void drainEvents()
@@ -110,7 +111,7 @@ TEST_F(ControllerTest, NearTheBottomRightCornerThePanelFlipsAboveAndStaysOnScree
 TEST_F(ControllerTest, SecondShowKeepsPanelPositionMonitorsAndTypedTextButEmptiesConversation)
 {
     showLoading();
-    controller.updateContent(QStringLiteral("text"), QStringLiteral("answer"), false, std::nullopt);
+    controller.updateContent(QStringLiteral("text"), QStringLiteral("answer"), false, noError);
     drainEvents();
     KeyablePanel *panel = controller.panel();
     panel->setGeometry(QRect(QPoint(40, 30), panel->size() + QSize(50, 20)));
@@ -181,7 +182,7 @@ TEST_F(ControllerTest, UpdateContentMirrorsTheFirstAnswerUntilFollowUpsAreAsked)
     EXPECT_EQ(contents(), QList<QString> { QStringLiteral("assistant:An") });
     const QUuid firstId = state().conversationHistory().first().id();
 
-    controller.updateContent(QStringLiteral("text"), QStringLiteral("Answer"), false, std::nullopt);
+    controller.updateContent(QStringLiteral("text"), QStringLiteral("Answer"), false, noError);
     drainEvents();
     EXPECT_EQ(contents(), QList<QString> { QStringLiteral("assistant:Answer") });
     EXPECT_EQ(state().conversationHistory().first().id(), firstId);
@@ -211,7 +212,7 @@ TEST_F(ControllerTest, UpdateContentAfterDismissChangesStateButShowsNothing)
     drainEvents();
     ASSERT_EQ(controller.panel(), nullptr);
 
-    controller.updateContent(QStringLiteral("text"), QStringLiteral("answer"), false, std::nullopt);
+    controller.updateContent(QStringLiteral("text"), QStringLiteral("answer"), false, noError);
     drainEvents();
     EXPECT_EQ(controller.panel(), nullptr);
     EXPECT_EQ(state().originalText(), QStringLiteral("text"));

@@ -202,7 +202,8 @@ TEST(TruncationMixedTest, EmojiBesideDevanagariIsCutBetweenClusters)
 TEST_F(ViewTest, HeaderShowsTheTruncatedText)
 {
     state.setOriginalText(QString(150, QLatin1Char('x')));
-    EXPECT_EQ(view.truncatedOriginalText(), QString(100, QLatin1Char('x')) + QStringLiteral("..."));
+    const QString hundred(100, QLatin1Char('x'));
+    EXPECT_EQ(view.truncatedOriginalText(), hundred + QStringLiteral("..."));
     EXPECT_EQ(view.findChild<PopupHeader *>()->text(), view.truncatedOriginalText());
 }
 

@@ -78,6 +78,9 @@ protected:
     PopupState &state() { return controller.popupState(); }
 
     const QString originalText = QStringLiteral("a \"quoted\" word");
+    const OpenAIRequest::Message system = message("system", systemPromptFor(originalText));
+    const OpenAIRequest::Message answerA = message("assistant", QStringLiteral("A"));
+    const OpenAIRequest::Message questionQ = message("user", QStringLiteral("Q"));
     FakeEventMonitors monitors;
     FakePointerPosition pointer;
     FakeChatClient chat;
@@ -100,10 +103,7 @@ TEST_F(FollowUpTest, SendsTheConversationAndStreamsTheAnswerIntoIt)
     EXPECT_EQ(request.maxTokens, 500);
     EXPECT_TRUE(request.stream);
     EXPECT_EQ(chat.calls().first().apiKey, QStringLiteral("sk-test"));
-    EXPECT_EQ(request.messages,
-              (Messages { message("system", systemPromptFor(originalText)),
-                          message("assistant", QStringLiteral("A")),
-                          message("user", QStringLiteral("Q")) }));
+    EXPECT_EQ(request.messages, (Messages { system, answerA, questionQ }));
 
     chat.calls().first().onUpdate(QStringLiteral("B"));
     EXPECT_EQ(conversation().last(), QStringLiteral("assistant:B"));
@@ -121,9 +121,7 @@ TEST_F(FollowUpTest, SendsTheConversationAndStreamsTheAnswerIntoIt)
     ASSERT_EQ(chat.calls().size(), 2);
     EXPECT_EQ(
         chat.calls().last().request.messages,
-        (Messages { message("system", systemPromptFor(originalText)),
-                    message("assistant", QStringLiteral("A")), message("user", QStringLiteral("Q")),
-                    message("assistant", QStringLiteral("B, done")),
+        (Messages { system, answerA, questionQ, message("assistant", QStringLiteral("B, done")),
                     message("user", QStringLiteral("Q2")) }));
 }
 
@@ -136,10 +134,7 @@ TEST_F(FollowUpTest, TheRequestUsesTheConversationAsItWasWhenSent)
     state().updateMessageContent(0, QStringLiteral("changed"));
     drainEvents();
     ASSERT_EQ(chat.calls().size(), 1);
-    EXPECT_EQ(chat.calls().first().request.messages,
-              (Messages { message("system", systemPromptFor(originalText)),
-                          message("assistant", QStringLiteral("A")),
-                          message("user", QStringLiteral("Q")) }));
+    EXPECT_EQ(chat.calls().first().request.messages, (Messages { system, answerA, questionQ }));
 }
 
 TEST_F(FollowUpTest, AFailedStreamRemovesThePartialAnswerAndShowsTheError)
@@ -147,22 +142,19 @@ TEST_F(FollowUpTest, AFailedStreamRemovesThePartialAnswerAndShowsTheError)
     controller.sendFollowUp(QStringLiteral("Q"));
     drainEvents();
     chat.calls().first().onUpdate(QStringLiteral("Part of an ans"));
-    chat.calls().first().onFinished(std::make_exception_ptr(
-        TransportError(QNetworkReply::RemoteHostClosedError, QStringLiteral("Connection closed"))));
+    const TransportError closed(QNetworkReply::RemoteHostClosedError, QStringLiteral("Closed"));
+    chat.calls().first().onFinished(std::make_exception_ptr(closed));
     EXPECT_EQ(conversation(),
               (QStringList { QStringLiteral("assistant:A"), QStringLiteral("user:Q") }));
-    EXPECT_EQ(state().error(), QStringLiteral("Connection closed"));
+    EXPECT_EQ(state().error(), QStringLiteral("Closed"));
     EXPECT_FALSE(state().isLoading());
 
     // The next question clears the error and resends the unanswered one with it.
     controller.sendFollowUp(QStringLiteral("Q2"));
     drainEvents();
     EXPECT_EQ(state().error(), std::nullopt);
-    EXPECT_EQ(
-        chat.calls().last().request.messages,
-        (Messages { message("system", systemPromptFor(originalText)),
-                    message("assistant", QStringLiteral("A")), message("user", QStringLiteral("Q")),
-                    message("user", QStringLiteral("Q2")) }));
+    EXPECT_EQ(chat.calls().last().request.messages,
+              (Messages { system, answerA, questionQ, message("user", QStringLiteral("Q2")) }));
     chat.calls().last().onFinished(
         std::make_exception_ptr(BrimlarkError::apiError(QStringLiteral("Invalid API key"))));
     EXPECT_EQ(state().error(), QStringLiteral("API error: Invalid API key"));

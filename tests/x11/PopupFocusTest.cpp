@@ -143,7 +143,8 @@ TEST_F(PopupFocusTest, RealMonitorsDismissOnEscapeAndOutsideClicksButNotOnInside
                                     chat.client());
     real.setCompositingProbe([] { return false; });
     const auto showPopup = [&] {
-        real.show(QStringLiteral("ephemeral"), QStringLiteral("Short-lived."), false, std::nullopt);
+        const std::optional<QString> noError;
+        real.show(QStringLiteral("ephemeral"), QStringLiteral("Short-lived."), false, noError);
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return real.panel() && real.panel()->isVisible(); }, 5000));
         QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds + 300);

@@ -217,28 +217,28 @@ void ExplanationPopupController::setupDismissalMonitoring()
         // leave a second mouse monitor behind.
         if (!m_panel || m_panel != shownPanel)
             return;
-        m_eventMonitor =
-            m_eventMonitors.addGlobalMonitor(InputEventMask::mouseDown, [self](const InputEvent &) {
-                if (!self || !self->m_panel)
-                    return;
-                if (!self->panelContains(self->m_pointerPosition.position()))
-                    self->dismiss();
-            });
+        const auto onMouseDown = [self](const InputEvent &) {
+            if (!self || !self->m_panel)
+                return;
+            if (!self->panelContains(self->m_pointerPosition.position()))
+                self->dismiss();
+        };
+        m_eventMonitor = m_eventMonitors.addGlobalMonitor(InputEventMask::mouseDown, onMouseDown);
     });
 
-    m_globalKeyMonitor =
-        m_eventMonitors.addGlobalMonitor(InputEventMask::keyDown, [self](const InputEvent &event) {
-            if (event.keyCode == escapeKeyCode && self)
-                self->dismiss();
-        });
-    m_localEventMonitor = m_eventMonitors.addLocalMonitor(
-        InputEventMask::keyDown, [self](const InputEvent &event) -> std::optional<InputEvent> {
-            if (event.keyCode != escapeKeyCode)
-                return event; // typing in the follow-up field goes on
-            if (self)
-                self->dismiss();
-            return std::nullopt;
-        });
+    const auto onKeyDown = [self](const InputEvent &event) {
+        if (event.keyCode == escapeKeyCode && self)
+            self->dismiss();
+    };
+    m_globalKeyMonitor = m_eventMonitors.addGlobalMonitor(InputEventMask::keyDown, onKeyDown);
+    const auto onLocalKeyDown = [self](const InputEvent &event) -> std::optional<InputEvent> {
+        if (event.keyCode != escapeKeyCode)
+            return event; // typing in the follow-up field goes on
+        if (self)
+            self->dismiss();
+        return std::nullopt; // Escape closes the popup and never reaches the field
+    };
+    m_localEventMonitor = m_eventMonitors.addLocalMonitor(InputEventMask::keyDown, onLocalKeyDown);
 }
 
 void ExplanationPopupController::removeMonitor(std::optional<MonitorToken> &token)

@@ -201,8 +201,8 @@ void ExplanationPopupView::paintEvent(QPaintEvent *)
     QColor headerBackground = PopupStyle::windowBackground(palette());
     headerBackground.setAlphaF(0.5f);
     const QRect header = m_header->geometry();
-    painter.fillRect(QRect(card.left(), card.top(), card.width(), header.bottom() + 1 - card.top()),
-                     headerBackground);
+    const int headerHeight = header.bottom() + 1 - card.top();
+    painter.fillRect(QRect(card.left(), card.top(), card.width(), headerHeight), headerBackground);
     painter.restore();
 
     QColor outline = PopupStyle::primaryText(palette());

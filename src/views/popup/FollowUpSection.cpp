@@ -147,7 +147,9 @@ void FollowUpSection::updateControls()
             icon.addPixmap(send, mode);
         m_sendButton->setIcon(icon);
 
-        m_copyButton->setText(m_copied ? QStringLiteral("Copied!") : QStringLiteral("Copy Result"));
+        const QString copyLabel =
+            m_copied ? QStringLiteral("Copied!") : QStringLiteral("Copy Result");
+        m_copyButton->setText(copyLabel);
         m_copyButton->setIcon(
             popupSymbolIcon(m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
                             copySymbolSize, PopupStyle::primaryText(palette())));

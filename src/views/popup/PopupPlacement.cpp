@@ -31,8 +31,9 @@ QPoint calculatePosition(QSize size, QPoint pointer, const std::optional<QRect> 
 
 bool frameContainsPoint(const QRect &frame, QPoint point)
 {
-    return point.x() >= frame.x() && point.x() < frame.x() + frame.width() && point.y() >= frame.y()
-        && point.y() < frame.y() + frame.height();
+    const bool insideX = point.x() >= frame.x() && point.x() < frame.x() + frame.width();
+    const bool insideY = point.y() >= frame.y() && point.y() < frame.y() + frame.height();
+    return insideX && insideY;
 }
 
 ScreenCoordinates::ScreenCoordinates(const QRect &primaryScreenGeometry)

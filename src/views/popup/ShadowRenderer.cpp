@@ -32,7 +32,8 @@ void boxBlur(std::vector<int> &alpha, int width, int height, int radius, bool ho
 }
 } // namespace
 
-QImage renderBlurredRoundedRect(QSize size, qreal cornerRadius, int blurRadius, const QColor &color)
+QImage renderBlurredRoundedRect(QSize size, qreal cornerRadius, int blurRadius,
+                                const QColor &shadowColor)
 {
     const QSize imageSize = size + QSize(2 * blurRadius, 2 * blurRadius);
     QImage mask(imageSize, QImage::Format_Alpha8);
@@ -63,7 +64,7 @@ QImage renderBlurredRoundedRect(QSize size, qreal cornerRadius, int blurRadius, 
     }
 
     QImage shadow(imageSize, QImage::Format_ARGB32_Premultiplied);
-    const QRgb base = color.rgba();
+    const QRgb base = shadowColor.rgba();
     for (int y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<QRgb *>(shadow.scanLine(y));
         for (int x = 0; x < width; ++x) {
