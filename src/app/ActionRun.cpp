@@ -7,8 +7,6 @@
 #include "services/OpenAIAPIService.h"
 #include "utilities/FailureMessage.h"
 #include "views/popup/ExplanationPopupController.h"
-#include "views/popup/ExplanationPopupView.h"
-#include "views/popup/KeyablePanel.h"
 
 ActionRun::ActionRun(CustomAction action, Services services, QObject *parent)
     : QObject(parent)

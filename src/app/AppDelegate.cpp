@@ -6,8 +6,6 @@
 #include "services/HotkeyManager.h"
 #include "services/KeychainManager.h"
 #include "views/popup/ExplanationPopupController.h"
-#include "views/popup/ExplanationPopupView.h"
-#include "views/popup/KeyablePanel.h"
 
 #include <QMessageBox>
 #include <QTimer>

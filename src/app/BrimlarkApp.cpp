@@ -10,8 +10,6 @@
 #include "services/OpenAIEndpointConfiguration.h"
 #include "services/SettingsFile.h"
 #include "views/popup/ExplanationPopupController.h"
-#include "views/popup/ExplanationPopupView.h"
-#include "views/popup/KeyablePanel.h"
 
 namespace {
 BrimlarkApp *liveInstance = nullptr;
@@ -37,6 +35,7 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           *m_customActionManager, *m_hotkeyManager, *m_keychainManager, *m_clipboardManager,
           *m_openAIAPIService, *m_popupController, m_platform.accessibilityTrust() }))
 {
+    m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     Q_ASSERT(!liveInstance);
     liveInstance = this;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class AccessibilityTrust;
+class DesktopWindows;
 class EventMonitors;
 class FrontApplication;
 class HotkeyGrabs;
@@ -20,6 +21,7 @@ public:
 
     virtual QString backendName() const = 0;
     virtual AccessibilityTrust &accessibilityTrust() = 0;
+    virtual DesktopWindows &desktopWindows() = 0;
     virtual EventMonitors &eventMonitors() = 0;
     virtual FrontApplication &frontApplication() = 0;
     virtual HotkeyGrabs &hotkeyGrabs() = 0;

@@ -184,6 +184,15 @@ TEST_F(EndToEndX11Test, HotkeyStreamsTheRenderedAnswerBesideThePointer)
     EXPECT_TRUE(focusedWindowClass().contains(QStringLiteral("brimlark_front_app")))
         << qPrintable(focusedWindowClass());
     EXPECT_EQ(QGuiApplication::focusWindow(), nullptr);
+    // It floats on every workspace.
+    const QString windowState = QString::fromUtf8(
+        X11Test::run(QStringLiteral("xprop"),
+                     { QStringLiteral("-id"), QString::number(panel()->winId()),
+                       QStringLiteral("_NET_WM_STATE"), QStringLiteral("_NET_WM_DESKTOP") }));
+    EXPECT_TRUE(windowState.contains(QStringLiteral("_NET_WM_DESKTOP(CARDINAL) = 4294967295")))
+        << qPrintable(windowState);
+    EXPECT_TRUE(windowState.contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
+        << qPrintable(windowState);
 
     ASSERT_TRUE(waitForAnswer(answer)) << qPrintable(state().explanation().value_or("none"));
     EXPECT_EQ(state().originalText(), selectedText);

@@ -1,6 +1,7 @@
 #include "unit/FakeChatClient.h"
 #include "unit/FakeEventMonitors.h"
 
+#include "platform/DesktopWindows.h"
 #include "platform/PlatformServices.h"
 #include "views/popup/ActivatingTextField.h"
 #include "views/popup/ExplanationPopupController.h"
@@ -87,7 +88,7 @@ private:
 
 TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
 {
-    controller.setCompositingProbe([] { return false; });
+    controller.setDesktopWindows(&PlatformServices::shared().desktopWindows());
     controller.show(QStringLiteral("ephemeral"), std::nullopt, true, std::nullopt);
     controller.updateContent(QStringLiteral("ephemeral"),
                              QStringLiteral("**Ephemeral** means lasting a very short time."),
@@ -141,7 +142,7 @@ TEST_F(PopupFocusTest, RealMonitorsDismissOnEscapeAndOutsideClicksButNotOnInside
     ASSERT_EQ(platform->backendName(), QStringLiteral("x11"));
     ExplanationPopupController real(platform->eventMonitors(), platform->pointerPosition(),
                                     chat.client());
-    real.setCompositingProbe([] { return false; });
+    real.setDesktopWindows(&platform->desktopWindows());
     const auto showPopup = [&] {
         const std::optional<QString> noError;
         real.show(QStringLiteral("ephemeral"), QStringLiteral("Short-lived."), false, noError);

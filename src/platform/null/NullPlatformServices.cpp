@@ -1,6 +1,7 @@
 #include "platform/null/NullPlatformServices.h"
 
 #include "platform/AccessibilityTrust.h"
+#include "platform/DesktopWindows.h"
 #include "platform/EventMonitors.h"
 #include "platform/FrontApplication.h"
 #include "platform/HotkeyGrabs.h"
@@ -85,11 +86,21 @@ public:
     void releaseKey(quint16, quint64) override { }
 };
 
+// Without a display server we know of, windows are assumed to be composited (as on Wayland)
+// and workspaces are left to the desktop.
+class NullDesktopWindows : public DesktopWindows
+{
+public:
+    bool isCompositing() const override { return true; }
+    void showOnAllWorkspaces(QWindow &) override { }
+};
+
 class NullPlatformServices : public PlatformServices
 {
 public:
     QString backendName() const override { return QStringLiteral("null"); }
     AccessibilityTrust &accessibilityTrust() override { return m_trust; }
+    DesktopWindows &desktopWindows() override { return m_desktopWindows; }
     EventMonitors &eventMonitors() override { return m_eventMonitors; }
     FrontApplication &frontApplication() override { return m_frontApplication; }
     HotkeyGrabs &hotkeyGrabs() override { return m_hotkeyGrabs; }
@@ -99,6 +110,7 @@ public:
 
 private:
     NullAccessibilityTrust m_trust;
+    NullDesktopWindows m_desktopWindows;
     NullEventMonitors m_eventMonitors;
     NullFrontApplication m_frontApplication;
     NullHotkeyGrabs m_hotkeyGrabs;

@@ -3,6 +3,7 @@
 #include "platform/QtPointerPosition.h"
 #include "platform/x11/X11AccessibilityTrust.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11DesktopWindows.h"
 #include "platform/x11/X11EventMonitors.h"
 #include "platform/x11/X11FrontApplication.h"
 #include "platform/x11/X11KeyGrabs.h"
@@ -17,6 +18,7 @@ public:
     explicit X11PlatformServices(std::unique_ptr<X11Connection> connection)
         : m_connection(std::move(connection))
         , m_trust(m_connection->hasXTest() && m_connection->hasXInput2())
+        , m_desktopWindows(*m_connection)
         , m_eventMonitors(*m_connection)
         , m_frontApplication(*m_connection)
         , m_hotkeyGrabs(*m_connection)
@@ -26,6 +28,7 @@ public:
 
     QString backendName() const override { return QStringLiteral("x11"); }
     AccessibilityTrust &accessibilityTrust() override { return m_trust; }
+    DesktopWindows &desktopWindows() override { return m_desktopWindows; }
     EventMonitors &eventMonitors() override { return m_eventMonitors; }
     FrontApplication &frontApplication() override { return m_frontApplication; }
     HotkeyGrabs &hotkeyGrabs() override { return m_hotkeyGrabs; }
@@ -36,6 +39,7 @@ public:
 private:
     std::unique_ptr<X11Connection> m_connection;
     X11AccessibilityTrust m_trust;
+    X11DesktopWindows m_desktopWindows;
     X11EventMonitors m_eventMonitors;
     X11FrontApplication m_frontApplication;
     X11KeyGrabs m_hotkeyGrabs;

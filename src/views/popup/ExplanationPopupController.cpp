@@ -1,6 +1,7 @@
 #include "views/popup/ExplanationPopupController.h"
 
 #include "models/BrimlarkError.h"
+#include "platform/DesktopWindows.h"
 #include "platform/PointerPosition.h"
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/FollowUpRequest.h"
@@ -107,11 +108,6 @@ void ExplanationPopupController::dismiss()
         Qt::QueuedConnection);
 }
 
-void ExplanationPopupController::setCompositingProbe(std::function<bool()> probe)
-{
-    m_compositingProbe = std::move(probe);
-}
-
 void ExplanationPopupController::applyContent(const QString &originalText,
                                               const std::optional<QString> &explanation,
                                               bool isLoading, const std::optional<QString> &error)
@@ -152,7 +148,7 @@ void ExplanationPopupController::createAndShowPanel(const QString &originalText,
     m_popupState->setError(error);
 
     const QPointer<ExplanationPopupController> self(this);
-    const bool composited = !m_compositingProbe || m_compositingProbe();
+    const bool composited = !m_desktopWindows || m_desktopWindows->isCompositing();
     auto *view = new ExplanationPopupView(
         *m_popupState,
         [self] {
@@ -175,6 +171,8 @@ void ExplanationPopupController::createAndShowPanel(const QString &originalText,
     panel->resize(initialSize.grownBy(margins));
     const QPoint cardTopLeft = panelCardTopLeft(panel->cardRect().size());
     panel->showAt(cardTopLeft - QPoint(margins.left(), margins.top()));
+    if (m_desktopWindows && panel->windowHandle())
+        m_desktopWindows->showOnAllWorkspaces(*panel->windowHandle());
 
     m_panel = panel;
     m_hostingView = view;

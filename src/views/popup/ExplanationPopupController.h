@@ -20,6 +20,7 @@ class KeychainManager;
 class OpenAIAPIService;
 class PointerPosition;
 class PopupState;
+class DesktopWindows;
 
 // Owns the floating answer popup: opens it beside the pointer, feeds content into the shared
 // PopupState, closes it on Escape, an outside click or its close button, and starts follow-up
@@ -57,9 +58,10 @@ public:
     // conversation. An empty question does nothing.
     void sendFollowUp(const QString &question);
 
-    // Tells, when a panel is built, whether the desktop composites translucent windows (then
-    // the card casts its shadow); without a probe it is assumed to.
-    void setCompositingProbe(std::function<bool()> probe);
+    // The desktop's window services for the panels built from now on: whether translucent
+    // windows are composited (then the card casts its shadow; without them it is assumed to)
+    // and keeping the panel on every workspace.
+    void setDesktopWindows(DesktopWindows *desktopWindows) { m_desktopWindows = desktopWindows; }
 
     // Panel sizes of the card (without the shadow border).
     static constexpr QSize initialSize { 400, 300 };
@@ -86,7 +88,7 @@ private:
 
     EventMonitors &m_eventMonitors;
     PointerPosition &m_pointerPosition;
-    std::function<bool()> m_compositingProbe;
+    DesktopWindows *m_desktopWindows = nullptr;
     FollowUpChatClient m_chatClient;
     std::unique_ptr<PopupState> m_popupState;
     QPointer<KeyablePanel> m_panel;

@@ -1,0 +1,15 @@
+#pragma once
+
+class QWindow;
+
+// What the window manager and compositor of the desktop offer our floating windows.
+class DesktopWindows
+{
+public:
+    virtual ~DesktopWindows() = default;
+
+    // Whether a compositing manager draws translucent windows (and so their shadows).
+    virtual bool isCompositing() const = 0;
+    // Keeps a shown window on every workspace (virtual desktop).
+    virtual void showOnAllWorkspaces(QWindow &window) = 0;
+};
