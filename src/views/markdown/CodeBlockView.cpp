@@ -1,46 +1,27 @@
 #include "views/markdown/CodeBlockView.h"
 
+#include "utilities/DesktopStyle.h"
+#include "utilities/RoundedBox.h"
+
 #include "views/markdown/MarkdownStyle.h"
 #include "views/markdown/StyledTextLabel.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
-
-namespace {
-
-class CodeBox : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 6, 6);
-        painter.fillPath(path, markdown::codeBackgroundColor(palette()));
-    }
-};
-
-} // namespace
 
 CodeBlockView::CodeBlockView(const QString &code, const QString &language,
                              const QSet<QString> &hiddenLanguages, QWidget *parent)
     : QWidget(parent)
     , m_hiddenLanguages(hiddenLanguages)
     , m_languageLabel(new QLabel(this))
-    , m_box(new CodeBox(this))
+    , m_box(new RoundedBox(6, &markdown::codeBackgroundColor, this))
     , m_codeLabel(new StyledTextLabel(m_box))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    m_languageLabel->setFont(markdown::systemFont(10, QFont::Medium));
+    m_languageLabel->setFont(DesktopStyle::systemFont(10, QFont::Medium));
     m_languageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_languageLabel);
 
@@ -74,7 +55,7 @@ bool CodeBlockView::isLanguageLabelShown() const
 void CodeBlockView::applyColors()
 {
     QPalette labelPalette = m_languageLabel->palette();
-    labelPalette.setColor(QPalette::WindowText, markdown::secondaryTextColor(palette()));
+    labelPalette.setColor(QPalette::WindowText, DesktopStyle::secondaryText(palette()));
     m_languageLabel->setPalette(labelPalette);
 }
 

@@ -1,5 +1,6 @@
 #include "views/markdown/ListBlockView.h"
 
+#include "utilities/DesktopStyle.h"
 #include "views/markdown/InlineMarkdown.h"
 #include "views/markdown/MarkdownStyle.h"
 #include "views/markdown/StyledTextLabel.h"
@@ -43,10 +44,10 @@ ListBlockView::Row ListBlockView::createRow(int row)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto *marker = new QLabel(markerText(row), widget);
-    marker->setFont(markdown::systemFont(13));
+    marker->setFont(DesktopStyle::systemFont(13));
     configureMarker(marker);
     auto *text = new StyledTextLabel(widget);
-    text->setBaseFont(markdown::systemFont(13));
+    text->setBaseFont(DesktopStyle::systemFont(13));
     layout->addWidget(marker, 0, Qt::AlignTop);
     layout->addWidget(text, 1);
     return { widget, marker, text };

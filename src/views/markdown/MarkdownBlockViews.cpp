@@ -1,5 +1,6 @@
 #include "views/markdown/MarkdownBlockViews.h"
 
+#include "utilities/DesktopStyle.h"
 #include "views/markdown/BulletListView.h"
 #include "views/markdown/CodeBlockView.h"
 #include "views/markdown/InlineMarkdown.h"
@@ -15,11 +16,11 @@ QFont headingFont(int level)
 {
     switch (level) {
     case 1:
-        return systemFont(17, QFont::Bold);
+        return DesktopStyle::systemFont(17, QFont::Bold);
     case 2:
-        return systemFont(15, QFont::Bold);
+        return DesktopStyle::systemFont(15, QFont::Bold);
     default:
-        return systemFont(14, QFont::DemiBold);
+        return DesktopStyle::systemFont(14, QFont::DemiBold);
     }
 }
 
@@ -29,7 +30,7 @@ void showText(StyledTextLabel *label, const MarkdownBlock &block)
         label->setBaseFont(headingFont(block.level));
         label->setPlainText(block.text); // headings are shown literally
     } else {
-        label->setBaseFont(systemFont(13));
+        label->setBaseFont(DesktopStyle::systemFont(13));
         label->setRuns(parseInlineMarkdown(block.text));
     }
 }

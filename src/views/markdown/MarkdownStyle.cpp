@@ -1,17 +1,11 @@
 #include "views/markdown/MarkdownStyle.h"
 
+#include "utilities/DesktopStyle.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 
 namespace markdown {
-
-QFont systemFont(qreal points, QFont::Weight weight)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(qMax(1, qRound(points)));
-    font.setWeight(weight);
-    return font;
-}
 
 QFont monospacedFont(qreal points)
 {
@@ -21,26 +15,14 @@ QFont monospacedFont(qreal points)
     return font;
 }
 
-QColor primaryTextColor(const QPalette &palette)
-{
-    return palette.color(QPalette::WindowText);
-}
-
-QColor secondaryTextColor(const QPalette &palette)
-{
-    QColor color = palette.color(QPalette::WindowText);
-    color.setAlphaF(0.55f);
-    return color;
-}
-
 QColor codeBackgroundColor(const QPalette &palette)
 {
-    return palette.color(QPalette::Base);
+    return DesktopStyle::textBackground(palette);
 }
 
 QColor tableBorderColor(const QPalette &palette)
 {
-    QColor color = primaryTextColor(palette);
+    QColor color = DesktopStyle::primaryText(palette);
     color.setAlphaF(0.3f);
     return color;
 }

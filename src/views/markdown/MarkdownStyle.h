@@ -7,17 +7,12 @@
 #include <QPalette>
 #include <QTextCharFormat>
 
-// Fonts and colours of the rendered answer, in one place.
+// Fonts and colours of the rendered answer beyond the desktop's shared ones
+// (utilities/DesktopStyle.h).
 namespace markdown {
 
-// Sizes are design points, taken as device-independent pixels (one point is one pixel on the
-// desktop the layout was drawn for), so text keeps its proportion to the paddings and scales
-// with the screen's device pixel ratio.
-QFont systemFont(qreal points, QFont::Weight weight = QFont::Normal);
 QFont monospacedFont(qreal points);
 
-QColor primaryTextColor(const QPalette &palette);
-QColor secondaryTextColor(const QPalette &palette);
 QColor codeBackgroundColor(const QPalette &palette);
 QColor tableBorderColor(const QPalette &palette);
 

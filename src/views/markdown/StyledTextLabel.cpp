@@ -1,5 +1,6 @@
 #include "views/markdown/StyledTextLabel.h"
 
+#include "utilities/DesktopStyle.h"
 #include "views/markdown/MarkdownStyle.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -33,7 +34,7 @@ constexpr int hintWidth = 300;
 StyledTextLabel::StyledTextLabel(QWidget *parent)
     : QWidget(parent)
     , m_document(new QTextDocument(this))
-    , m_baseFont(markdown::systemFont(13))
+    , m_baseFont(DesktopStyle::systemFont(13))
 {
     m_document->setUndoRedoEnabled(false);
     m_document->setDocumentMargin(0);
@@ -200,7 +201,7 @@ void StyledTextLabel::paintEvent(QPaintEvent *)
 
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
-    context.palette.setColor(QPalette::Text, markdown::primaryTextColor(palette()));
+    context.palette.setColor(QPalette::Text, DesktopStyle::primaryText(palette()));
     context.clip = QRectF(0, 0, contents.width(), height());
     if (hasSelectedText()) {
         QAbstractTextDocumentLayout::Selection selection;

@@ -1,5 +1,6 @@
 #include "views/markdown/TableGridView.h"
 
+#include "utilities/DesktopStyle.h"
 #include "views/markdown/MarkdownPatterns.h"
 #include "views/markdown/MarkdownStyle.h"
 #include "views/markdown/RuleLine.h"
@@ -88,7 +89,7 @@ TableGridView::Row TableGridView::createRow(const QStringList &cells, bool isHea
     const int verticalPadding = isHeader ? 6 : 5;
     for (int c = 0; c < m_columnCount; ++c) {
         auto *cell = new StyledTextLabel(row.widget);
-        cell->setBaseFont(markdown::systemFont(12, isHeader ? QFont::DemiBold : QFont::Normal));
+        cell->setBaseFont(DesktopStyle::systemFont(12, isHeader ? QFont::DemiBold : QFont::Normal));
         cell->setContentsMargins(10, verticalPadding, 10, verticalPadding);
         QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);

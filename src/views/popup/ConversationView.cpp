@@ -1,5 +1,6 @@
 #include "views/popup/ConversationView.h"
 
+#include "utilities/DesktopStyle.h"
 #include "views/markdown/MarkdownTextView.h"
 
 #include "views/popup/ErrorRow.h"
@@ -31,9 +32,9 @@ QWidget *createLoadingRow(QWidget *parent)
     layout->addStretch();
     layout->addWidget(new LoadingIndicator(16, row));
     auto *label = new QLabel(QStringLiteral("Getting explanation..."), row);
-    label->setFont(PopupStyle::font(13));
+    label->setFont(DesktopStyle::systemFont(13));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, PopupStyle::secondaryText(palette));
+    palette.setColor(QPalette::WindowText, DesktopStyle::secondaryText(palette));
     label->setPalette(palette);
     layout->addWidget(label);
     layout->addStretch();

@@ -1,5 +1,6 @@
 #include "views/popup/ErrorRow.h"
 
+#include "utilities/DesktopStyle.h"
 #include "views/popup/PopupStyle.h"
 #include "views/popup/PopupSymbols.h"
 
@@ -23,7 +24,7 @@ ErrorRow::ErrorRow(QWidget *parent)
                           .pixmap(QSize(symbolSize, symbolSize), devicePixelRatioF()));
     layout->addWidget(symbol, 0, Qt::AlignTop);
     m_message->setObjectName(QStringLiteral("errorText"));
-    m_message->setFont(PopupStyle::font(13));
+    m_message->setFont(DesktopStyle::systemFont(13));
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,5 +1,6 @@
 #include "views/popup/ExplanationPopupView.h"
 
+#include "utilities/DesktopStyle.h"
 #include "views/popup/ConversationView.h"
 #include "views/popup/FollowUpSection.h"
 #include "views/popup/PopupHeader.h"
@@ -31,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QColor line = PopupStyle::primaryText(palette());
+        QColor line = DesktopStyle::primaryText(palette());
         line.setAlphaF(0.12f);
         painter.fillRect(rect(), line);
     }
@@ -187,7 +188,7 @@ void ExplanationPopupView::paintEvent(QPaintEvent *)
 
     // A light translucent material between the text and the window background colours, so
     // the header's band of window colour stands out from it.
-    const QColor base = PopupStyle::textBackground(palette());
+    const QColor base = DesktopStyle::textBackground(palette());
     const QColor window = PopupStyle::windowBackground(palette());
     QColor material =
         QColor::fromRgbF((base.redF() + window.redF()) / 2, (base.greenF() + window.greenF()) / 2,
@@ -205,7 +206,7 @@ void ExplanationPopupView::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(card.left(), card.top(), card.width(), headerHeight), headerBackground);
     painter.restore();
 
-    QColor outline = PopupStyle::primaryText(palette());
+    QColor outline = DesktopStyle::primaryText(palette());
     outline.setAlphaF(0.1f);
     painter.setPen(QPen(outline, 1));
     painter.setBrush(Qt::NoBrush);

@@ -1,5 +1,8 @@
 #include "views/popup/FollowUpSection.h"
 
+#include "utilities/DesktopStyle.h"
+#include "utilities/RoundedBox.h"
+
 #include "utilities/BrimlarkColors.h"
 #include "views/popup/ActivatingTextField.h"
 #include "views/popup/PopupState.h"
@@ -11,7 +14,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -22,28 +24,12 @@ constexpr int sendSymbolSize = 22;
 constexpr int copySymbolSize = 11;
 constexpr int copiedMilliseconds = 2000;
 
-// The field's rounded background in the desktop's text background colour.
-class FieldBox : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 6, 6);
-        painter.fillPath(path, PopupStyle::textBackground(palette()));
-    }
-};
 } // namespace
 
 FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_fieldBox(new FieldBox(this))
+    , m_fieldBox(new RoundedBox(6, &DesktopStyle::textBackground, this))
     , m_field(new ActivatingTextField(m_fieldBox))
     , m_sendButton(new QToolButton(this))
     , m_copyButton(new QPushButton(this))
@@ -59,7 +45,7 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     fieldLayout->setContentsMargins(10, 8, 10, 8);
     m_field->setObjectName(QStringLiteral("followUpField"));
     m_field->setPlaceholderText(QStringLiteral("Ask a follow-up question..."));
-    m_field->setFont(PopupStyle::font(13));
+    m_field->setFont(DesktopStyle::systemFont(13));
     fieldLayout->addWidget(m_field);
     inputRow->addWidget(m_fieldBox, 1);
 
@@ -76,7 +62,7 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     auto *copyRow = new QHBoxLayout;
     copyRow->addStretch();
     m_copyButton->setObjectName(QStringLiteral("copyButton"));
-    m_copyButton->setFont(PopupStyle::font(11));
+    m_copyButton->setFont(DesktopStyle::systemFont(11));
     m_copyButton->setIconSize(QSize(copySymbolSize, copySymbolSize));
     m_copyButton->setFocusPolicy(Qt::NoFocus);
     m_copyButton->setCursor(Qt::ArrowCursor);
@@ -137,7 +123,8 @@ void FollowUpSection::updateControls()
     // Symbols are drawn only when their look changes, not on every streamed chunk.
     if (m_drawnLook != std::pair(canSend, m_copied)) {
         m_drawnLook = std::pair(canSend, m_copied);
-        const QColor sendColor = canSend ? brimlarkPurple() : PopupStyle::secondaryText(palette());
+        const QColor sendColor =
+            canSend ? brimlarkPurple() : DesktopStyle::secondaryText(palette());
         const QPixmap send =
             popupSymbolIcon(QStringLiteral("arrow.up.circle.fill"), sendSymbolSize, sendColor)
                 .pixmap(QSize(sendSymbolSize, sendSymbolSize), devicePixelRatioF());
@@ -152,14 +139,14 @@ void FollowUpSection::updateControls()
         m_copyButton->setText(copyLabel);
         m_copyButton->setIcon(
             popupSymbolIcon(m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
-                            copySymbolSize, PopupStyle::primaryText(palette())));
+                            copySymbolSize, DesktopStyle::primaryText(palette())));
     }
 }
 
 void FollowUpSection::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QColor line = PopupStyle::primaryText(palette());
+    QColor line = DesktopStyle::primaryText(palette());
     line.setAlphaF(0.12f);
     painter.fillRect(QRect(0, 0, width(), 1), line);
 }

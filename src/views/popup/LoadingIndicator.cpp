@@ -1,5 +1,6 @@
 #include "views/popup/LoadingIndicator.h"
 
+#include "utilities/DesktopStyle.h"
 #include "views/popup/PopupStyle.h"
 
 #include <QPainter>
@@ -26,7 +27,7 @@ void LoadingIndicator::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(width() / 2.0, height() / 2.0);
     const qreal radius = m_diameter / 2.0;
-    QColor color = PopupStyle::primaryText(palette());
+    QColor color = DesktopStyle::primaryText(palette());
     for (int spoke = 0; spoke < spokes; ++spoke) {
         // The spoke at the current step is darkest; the ones behind it fade out.
         const int age = (m_step - spoke + spokes) % spokes;

@@ -1,5 +1,6 @@
 #include "views/popup/PopupHeader.h"
 
+#include "utilities/DesktopStyle.h"
 #include "views/popup/PopupStyle.h"
 #include "views/popup/PopupSymbols.h"
 
@@ -19,14 +20,14 @@ PopupHeader::PopupHeader(QWidget *parent)
     : QWidget(parent)
     , m_closeButton(new QToolButton(this))
 {
-    setFont(PopupStyle::font(12, QFont::Medium));
+    setFont(DesktopStyle::systemFont(12, QFont::Medium));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setIcon(popupSymbolIcon(QStringLiteral("xmark.circle.fill"), closeSymbolSize,
-                                           PopupStyle::secondaryText(palette())));
+                                           DesktopStyle::secondaryText(palette())));
     m_closeButton->setIconSize(QSize(closeSymbolSize, closeSymbolSize));
     m_closeButton->setToolTip(QStringLiteral("Close (Escape)"));
     m_closeButton->setCursor(Qt::ArrowCursor);
@@ -104,7 +105,7 @@ void PopupHeader::resizeEvent(QResizeEvent *event)
 void PopupHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(PopupStyle::secondaryText(palette()));
+    painter.setPen(DesktopStyle::secondaryText(palette()));
     const QRect area = textArea(width());
     int y = area.y();
     for (const QString &line : visibleLines(area.width())) {

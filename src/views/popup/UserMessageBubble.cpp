@@ -1,6 +1,7 @@
 #include "views/popup/UserMessageBubble.h"
 
 #include "utilities/BrimlarkColors.h"
+#include "utilities/DesktopStyle.h"
 #include "views/popup/PopupStyle.h"
 
 #include <QEvent>
@@ -40,7 +41,7 @@ UserMessageBubble::UserMessageBubble(const QString &text, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
 {
-    setFont(PopupStyle::font(13));
+    setFont(DesktopStyle::systemFont(13));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -97,7 +98,7 @@ void UserMessageBubble::paintEvent(QPaintEvent *)
     QPainterPath path;
     path.addRoundedRect(QRectF(bubble), cornerRadius, cornerRadius);
     painter.fillPath(path, tint);
-    painter.setPen(PopupStyle::primaryText(palette()));
+    painter.setPen(DesktopStyle::primaryText(palette()));
     QTextLayout layout(m_text, font());
     layOut(layout, bubble.width() - 2 * horizontalPadding);
     layout.draw(&painter, QPointF(bubble.x() + horizontalPadding, bubble.y() + verticalPadding));

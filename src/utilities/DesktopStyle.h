@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+// The desktop's semantic fonts and colours, shared by every view. Sizes are design points taken
+// as device-independent pixels, so text keeps its proportion to the paddings and scales with the
+// screen; colours come from the palette, so they follow the light or dark appearance.
+namespace DesktopStyle {
+
+QFont systemFont(qreal points, QFont::Weight weight = QFont::Normal);
+QColor primaryText(const QPalette &palette);
+// The primary text colour, dimmed: captions, hints, icons.
+QColor secondaryText(const QPalette &palette);
+// The background of text fields and code.
+QColor textBackground(const QPalette &palette);
+
+} // namespace DesktopStyle
