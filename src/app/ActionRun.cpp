@@ -73,9 +73,8 @@ void ActionRun::streamAnswer(const QString &capturedText)
 void ActionRun::fail(std::exception_ptr error)
 {
     // Whatever a cancelled run fails with (an aborted transfer, a wait cut short), it stays silent.
-    const std::optional<QString> message = failureMessage(error);
-    if (message && !isCancelled())
-        m_services.popup.updateContent(QString(), std::nullopt, false, *message);
+    if (!isCancelled() && !isCancellation(error))
+        m_services.popup.updateContent(QString(), std::nullopt, false, failureMessage(error));
     finish();
 }
 

@@ -4,12 +4,10 @@
 #include "models/OCRError.h"
 #include "utilities/Cancellation.h"
 
-std::optional<QString> failureMessage(std::exception_ptr error)
+QString failureMessage(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const CancelledError &) {
-        return std::nullopt;
     } catch (const OCRError &ocrError) {
         return ocrError.errorDescription();
     } catch (const BrimlarkError &brimlarkError) {
@@ -17,6 +15,17 @@ std::optional<QString> failureMessage(std::exception_ptr error)
     } catch (const std::exception &otherError) {
         return QString::fromUtf8(otherError.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return QStringLiteral("The operation couldn't be completed.");
+    }
+}
+
+bool isCancellation(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CancelledError &) {
+        return true;
+    } catch (...) {
+        return false;
     }
 }

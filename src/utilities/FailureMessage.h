@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <exception>
-#include <optional>
 
-// The text a failed run or follow-up shows: an OCRError's or BrimlarkError's own message, or any
-// other error's description. None for a cancellation, which stays silent.
-std::optional<QString> failureMessage(std::exception_ptr error);
+// The text a failed run or follow-up shows: an OCRError's or BrimlarkError's own message, or
+// any other error's description.
+QString failureMessage(std::exception_ptr error);
+
+// Whether `error` is the cancellation a cancelled run ends with (which stays silent).
+bool isCancellation(std::exception_ptr error);

@@ -3,6 +3,7 @@
 #include "models/BrimlarkError.h"
 #include "platform/DesktopWindows.h"
 #include "platform/PointerPosition.h"
+#include "utilities/FailureMessage.h"
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/FollowUpRequest.h"
 #include "views/popup/KeyablePanel.h"
@@ -331,20 +332,10 @@ void ExplanationPopupController::finishFollowUp(QUuid answerId, std::exception_p
         m_popupState->setIsLoading(false);
         return;
     }
-    QString message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const BrimlarkError &brimlarkError) {
-        message = brimlarkError.errorDescription();
-    } catch (const std::exception &other) {
-        message = QString::fromUtf8(other.what());
-    } catch (...) {
-        message = QStringLiteral("The operation couldn't be completed.");
-    }
     // The question stays; its partial or empty answer goes.
     QList<ConversationMessage> conversation = m_popupState->conversationHistory();
     conversation.removeAt(index);
     m_popupState->setConversationHistory(conversation);
-    m_popupState->setError(message);
+    m_popupState->setError(failureMessage(error));
     m_popupState->setIsLoading(false);
 }
