@@ -20,17 +20,23 @@ void cutOut(QPainter &painter, const QPainterPath &path, qreal width)
     painter.restore();
 }
 
-void drawCloseCircle(QPainter &painter, const QColor &color)
+// A filled disc with `mark` cut out of it, as the ".circle.fill" symbols are drawn.
+void drawDiscWithCutOut(QPainter &painter, const QColor &color, const QPainterPath &mark)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.drawEllipse(QRectF(1, 1, 22, 22));
+    cutOut(painter, mark, 2.4);
+}
+
+void drawCloseCircle(QPainter &painter, const QColor &color)
+{
     QPainterPath cross;
     cross.moveTo(8, 8);
     cross.lineTo(16, 16);
     cross.moveTo(16, 8);
     cross.lineTo(8, 16);
-    cutOut(painter, cross, 2.4);
+    drawDiscWithCutOut(painter, color, cross);
 }
 
 void drawWarningTriangle(QPainter &painter, const QColor &color)
@@ -57,16 +63,13 @@ void drawWarningTriangle(QPainter &painter, const QColor &color)
 
 void drawSendCircle(QPainter &painter, const QColor &color)
 {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(1, 1, 22, 22));
     QPainterPath arrow;
     arrow.moveTo(12, 17.5);
     arrow.lineTo(12, 7);
     arrow.moveTo(7.5, 11.5);
     arrow.lineTo(12, 7);
     arrow.lineTo(16.5, 11.5);
-    cutOut(painter, arrow, 2.4);
+    drawDiscWithCutOut(painter, color, arrow);
 }
 
 void drawCheckmark(QPainter &painter, const QColor &color)
