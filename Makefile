@@ -8,7 +8,7 @@ run: build
 	./$(BUILD_DIR)/brimlark
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel 2
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error --parallel 4
 
 bench: build
 	./$(BUILD_DIR)/bench/markdown_streaming_bench

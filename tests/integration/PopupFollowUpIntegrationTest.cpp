@@ -1,4 +1,4 @@
-#include "unit/FakeEventMonitors.h"
+#include "support/FakeEventMonitors.h"
 
 #include "services/KeychainManager.h"
 #include "services/OpenAIAPIService.h"

@@ -1,5 +1,5 @@
-#include "FakeChatClient.h"
-#include "FakeEventMonitors.h"
+#include "support/FakeChatClient.h"
+#include "support/FakeEventMonitors.h"
 
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/ExplanationPopupView.h"

@@ -1,5 +1,5 @@
-#include "unit/FakeChatClient.h"
-#include "unit/FakeEventMonitors.h"
+#include "support/FakeChatClient.h"
+#include "support/FakeEventMonitors.h"
 
 #include "platform/DesktopWindows.h"
 #include "platform/PlatformServices.h"
