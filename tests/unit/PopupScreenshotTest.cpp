@@ -115,8 +115,8 @@ TEST_F(ScreenshotTest, FollowUpConversation)
 
 TEST_F(ScreenshotTest, Error)
 {
-    state.setError(
-        QStringLiteral("API key not configured. Click the menu bar icon to set up your API key."));
+    state.setError(QStringLiteral("API key not configured. Click the Brimlark icon in the system "
+                                  "tray to set up your API key."));
     save(QStringLiteral("popup-error"));
 }
 
