@@ -53,7 +53,7 @@ std::strong_ordering operator<=>(const VersionNumber &a, const VersionNumber &b)
             return left <=> right;
     }
     if (a.m_preRelease.isEmpty() || b.m_preRelease.isEmpty())
-        return b.m_preRelease.isEmpty() <=> a.m_preRelease.isEmpty();
+        return a.m_preRelease.isEmpty() <=> b.m_preRelease.isEmpty();
     const qsizetype identifiers = std::min(a.m_preRelease.size(), b.m_preRelease.size());
     for (qsizetype i = 0; i < identifiers; ++i) {
         const auto order = comparePreReleaseIdentifier(a.m_preRelease[i], b.m_preRelease[i]);
