@@ -2,15 +2,15 @@
 
 #include "models/BrimlarkError.h"
 #include "models/OpenAIRequest.h"
-#include "services/ClipboardManager.h"
 #include "services/KeychainManager.h"
 #include "services/OpenAIAPIService.h"
 #include "utilities/FailureMessage.h"
 #include "views/popup/ExplanationPopupController.h"
 
-ActionRun::ActionRun(CustomAction action, Services services, QObject *parent)
+ActionRun::ActionRun(CustomAction action, TextSource source, Services services, QObject *parent)
     : QObject(parent)
     , m_action(std::move(action))
+    , m_source(std::move(source))
     , m_services(services)
 { }
 
@@ -21,13 +21,12 @@ QString ActionRun::fillPrompt(const QString &prompt, const QString &text)
 
 void ActionRun::start()
 {
-    m_services.clipboard.captureSelectedText(m_cancellation,
-                                             [this](const QString &text, std::exception_ptr error) {
-                                                 if (error)
-                                                     fail(error);
-                                                 else
-                                                     streamAnswer(text);
-                                             });
+    m_source(m_cancellation, [this](const QString &text, std::exception_ptr error) {
+        if (error)
+            fail(error);
+        else
+            streamAnswer(text);
+    });
 }
 
 void ActionRun::cancel()

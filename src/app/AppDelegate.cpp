@@ -1,10 +1,12 @@
 #include "app/AppDelegate.h"
 
 #include "app/ActionRun.h"
+#include "app/RunTextSources.h"
 #include "platform/AccessibilityTrust.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/KeychainManager.h"
+#include "services/ScreenCaptureManager.h"
 #include "views/popup/ExplanationPopupController.h"
 
 #include <QMessageBox>
@@ -58,7 +60,10 @@ void AppDelegate::triggerAction(const CustomAction &action)
         triggerActionWithText(action);
         break;
     case CustomAction::InputType::screenCapture:
-        showError(QStringLiteral("Screen capture actions are not available in this version yet."));
+        if (m_services.screenCapture.canCaptureScreen())
+            triggerActionWithOCR(action);
+        else
+            showScreenRecordingAlert();
         break;
     }
 }
@@ -71,10 +76,30 @@ void AppDelegate::triggerActionWithText(const CustomAction &action)
     }
     cancelCurrentRun();
     m_services.popup.show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
+    startRun(action, RunTextSources::selectedText(m_services.clipboard));
+}
 
-    auto *run = new ActionRun(
-        action, { m_services.clipboard, m_services.keychain, m_services.chat, m_services.popup },
-        this);
+void AppDelegate::triggerActionWithOCR(const CustomAction &action)
+{
+    // The old run stops before the user starts drawing; the new one starts once a region is drawn.
+    cancelCurrentRun();
+    QPointer<AppDelegate> delegate(this);
+    m_services.screenCapture.captureRegion([delegate, action](std::optional<QImage> image) {
+        if (!delegate || !image)
+            return;
+        delegate->m_services.popup.show(QStringLiteral("Extracting text from image..."),
+                                        std::nullopt, true, std::nullopt);
+        delegate->startRun(action,
+                           RunTextSources::recognizedText(delegate->m_services.ocr,
+                                                          delegate->m_services.pasteboard,
+                                                          std::move(*image)));
+    });
+}
+
+void AppDelegate::startRun(const CustomAction &action, ActionRun::TextSource source)
+{
+    auto *run = new ActionRun(action, std::move(source),
+                              { m_services.keychain, m_services.chat, m_services.popup }, this);
     connect(run, &ActionRun::finished, run, &QObject::deleteLater);
     m_currentStreamingTask = run;
     run->start();
@@ -108,6 +133,17 @@ void AppDelegate::showAccessibilityAlert()
                                      "see its hotkeys. Please log in to an X11 session (for "
                                      "example \"GNOME on Xorg\" on the login screen) and start "
                                      "Brimlark again."),
+                      QMessageBox::Ok);
+    alert.exec();
+}
+
+void AppDelegate::showScreenRecordingAlert()
+{
+    // Reading the screen needs an X11 display; a Wayland session keeps it from other programs.
+    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Screen Recording Permission Required"),
+                      QStringLiteral("Brimlark needs an X11 session to capture screen regions for "
+                                     "OCR. Please log in to an X11 session (for example \"GNOME "
+                                     "on Xorg\" on the login screen) and start Brimlark again."),
                       QMessageBox::Ok);
     alert.exec();
 }
