@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/ActionRun.h"
+#include "app/FollowUpChatClient.h"
+#include "app/FollowUpRun.h"
 #include "platform/AccessibilityTrust.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
@@ -19,7 +21,10 @@ constexpr auto accessibilityAlertDelay = 1000ms;
 AppDelegate::AppDelegate(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-{ }
+{
+    connect(&m_services.popup, &ExplanationPopupController::followUpAsked, this,
+            &AppDelegate::askFollowUp);
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -70,7 +75,7 @@ void AppDelegate::triggerActionWithText(const CustomAction &action)
         return;
     }
     cancelCurrentRun();
-    m_services.popup.show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
+    m_services.popup.show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
 
     auto *run = new ActionRun(
         action, { m_services.clipboard, m_services.keychain, m_services.chat, m_services.popup },
@@ -87,9 +92,18 @@ void AppDelegate::cancelCurrentRun()
     m_currentStreamingTask.clear();
 }
 
+void AppDelegate::askFollowUp(const QString &question)
+{
+    auto *run =
+        new FollowUpRun(FollowUpChatClient::fromServices(m_services.chat, m_services.keychain),
+                        m_services.popup.popupState(), this);
+    connect(run, &FollowUpRun::finished, run, &QObject::deleteLater);
+    run->start(question);
+}
+
 void AppDelegate::showError(const QString &message)
 {
-    m_services.popup.show(QString(), std::nullopt, false, message);
+    m_services.popup.show({ .error = message });
 }
 
 void AppDelegate::checkAccessibilityPermission()

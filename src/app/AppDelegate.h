@@ -49,6 +49,7 @@ public:
 
 private:
     void cancelCurrentRun();
+    void askFollowUp(const QString &question);
 
     Services m_services;
     QPointer<ActionRun> m_currentStreamingTask;

@@ -28,9 +28,8 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           m_platform.frontApplication()))
     , m_hotkeyManager(std::make_unique<HotkeyManager>(
           *m_customActionManager, m_platform.eventMonitors(), m_platform.hotkeyGrabs()))
-    , m_popupController(std::make_unique<ExplanationPopupController>(
-          m_platform.eventMonitors(), m_platform.pointerPosition(), *m_openAIAPIService,
-          *m_keychainManager))
+    , m_popupController(std::make_unique<ExplanationPopupController>(m_platform.eventMonitors(),
+                                                                     m_platform.pointerPosition()))
     , m_delegate(std::make_unique<AppDelegate>(AppDelegate::Services {
           *m_customActionManager, *m_hotkeyManager, *m_keychainManager, *m_clipboardManager,
           *m_openAIAPIService, *m_popupController, m_platform.accessibilityTrust() }))
