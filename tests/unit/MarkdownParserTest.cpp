@@ -263,7 +263,7 @@ TEST(ParseTable, DropsSeparatorsAnywhereAndCanBeEmpty)
 {
     EXPECT_EQ(parseTable({ "|-|", "|h|", "|-|", "|1|", "|:-:|" }), table({ "h" }, { { "1" } }));
     const MarkdownBlock empty = parseTable({ "|---|", "---" });
-    EXPECT_EQ(empty.kind, MarkdownBlock::Kind::Table);
+    EXPECT_EQ(empty.kind, MarkdownBlock::Kind::table);
     EXPECT_EQ(empty.columnCount, 0);
     EXPECT_TRUE(empty.headers.isEmpty());
     EXPECT_TRUE(empty.rows.isEmpty());
