@@ -39,7 +39,7 @@ void ActionRun::streamAnswer(const QString &capturedText)
     if (isCancelled())
         return fail(std::make_exception_ptr(CancelledError()));
     m_capturedText = capturedText;
-    m_services.popup.updateContent(m_capturedText, std::nullopt, true, std::nullopt);
+    m_services.popup.updateContent({ .originalText = m_capturedText, .isLoading = true });
     m_answer.clear();
 
     const std::optional<QString> apiKey = m_services.keychain.getAPIKey();
@@ -58,13 +58,15 @@ void ActionRun::streamAnswer(const QString &capturedText)
             if (isCancelled())
                 return;
             m_answer = answerSoFar;
-            m_services.popup.updateContent(m_capturedText, m_answer, true, std::nullopt);
+            m_services.popup.updateContent(
+                { .originalText = m_capturedText, .explanation = m_answer, .isLoading = true });
         },
         [this](std::exception_ptr error) {
             if (error)
                 return fail(error);
             if (!isCancelled())
-                m_services.popup.updateContent(m_capturedText, m_answer, false, std::nullopt);
+                m_services.popup.updateContent(
+                    { .originalText = m_capturedText, .explanation = m_answer });
             finish();
         });
 }
@@ -73,7 +75,7 @@ void ActionRun::fail(std::exception_ptr error)
 {
     // Whatever a cancelled run fails with (an aborted transfer, a wait cut short), it stays silent.
     if (!isCancelled() && !isCancellation(error))
-        m_services.popup.updateContent(QString(), std::nullopt, false, failureMessage(error));
+        m_services.popup.updateContent({ .error = failureMessage(error) });
     finish();
 }
 

@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/ActionRun.h"
+#include "app/FollowUpChatClient.h"
+#include "app/FollowUpRun.h"
 #include "app/RunTextSources.h"
 #include "platform/AccessibilityTrust.h"
 #include "services/CustomActionManager.h"
@@ -21,7 +23,10 @@ constexpr auto accessibilityAlertDelay = 1000ms;
 AppDelegate::AppDelegate(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-{ }
+{
+    connect(&m_services.popup, &ExplanationPopupController::followUpAsked, this,
+            &AppDelegate::askFollowUp);
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -75,7 +80,7 @@ void AppDelegate::triggerActionWithText(const CustomAction &action)
         return;
     }
     cancelCurrentRun();
-    m_services.popup.show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
+    m_services.popup.show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
     startRun(action, RunTextSources::selectedText(m_services.clipboard));
 }
 
@@ -87,8 +92,8 @@ void AppDelegate::triggerActionWithOCR(const CustomAction &action)
     m_services.screenCapture.captureRegion([delegate, action](std::optional<QImage> image) {
         if (!delegate || !image)
             return;
-        delegate->m_services.popup.show(QStringLiteral("Extracting text from image..."),
-                                        std::nullopt, true, std::nullopt);
+        delegate->m_services.popup.show(
+            { .originalText = QStringLiteral("Extracting text from image..."), .isLoading = true });
         delegate->startRun(action,
                            RunTextSources::recognizedText(delegate->m_services.ocr,
                                                           delegate->m_services.pasteboard,
@@ -112,9 +117,18 @@ void AppDelegate::cancelCurrentRun()
     m_currentStreamingTask.clear();
 }
 
+void AppDelegate::askFollowUp(const QString &question)
+{
+    auto *run =
+        new FollowUpRun(FollowUpChatClient::fromServices(m_services.chat, m_services.keychain),
+                        m_services.popup.popupState(), this);
+    connect(run, &FollowUpRun::finished, run, &QObject::deleteLater);
+    run->start(question);
+}
+
 void AppDelegate::showError(const QString &message)
 {
-    m_services.popup.show(QString(), std::nullopt, false, message);
+    m_services.popup.show({ .error = message });
 }
 
 void AppDelegate::checkAccessibilityPermission()

@@ -58,6 +58,7 @@ public:
 private:
     void cancelCurrentRun();
     void startRun(const CustomAction &action, ActionRun::TextSource source);
+    void askFollowUp(const QString &question);
 
     Services m_services;
     QPointer<ActionRun> m_currentStreamingTask;

@@ -31,9 +31,8 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           m_platform.frontApplication()))
     , m_hotkeyManager(std::make_unique<HotkeyManager>(
           *m_customActionManager, m_platform.eventMonitors(), m_platform.hotkeyGrabs()))
-    , m_popupController(std::make_unique<ExplanationPopupController>(
-          m_platform.eventMonitors(), m_platform.pointerPosition(), *m_openAIAPIService,
-          *m_keychainManager))
+    , m_popupController(std::make_unique<ExplanationPopupController>(m_platform.eventMonitors(),
+                                                                     m_platform.pointerPosition()))
     , m_screenCaptureManager(std::make_unique<ScreenCaptureManager>(m_platform.screenCapture()))
     , m_ocrManager(std::make_unique<OCRManager>(*m_settings))
     , m_delegate(std::make_unique<AppDelegate>(AppDelegate::Services {
