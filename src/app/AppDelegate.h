@@ -22,8 +22,11 @@ class HotkeyManager;
 class KeychainManager;
 class LaunchAtLoginManager;
 class MenuBarPopover;
+class OCRManager;
 class OpenAIAPIService;
+class Pasteboard;
 class PointerPosition;
+class ScreenCaptureManager;
 class StatusItem;
 class UpdateManager;
 
@@ -46,6 +49,9 @@ public:
         AboutWindowController &about;
         EventMonitors &eventMonitors;
         PointerPosition &pointerPosition;
+        ScreenCaptureManager &screenCapture;
+        OCRManager &ocr;
+        Pasteboard &pasteboard;
     };
 
     // Windows open this long after the popover closed for them.
@@ -76,6 +82,7 @@ public:
     void setupHotkey();
     void triggerAction(const CustomAction &action);
     void triggerActionWithText(const CustomAction &action);
+    void triggerActionWithOCR(const CustomAction &action);
     void showError(const QString &message);
 
     void checkFirstLaunch();
@@ -83,6 +90,7 @@ public:
     void showAPIKeyInput();
     void checkAccessibilityPermission();
     void showAccessibilityAlert();
+    void showScreenRecordingAlert();
 
     // The run in flight, if any; a run deletes itself once it has finished.
     ActionRun *currentStreamingTask() const { return m_currentStreamingTask; }
@@ -91,6 +99,8 @@ private:
     void cancelCurrentRun();
     void openWindowAfterClosingPopover(std::function<void()> open);
     void buildMenuBar();
+    void startRun(const CustomAction &action, ActionRun::TextSource source);
+    void askFollowUp(const QString &question);
 
     Services m_services;
     std::unique_ptr<StatusItem> m_statusItem;

@@ -13,6 +13,8 @@ class HotkeyManager;
 class KeychainManager;
 class LaunchAtLoginManager;
 class LoginItemService;
+class OCRManager;
+class ScreenCaptureManager;
 class OpenAIAPIService;
 class PlatformServices;
 class SettingsFile;
@@ -47,6 +49,8 @@ public:
     ClipboardManager &clipboardManager() { return *m_clipboardManager; }
     HotkeyManager &hotkeyManager() { return *m_hotkeyManager; }
     ExplanationPopupController &explanationPopupController() { return *m_popupController; }
+    ScreenCaptureManager &screenCaptureManager() { return *m_screenCaptureManager; }
+    OCRManager &ocrManager() { return *m_ocrManager; }
     AppDelegate &delegate() { return *m_delegate; }
 
 private:
@@ -64,5 +68,7 @@ private:
     std::unique_ptr<ClipboardManager> m_clipboardManager;
     std::unique_ptr<HotkeyManager> m_hotkeyManager;
     std::unique_ptr<ExplanationPopupController> m_popupController;
+    std::unique_ptr<ScreenCaptureManager> m_screenCaptureManager;
+    std::unique_ptr<OCRManager> m_ocrManager;
     std::unique_ptr<AppDelegate> m_delegate;
 };
