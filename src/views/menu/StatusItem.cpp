@@ -25,7 +25,9 @@ StatusItem::StatusItem(MenuBarView::Services services, MenuBarCallbacks callback
     m_trayIcon->setContextMenu(m_menu);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger)
+                // Each press of a quick pair toggles too: the second one closes what the first
+                // opened, as the user meant.
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
                     Q_EMIT activated(iconGeometry());
             });
     qApp->installEventFilter(this);
