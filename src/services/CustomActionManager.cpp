@@ -42,10 +42,14 @@ CustomActionManager::CustomActionManager(PreferencesStore &preferences, QObject 
     : QObject(parent)
     , m_preferences(preferences)
 {
-    // Seeding must see the loaded list, and the prompt update the seeded one.
-    loadActions();
-    initializeDefaultActionsIfNeeded();
-    migrateDefaultPromptsIfNeeded();
+    // Seeding must see the loaded list, and the prompt update the seeded one. One update: the
+    // list and both flags reach the store together, so neither a crash nor a second instance
+    // starting at the same time can see the defaults without the flag that says they are there.
+    m_preferences.update([this] {
+        loadActions();
+        initializeDefaultActionsIfNeeded();
+        migrateDefaultPromptsIfNeeded();
+    });
 }
 
 bool CustomActionManager::hasMissingDefaultActions() const
