@@ -58,14 +58,19 @@ QString targetOf(const QString &path)
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
+QString temporaryNamePattern(const QString &target)
+{
+    return QStringLiteral(".%1.*.tmp").arg(QFileInfo(target).fileName());
+}
+
 // A new file beside `target` that nobody else opened; created with 0666 so the umask counts.
 int createTemporaryFile(const QString &target, QByteArray &temporaryPath)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name =
-            QStringLiteral("%1/.%2.%3.tmp")
-                .arg(QFileInfo(target).absolutePath(), QFileInfo(target).fileName())
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString random = QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8,
+                                                        16, QLatin1Char('0'));
+        const QString name = QFileInfo(target).absolutePath() + QLatin1Char('/')
+            + temporaryNamePattern(target).replace(QLatin1Char('*'), random);
         temporaryPath = QFile::encodeName(name);
         const int fd =
             ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -210,6 +215,15 @@ QString replace(const QString &path, const QByteArray &content)
     if (folder.isValid())
         ::fsync(folder.get());
     return {};
+}
+
+void removeLeftovers(const QString &path)
+{
+    const QString target = targetOf(path);
+    QDir folder = QFileInfo(target).absoluteDir();
+    for (const QString &name : folder.entryList(QStringList { temporaryNamePattern(target) },
+                                                QDir::Files | QDir::Hidden | QDir::System))
+        folder.remove(name);
 }
 
 } // namespace DurableFile

@@ -26,4 +26,8 @@ ReadResult read(const QString &path, qint64 limit);
 // as it was), or an empty string.
 QString replace(const QString &path, const QByteArray &content);
 
+// Removes the temporary files that replacements of `path` killed part way left behind. Only
+// while no other process can be replacing `path`.
+void removeLeftovers(const QString &path);
+
 } // namespace DurableFile

@@ -307,6 +307,8 @@ void SettingsFile::writePendingValues(const std::function<void()> &changes)
     }
     if (error.isEmpty() && !m_pendingValues.isEmpty())
         error = commitPendingValues(lines);
+    if (lock && lock->isLocked())
+        DurableFile::removeLeftovers(m_filePath); // of writers killed part way
     if (!error.isEmpty())
         logLine(QStringLiteral("Failed to write the settings file %1: %2").arg(m_filePath, error));
 }

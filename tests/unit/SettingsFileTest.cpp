@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -374,6 +376,83 @@ TEST_F(SettingsFileTest, FileThatCannotBeReadIsNeverReplaced)
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1); // once, when it was read
     EXPECT_TRUE(settings.boolValue(QStringLiteral("flag")));
     EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// The identifiers of the actions that one start of the settings layer in a process of its own
+// ends up with; `wrapper` runs in front of it.
+QStringList startedActions(const QString &filePath, const QStringList &wrapper = {})
+{
+    QProcess probe;
+    const QStringList command = wrapper + QStringList { BRIMLARK_SETTINGS_PROBE, filePath };
+    probe.start(command.front(), command.mid(1));
+    if (!probe.waitForFinished(30000))
+        return { "did not finish" };
+    for (const QString &line : QString::fromUtf8(probe.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith("probe actions: "))
+            return line.mid(15).split(' ', Qt::SkipEmptyParts);
+    }
+    return { "killed" };
+}
+
+QStringList defaultIDs()
+{
+    QStringList ids;
+    for (const CustomAction &action : CustomAction::defaultActions())
+        ids.append(action.id.toString(QUuid::WithoutBraces));
+    return ids;
+}
+
+const QByteArray handWrittenSettings = "# mine\napiBaseURL = http://localhost:8080/v1\n";
+
+TEST_F(SettingsFileTest, KillAtAnyWriteOfTheFirstStartLeavesNoDuplicates)
+{
+    if (QStandardPaths::findExecutable("strace").isEmpty())
+        GTEST_SKIP() << "strace is not installed (scripts/bootstrap.sh installs it)";
+    // strace kills the first start (SIGKILL, as kill -9) when it is about to rename its n-th
+    // written file over the settings.
+    for (int write = 1; write <= 3; ++write) {
+        SCOPED_TRACE(write);
+        QFile::remove(path());
+        writeFile(path(), handWrittenSettings);
+        startedActions(path(),
+                       { "strace", "-f", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                         QStringLiteral("inject=rename:signal=KILL:when=%1").arg(write) });
+
+        EXPECT_EQ(startedActions(path()).join(' ').toStdString(),
+                  defaultIDs().join(' ').toStdString());
+        const QByteArray content = readFile(path());
+        EXPECT_TRUE(content.startsWith(handWrittenSettings)) << content.constData();
+        EXPECT_EQ(content.count("hasInitializedDefaultActions = true\n"), 1);
+        // Neither the dead start's lock nor its temporary file is left.
+        EXPECT_EQ(QDir(QFileInfo(path()).absolutePath())
+                      .entryList(QDir::Files | QDir::Hidden)
+                      .join(' ')
+                      .toStdString(),
+                  "brimlark.conf");
+    }
+}
+
+TEST_F(SettingsFileTest, InstancesStartedTogetherSeedTheDefaultsOnce)
+{
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(path());
+        writeFile(path(), handWrittenSettings);
+        std::vector<std::unique_ptr<QProcess>> instances;
+        for (int i = 0; i < 4; ++i) {
+            instances.push_back(std::make_unique<QProcess>());
+            instances.back()->start(BRIMLARK_SETTINGS_PROBE, { path() });
+        }
+        for (const auto &instance : instances) {
+            ASSERT_TRUE(instance->waitForFinished(30000));
+            EXPECT_EQ(instance->readAllStandardOutput().trimmed().toStdString(),
+                      "probe actions: " + defaultIDs().join(' ').toStdString());
+        }
+        const SettingsFile settings(path());
+        EXPECT_EQ(decodeCustomActions(settings.data("customActions").value_or("[]")),
+                  CustomAction::defaultActions());
+        EXPECT_TRUE(readFile(path()).startsWith(handWrittenSettings));
+    }
 }
 
 // The whole chain as the program runs it: the action store over the user's settings file.
