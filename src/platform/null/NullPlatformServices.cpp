@@ -81,8 +81,7 @@ class NullSyntheticKeyboard : public SyntheticKeyboard
 {
 public:
     bool isAnyKeyHeld() const override { return false; }
-    void releaseHeldKeys() override { }
-    void pressKey(quint16, quint64) override { }
+    bool pressKeyAlone(quint16, quint64) override { return false; }
     void releaseKey(quint16, quint64) override { }
 };
 

@@ -6,9 +6,17 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+
+// An xcb reply, freed with the reply.
+struct XcbFree
+{
+    void operator()(void *reply) const { std::free(reply); }
+};
+template<typename T> using XcbReply = std::unique_ptr<T, XcbFree>;
 
 // Qt's own X connection with what the X11 backend shares: atoms, extension codes, helper windows
 // and one native event filter that hands each event to the backend's listeners. Main thread.
