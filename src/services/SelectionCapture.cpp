@@ -1,7 +1,7 @@
 #include "services/SelectionCapture.h"
 
 #include "models/BrimlarkError.h"
-#include "models/CustomAction.h"
+#include "models/HotkeyCombo.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/FrontApplication.h"
 #include "platform/SyntheticKeyboard.h"
@@ -9,8 +9,6 @@
 #include <QPointer>
 
 namespace {
-
-constexpr quint16 cKeyCode = 8;
 
 quint64 modifiersOf(ClipboardManager::CopyCommand command)
 {
@@ -76,7 +74,7 @@ void SelectionCapture::pressCopyKey()
     // The user is mostly still holding the hotkey: the application would see its modifiers
     // together with the copy shortcut (and while its key is down, its grab takes every key).
     // So the shortcut goes out only once every key has been let go.
-    if (!m_platform.keyboard.pressKeyAlone(cKeyCode, modifiersOf(m_copyCommand))) {
+    if (!m_platform.keyboard.pressKeyAlone(KeyCode::c, modifiersOf(m_copyCommand))) {
         if (m_keyReleaseClock.elapsed() < ClipboardManager::keyReleaseTimeout.count())
             m_timer.start(ClipboardManager::keyReleasePollInterval);
         else
@@ -92,7 +90,7 @@ void SelectionCapture::pressCopyKey()
 
 void SelectionCapture::releaseCopyKey()
 {
-    m_platform.keyboard.releaseKey(cKeyCode, modifiersOf(m_copyCommand));
+    m_platform.keyboard.releaseKey(KeyCode::c, modifiersOf(m_copyCommand));
     m_isCopyKeyDown = false;
     m_stage = Stage::waitingForCopy;
     disconnect(&m_timer, nullptr, this, nullptr);
@@ -178,7 +176,7 @@ void SelectionCapture::finish(const QString &text, std::exception_ptr error)
     m_timer.stop();
     // Never leave a key of ours held down.
     if (m_isCopyKeyDown) {
-        m_platform.keyboard.releaseKey(cKeyCode, modifiersOf(m_copyCommand));
+        m_platform.keyboard.releaseKey(KeyCode::c, modifiersOf(m_copyCommand));
         m_isCopyKeyDown = false;
     }
     if (m_isCancelled)

@@ -51,10 +51,7 @@ class NullHotkeyGrabs : public HotkeyGrabs
 {
 public:
     bool isAvailable() const override { return false; }
-    QList<CustomAction::HotkeyCombo> setGrabs(const QList<CustomAction::HotkeyCombo> &) override
-    {
-        return {};
-    }
+    QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &) override { return {}; }
     void setPressHandler(PressHandler) override { }
 };
 

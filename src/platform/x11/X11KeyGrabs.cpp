@@ -31,13 +31,12 @@ X11KeyGrabs::~X11KeyGrabs()
     m_connection.flush();
 }
 
-QList<CustomAction::HotkeyCombo>
-X11KeyGrabs::setGrabs(const QList<CustomAction::HotkeyCombo> &combos)
+QList<HotkeyCombo> X11KeyGrabs::setGrabs(const QList<HotkeyCombo> &combos)
 {
     m_numLockMask = numLockMask();
     // One grab per distinct key and modifier state; several combinations can share one.
-    std::map<Grab, CustomAction::HotkeyCombo> wanted;
-    for (const CustomAction::HotkeyCombo &combo : combos) {
+    std::map<Grab, HotkeyCombo> wanted;
+    for (const HotkeyCombo &combo : combos) {
         const std::optional<quint8> keycode = X11KeyMapping::keycodeFromKeyCode(combo.keyCode);
         if (!keycode)
             continue;
@@ -53,7 +52,7 @@ X11KeyGrabs::setGrabs(const QList<CustomAction::HotkeyCombo> &combos)
             ++it;
         }
     }
-    QList<CustomAction::HotkeyCombo> taken;
+    QList<HotkeyCombo> taken;
     for (const auto &[key, combo] : wanted) {
         if (m_grabs.count(key) != 0)
             continue;

@@ -18,8 +18,7 @@ public:
     ~X11KeyGrabs() override;
 
     bool isAvailable() const override { return true; }
-    QList<CustomAction::HotkeyCombo>
-    setGrabs(const QList<CustomAction::HotkeyCombo> &combos) override;
+    QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &combos) override;
     void setPressHandler(PressHandler handler) override { m_handler = std::move(handler); }
 
 private:

@@ -1,6 +1,6 @@
 #include "platform/x11/X11SyntheticKeyboard.h"
 
-#include "models/CustomAction.h"
+#include "models/HotkeyCombo.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11KeyMapping.h"
 #include "platform/x11/X11ModifierMap.h"
@@ -130,7 +130,7 @@ std::optional<xcb_keycode_t> X11SyntheticKeyboard::keycodeFor(quint16 keyCode) c
     // Applications match shortcuts by the character a key types: find the key that types the
     // character of this position on the active layout (the C of Control+C may sit elsewhere),
     // and use the position itself where the layout has no such character.
-    const QString text = CustomAction::HotkeyCombo::keyCodeToString(keyCode);
+    const QString text = HotkeyCombo::keyCodeToString(keyCode);
     if (text.size() == 1 && text.at(0).unicode() > 0x20 && text.at(0).unicode() < 0x7f) {
         // Latin-1 keysyms are the characters' code points.
         const auto keysym = static_cast<xcb_keysym_t>(text.at(0).toLower().unicode());
