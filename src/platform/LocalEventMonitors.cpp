@@ -7,8 +7,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include <vector>
-
 namespace {
 
 quint64 modifierFlagsFromQt(Qt::KeyboardModifiers modifiers)
@@ -63,12 +61,12 @@ LocalEventMonitors::~LocalEventMonitors()
 void LocalEventMonitors::addMonitor(MonitorToken token, quint64 mask,
                                     EventMonitors::LocalHandler handler)
 {
-    m_monitors[token] = Monitor { mask, std::move(handler) };
+    m_monitors.add(token, mask, std::move(handler));
 }
 
 bool LocalEventMonitors::removeMonitor(MonitorToken token)
 {
-    return m_monitors.erase(token) > 0;
+    return m_monitors.remove(token);
 }
 
 InputEvent LocalEventMonitors::inputEventFromKeyEvent(const QKeyEvent &event)
@@ -86,26 +84,14 @@ bool LocalEventMonitors::eventFilter(QObject *watched, QEvent *event)
 {
     // An input event goes to its QWindow first and is then passed on to widgets, and through
     // this filter again at each step: look at it once, at the window.
-    if (m_monitors.empty() || !watched->isWindowType())
+    if (m_monitors.isEmpty() || !watched->isWindowType())
         return false;
     const std::optional<InputEvent> input = inputEventFromEvent(event);
     if (!input)
         return false;
-
-    const quint64 bit = quint64(1) << static_cast<int>(input->type);
-    std::vector<MonitorToken> tokens;
-    for (const auto &[token, monitor] : m_monitors) {
-        if (monitor.mask & bit)
-            tokens.push_back(token);
-    }
-    // A handler may add or remove monitors, its own included.
-    for (MonitorToken token : tokens) {
-        const auto found = m_monitors.find(token);
-        if (found == m_monitors.end())
-            continue;
-        const EventMonitors::LocalHandler handler = found->second.handler;
-        if (!handler(*input))
-            return true;
-    }
-    return false;
+    const bool passes =
+        m_monitors.deliver(input->type, [&](const EventMonitors::LocalHandler &handler) {
+            return handler(*input).has_value();
+        });
+    return !passes;
 }

@@ -5,11 +5,9 @@
 #include "platform/x11/X11KeyMapping.h"
 #include "platform/x11/X11ModifierMap.h"
 
-#include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -28,27 +26,6 @@ constexpr std::array<ModifierKey, 4> modifierKeys = { {
     { ModifierFlag::option, 0xffe9, 64 }, // Alt_L
     { ModifierFlag::command, 0xffeb, 133 }, // Super_L
 } };
-
-struct KeySymbolsDeleter
-{
-    void operator()(xcb_key_symbols_t *symbols) const { xcb_key_symbols_free(symbols); }
-};
-using KeySymbols = std::unique_ptr<xcb_key_symbols_t, KeySymbolsDeleter>;
-
-std::optional<xcb_keycode_t> keycodeOfKeysym(xcb_connection_t *connection, xcb_keysym_t keysym)
-{
-    KeySymbols symbols(xcb_key_symbols_alloc(connection));
-    if (!symbols)
-        return std::nullopt;
-    xcb_keycode_t *keycodes = xcb_key_symbols_get_keycode(symbols.get(), keysym);
-    if (!keycodes)
-        return std::nullopt;
-    std::optional<xcb_keycode_t> result;
-    if (keycodes[0] != XCB_NO_SYMBOL)
-        result = keycodes[0];
-    free(keycodes);
-    return result;
-}
 
 } // namespace
 
@@ -134,7 +111,7 @@ std::optional<xcb_keycode_t> X11SyntheticKeyboard::keycodeFor(quint16 keyCode) c
     if (text.size() == 1 && text.at(0).unicode() > 0x20 && text.at(0).unicode() < 0x7f) {
         // Latin-1 keysyms are the characters' code points.
         const auto keysym = static_cast<xcb_keysym_t>(text.at(0).toLower().unicode());
-        if (const auto keycode = keycodeOfKeysym(m_connection.connection(), keysym))
+        if (const auto keycode = m_connection.keycodeOfKeysym(keysym))
             return keycode;
     }
     return X11KeyMapping::keycodeFromKeyCode(keyCode);
@@ -143,7 +120,7 @@ std::optional<xcb_keycode_t> X11SyntheticKeyboard::keycodeFor(quint16 keyCode) c
 xcb_keycode_t X11SyntheticKeyboard::modifierKeycode(xcb_keysym_t keysym,
                                                     xcb_keycode_t fallback) const
 {
-    return keycodeOfKeysym(m_connection.connection(), keysym).value_or(fallback);
+    return m_connection.keycodeOfKeysym(keysym).value_or(fallback);
 }
 
 void X11SyntheticKeyboard::post(uint8_t type, xcb_keycode_t keycode)
