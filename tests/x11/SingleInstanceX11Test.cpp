@@ -26,6 +26,7 @@ struct Finished
 {
     int exitCode = -1;
     QString standardError;
+    QString standardOutput;
 };
 
 QString runtimeDirectory()
@@ -58,9 +59,12 @@ bool isMenuShown()
 }
 
 // A later start: runs to its end and tells how it ended.
-Finished runBrimlark(const QStringList &arguments)
+Finished
+runBrimlark(const QStringList &arguments,
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(BRIMLARK_PROGRAM), arguments);
     Finished finished;
     if (!process.waitForStarted())
@@ -73,6 +77,7 @@ Finished runBrimlark(const QStringList &arguments)
     }
     finished.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     finished.standardError = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    finished.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
     return finished;
 }
 
@@ -189,6 +194,33 @@ TEST_F(SingleInstanceX11Test, WithoutARunningInstanceRequestsFailClearly)
         const Finished finished = runBrimlark(arguments);
         EXPECT_EQ(finished.exitCode, 1) << qPrintable(arguments.join(' '));
         EXPECT_EQ(finished.standardError, QStringLiteral("brimlark: Brimlark is not running."));
+    }
+}
+
+TEST_F(SingleInstanceX11Test, WithoutADisplayHelpAndVersionWorkAndAStartSaysWhyInOneLine)
+{
+    for (const QString &display : { QString(), QStringLiteral(":97") }) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (display.isEmpty())
+            environment.remove(QStringLiteral("DISPLAY"));
+        else
+            environment.insert(QStringLiteral("DISPLAY"), display); // nobody listens there
+
+        const Finished version = runBrimlark({ QStringLiteral("--version") }, environment);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.standardOutput, QStringLiteral("Brimlark " BRIMLARK_VERSION "\n"));
+        const Finished help = runBrimlark({ QStringLiteral("--help") }, environment);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.standardOutput.contains(QLatin1String("--action <NAME|ID>")));
+
+        const Finished start = runBrimlark({}, environment);
+        EXPECT_EQ(start.exitCode, 1) << "not Qt's abort";
+        EXPECT_TRUE(start.standardError.startsWith(QLatin1String("brimlark: ")))
+            << qPrintable(start.standardError);
+        EXPECT_FALSE(start.standardError.contains(QLatin1Char('\n')))
+            << qPrintable(start.standardError);
+        EXPECT_FALSE(QFileInfo::exists(socketPath())) << "nothing was left listening";
     }
 }
 
