@@ -19,14 +19,35 @@ MarkdownTextView::MarkdownTextView(QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    m_renderTimer.setSingleShot(true);
+    m_renderTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_renderTimer, &QTimer::timeout, this, &MarkdownTextView::render);
 }
 
 void MarkdownTextView::setMarkdown(const QString &markdown)
 {
-    if (markdown == m_markdown && !m_markdown.isNull())
+    // Only the text is kept (shared, not copied) until its frame comes.
+    if (markdown.size() == m_markdown.size() && markdown == m_markdown && !m_markdown.isNull())
         return;
     m_markdown = markdown;
-    updateBlockViews(m_parser.parse(markdown));
+    if (m_renderTimer.isActive())
+        return;
+    const qint64 since = m_sinceRender.isValid() ? m_sinceRender.elapsed() : frameMilliseconds;
+    m_renderTimer.start(
+        int(qBound(qint64(0), frameMilliseconds - since, qint64(frameMilliseconds))));
+}
+
+void MarkdownTextView::renderPendingMarkdown()
+{
+    if (m_renderTimer.isActive())
+        render();
+}
+
+void MarkdownTextView::render()
+{
+    m_renderTimer.stop();
+    m_sinceRender.start();
+    updateBlockViews(m_parser.parse(m_markdown));
     m_cachedHeightWidth = -1;
     layoutBlocks();
     updateGeometry();
@@ -113,6 +134,9 @@ QSize MarkdownTextView::minimumSizeHint() const
 
 bool MarkdownTextView::event(QEvent *event)
 {
+    // The first frame of a view shows its text, and so does a grab before it is shown.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
+        renderPendingMarkdown();
     // A block view changed its own size (a grown list, a palette or font change).
     if (event->type() == QEvent::LayoutRequest) {
         m_cachedHeightWidth = -1;
