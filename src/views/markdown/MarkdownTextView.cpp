@@ -1,6 +1,7 @@
 #include "views/markdown/MarkdownTextView.h"
 
 #include "views/markdown/MarkdownBlockViews.h"
+#include "views/markdown/OmissionNote.h"
 
 #include <QEvent>
 
@@ -15,6 +16,7 @@ constexpr int preferredWidth = 380;
 // unchanged block costs one cached height-for-width lookup.
 MarkdownTextView::MarkdownTextView(QWidget *parent)
     : QWidget(parent)
+    , m_note(new OmissionNote(this))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -55,11 +57,12 @@ void MarkdownTextView::render()
 
 void MarkdownTextView::updateBlockViews(const QList<MarkdownBlock> &blocks)
 {
+    const qsizetype shown = qMin<qsizetype>(blocks.size(), maxShownBlocks);
     qsizetype first = qMin(m_parser.unchangedBlockCount(), m_blocks.size());
-    while (first < blocks.size() && first < m_blocks.size() && blocks[first] == m_blocks[first])
+    while (first < shown && first < m_blocks.size() && blocks[first] == m_blocks[first])
         ++first;
 
-    for (qsizetype i = first; i < blocks.size(); ++i) {
+    for (qsizetype i = first; i < shown; ++i) {
         if (i < m_blockViews.size()) {
             if (markdown::updateBlockView(m_blockViews[i], m_blocks[i], blocks[i]))
                 continue;
@@ -70,11 +73,28 @@ void MarkdownTextView::updateBlockViews(const QList<MarkdownBlock> &blocks)
         }
         m_minimumWidth = -1; // a new view; the minimum widths of the others do not change
     }
-    while (m_blockViews.size() > blocks.size()) {
+    while (m_blockViews.size() > shown) {
         delete m_blockViews.takeLast();
         m_minimumWidth = -1;
     }
+    m_note->setNote(blocks.size() > shown
+                        ? OmissionNote::firstShown(shown, blocks.size(), tr("blocks"))
+                        : QString());
     m_blocks = blocks;
+}
+
+// The block views, then the note when it is shown.
+QList<QWidget *> MarkdownTextView::stackedViews() const
+{
+    QList<QWidget *> views;
+    views.reserve(m_blockViews.size() + 1);
+    for (QWidget *view : m_blockViews) {
+        if (!view->isHidden())
+            views.append(view);
+    }
+    if (!m_note->isHidden())
+        views.append(m_note);
+    return views;
 }
 
 int MarkdownTextView::heightForWidth(int width) const
@@ -83,9 +103,7 @@ int MarkdownTextView::heightForWidth(int width) const
         return m_cachedHeight;
     int height = 0;
     bool first = true;
-    for (QWidget *view : m_blockViews) {
-        if (view->isHidden())
-            continue;
+    for (QWidget *view : stackedViews()) {
         height += (first ? 0 : blockSpacing) + view->heightForWidth(width);
         first = false;
     }
@@ -99,9 +117,7 @@ void MarkdownTextView::layoutBlocks()
     const int width = this->width();
     int y = 0;
     bool first = true;
-    for (QWidget *view : std::as_const(m_blockViews)) {
-        if (view->isHidden())
-            continue;
+    for (QWidget *view : stackedViews()) {
         if (!first)
             y += blockSpacing;
         const QRect geometry(0, y, width, view->heightForWidth(width));
@@ -124,10 +140,8 @@ QSize MarkdownTextView::minimumSizeHint() const
 {
     if (m_minimumWidth < 0) {
         m_minimumWidth = 0;
-        for (QWidget *view : m_blockViews) {
-            if (!view->isHidden())
-                m_minimumWidth = qMax(m_minimumWidth, view->minimumSizeHint().width());
-        }
+        for (QWidget *view : stackedViews())
+            m_minimumWidth = qMax(m_minimumWidth, view->minimumSizeHint().width());
     }
     return { m_minimumWidth, 0 };
 }

@@ -13,7 +13,10 @@
 // offered and exactly the height its content needs, so a scroll area can scroll it. Setting a
 // text that extends the previous one (a streamed answer) keeps the views of the blocks that did
 // not change, so a chunk costs about the size of the last block. Texts are rendered at most
-// once a frame, and only the latest: a stream that outpaces the screen costs no more.
+// once a frame, and only the latest: a stream that outpaces the screen costs no more. An answer
+// of more blocks than a popup can hold shows the first ones and a note.
+class OmissionNote;
+
 class MarkdownTextView : public QWidget
 {
     Q_OBJECT
@@ -29,8 +32,9 @@ public:
     void renderPendingMarkdown();
     bool hasPendingMarkdown() const { return m_renderTimer.isActive(); }
 
-    // What is rendered.
+    // What is rendered: the blocks of the text, with a view for each up to maxShownBlocks.
     QList<MarkdownBlock> blocks() const { return m_blocks; }
+    OmissionNote *omissionNote() const { return m_note; }
     int blockViewCount() const { return int(m_blockViews.size()); }
     QWidget *blockView(int index) const { return m_blockViews.at(index); }
 
@@ -41,6 +45,7 @@ public:
 
     static constexpr int blockSpacing = 8;
     static constexpr int frameMilliseconds = 16;
+    static constexpr int maxShownBlocks = 500;
 
 protected:
     bool event(QEvent *event) override;
@@ -50,6 +55,7 @@ private:
     void render();
     void updateBlockViews(const QList<MarkdownBlock> &blocks);
     void layoutBlocks();
+    QList<QWidget *> stackedViews() const;
 
     IncrementalMarkdownParser m_parser;
     QString m_markdown; // the latest text, rendered or pending
@@ -57,6 +63,7 @@ private:
     QElapsedTimer m_sinceRender;
     QList<MarkdownBlock> m_blocks; // what the views show
     QList<QWidget *> m_blockViews;
+    OmissionNote *m_note;
     mutable int m_minimumWidth = -1;
     mutable int m_cachedHeightWidth = -1;
     mutable int m_cachedHeight = 0;
