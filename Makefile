@@ -12,6 +12,7 @@ test: build
 
 bench: build
 	./$(BUILD_DIR)/bench/markdown_streaming_bench
+	./$(BUILD_DIR)/bench/text_recognition_bench
 	./$(BUILD_DIR)/bench/markdown_parser_bench
 	./$(BUILD_DIR)/bench/markdown_freeze_bench
 
