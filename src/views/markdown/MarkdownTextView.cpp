@@ -67,9 +67,9 @@ void MarkdownTextView::updateBlockViews(const QList<MarkdownBlock> &blocks)
             if (markdown::updateBlockView(m_blockViews[i], m_blocks[i], blocks[i]))
                 continue;
             delete m_blockViews[i];
-            m_blockViews[i] = markdown::createBlockView(blocks[i], this);
+            m_blockViews[i] = createBlockView(blocks[i]);
         } else {
-            m_blockViews.append(markdown::createBlockView(blocks[i], this));
+            m_blockViews.append(createBlockView(blocks[i]));
         }
         m_minimumWidth = -1; // a new view; the minimum widths of the others do not change
     }
@@ -81,6 +81,16 @@ void MarkdownTextView::updateBlockViews(const QList<MarkdownBlock> &blocks)
                         ? OmissionNote::firstShown(shown, blocks.size(), tr("blocks"))
                         : QString());
     m_blocks = blocks;
+}
+
+QWidget *MarkdownTextView::createBlockView(const MarkdownBlock &block)
+{
+    QWidget *view = markdown::createBlockView(block, this);
+    // At its width before it is shown: shown unsized, a view first lays out its text at the
+    // width of its size hint, only to do it again at ours.
+    view->resize(width(), view->heightForWidth(width()));
+    view->setVisible(markdown::isShownBlock(block)); // the layout counts it from now on
+    return view;
 }
 
 // The block views, then the note when it is shown.

@@ -54,6 +54,7 @@ protected:
 private:
     void render();
     void updateBlockViews(const QList<MarkdownBlock> &blocks);
+    QWidget *createBlockView(const MarkdownBlock &block);
     void layoutBlocks();
     QList<QWidget *> stackedViews() const;
 
