@@ -13,6 +13,7 @@
 #include "views/markdown/TableGridView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLocale>
 #include <QScrollArea>
@@ -135,6 +136,30 @@ TEST(TableGridView, LargeTablesShowTheirFirstColumnsAndRowsWithANote)
 
     TableGridView small({ "A", "B" }, { { "1", "2" } }, 2);
     EXPECT_TRUE(small.omissionNote()->isHidden());
+}
+
+TEST(TableGridView, TheNoteSitsBelowTheOutlinedTable)
+{
+    QStringList headers;
+    for (int c = 0; c < 20; ++c)
+        headers.append(u"h%1"_qs.arg(c));
+    MarkdownTextView view;
+    view.setMarkdown(u"|"_qs + headers.join(u'|') + u"|\n|"_qs + QStringList(20, u"-"_qs).join(u'|')
+                     + u"|\n|"_qs + QStringList(20, u"1"_qs).join(u'|') + u"|\nAfter."_qs);
+    view.renderPendingMarkdown();
+    view.resize(380, view.heightForWidth(380));
+    view.show();
+    QCoreApplication::processEvents();
+    auto *table = dynamic_cast<TableGridView *>(view.blockView(0));
+    ASSERT_NE(table, nullptr);
+    const OmissionNote *note = table->omissionNote();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->geometry().bottom(), table->height() - 2); // inside the table's margin
+    EXPECT_GT(note->geometry().top(), table->cellLabel(0, 0)->mapTo(table, QPoint()).y());
+
+    const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(folder);
+    EXPECT_TRUE(view.grab().save(QDir(folder).filePath(u"wide-table.png"_qs)));
 }
 
 TEST(ListViews, LongListsShowTheirFirstItemsWithANote)
