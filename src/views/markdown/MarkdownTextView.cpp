@@ -29,7 +29,7 @@ MarkdownTextView::MarkdownTextView(QWidget *parent)
 void MarkdownTextView::setMarkdown(const QString &markdown)
 {
     // Only the text is kept (shared, not copied) until its frame comes.
-    if (markdown.size() == m_markdown.size() && markdown == m_markdown && !m_markdown.isNull())
+    if (markdown == m_markdown && !m_markdown.isNull())
         return;
     m_markdown = markdown;
     if (m_renderTimer.isActive())
