@@ -55,9 +55,11 @@ void AppDelegate::setupHotkey()
 
 void AppDelegate::triggerAction(const CustomAction &action)
 {
-    if (!m_services.keychain.getAPIKey()) {
-        showError(QStringLiteral(
-            "API key not configured. Click the menu bar icon to set up your API key."));
+    if (const KeychainManager::APIKeyRead stored = m_services.keychain.readAPIKey(); !stored.key) {
+        showError(stored.problem.isEmpty()
+                      ? QStringLiteral("API key not configured. Click the Brimlark icon in the "
+                                       "system tray to set up your API key.")
+                      : stored.problem);
         return;
     }
     switch (action.inputType) {

@@ -27,9 +27,21 @@ public:
 
     QString service() const { return m_service; }
 
+    struct APIKeyRead
+    {
+        std::optional<QString> key;
+        // Why no key could be read although one may be stored (the keyring is locked, no
+        // Secret Service runs, it did not answer), and what to do about it; empty when the
+        // store answered, with or without a key.
+        QString problem;
+    };
+
     // The stored key; none when there is no item, its data is not valid UTF-8, or the Secret
     // Service cannot be reached.
     std::optional<QString> getAPIKey() const;
+    // The stored key, or why the store could not tell: for messages to the user, who should
+    // not be told to set up a key that is there but locked away.
+    APIKeyRead readAPIKey() const;
     // Replaces the stored key by `key`, stored as its UTF-8 bytes exactly (no trimming).
     bool saveAPIKey(const QString &key) const;
     // True when no item is left afterwards (deleted, or there was none).
@@ -41,9 +53,12 @@ private:
     {
         Outcome outcome = Outcome::failed;
         QByteArray data;
+        QString errorText;
     };
 
     JobResult run(QKeychain::Job *job) const;
+    // What the user sees when a read found nothing or failed; empty for a plain missing key.
+    QString problemAfter(const JobResult &result) const;
 
     QString m_service;
     std::chrono::milliseconds m_timeout;

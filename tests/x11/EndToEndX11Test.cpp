@@ -3,6 +3,7 @@
 
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
+#include "support/SecretServiceControl.h"
 
 #include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
@@ -302,11 +303,29 @@ TEST_F(EndToEndX11Test, WithoutAKeyThePopupSaysHowToSetOneUp)
     ASSERT_TRUE(waitUntil([&] { return state().error().has_value(); }));
     EXPECT_EQ(
         state().error(),
-        QStringLiteral("API key not configured. Click the menu bar icon to set up your API key."));
+        QStringLiteral("API key not configured. Click the Brimlark icon in the system tray to set "
+                       "up your API key."));
     // Nothing was captured: no request, and the selection was never copied.
     X11Test::pump(300);
     EXPECT_TRUE(m_standIn.requests().isEmpty());
     X11Test::saveScreenshot(QStringLiteral("e2e-no-key"));
+}
+
+TEST_F(EndToEndX11Test, LockedKeyringIsNamedAsSuch)
+{
+    // The key is stored (SetUp), but the keyring is locked, as some desktops do at screen lock.
+    ASSERT_TRUE(SecretServiceControl::lockDefaultCollection());
+    pressHotkey();
+
+    const bool shown = waitUntil([&] { return state().error().has_value(); });
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("e2e-locked-keyring"));
+    const QString error = state().error().value_or(QString());
+    ASSERT_TRUE(SecretServiceControl::unlockDefaultCollection());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The system keyring is locked")))
+        << error.toStdString();
+    EXPECT_TRUE(m_standIn.requests().isEmpty());
 }
 
 } // namespace
