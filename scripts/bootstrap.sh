@@ -11,7 +11,7 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-keysyms1-dev
   libxkbcommon-x11-dev
   qtkeychain-qt6-dev libsecret-1-0
-  libtesseract-dev libleptonica-dev tesseract-ocr-eng
+  libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr
   libmd4c-dev libicu-dev nlohmann-json3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev

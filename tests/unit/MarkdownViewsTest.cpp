@@ -184,8 +184,8 @@ TEST(ListViews, StyleItemsAndNumberFromOne)
     EXPECT_EQ(bullets.itemLabel(0)->baseFont().pixelSize(), 13);
     const QList<InlineRun> runs = bullets.itemLabel(0)->runs();
     ASSERT_EQ(runs.size(), 5);
-    EXPECT_EQ(runs[1].styles, InlineRun::Styles(InlineRun::Style::Strong));
-    EXPECT_EQ(runs[3].styles, InlineRun::Styles(InlineRun::Style::Code));
+    EXPECT_EQ(runs[1].styles, InlineRun::Styles(InlineRun::Style::strong));
+    EXPECT_EQ(runs[3].styles, InlineRun::Styles(InlineRun::Style::code));
     EXPECT_EQ(bullets.itemLabel(1)->text(), QStringLiteral("**unclosed"));
 
     QStringList items;

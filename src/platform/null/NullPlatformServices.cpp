@@ -8,6 +8,7 @@
 #include "platform/LocalEventMonitors.h"
 #include "platform/Pasteboard.h"
 #include "platform/QtPointerPosition.h"
+#include "platform/ScreenCapture.h"
 #include "platform/SyntheticKeyboard.h"
 
 #include <QTimer>
@@ -77,6 +78,16 @@ public:
     }
 };
 
+// Without a display server we can read (a Wayland session), the screen stays closed to us.
+class NullScreenCapture : public ScreenCapture
+{
+public:
+    bool canCaptureScreen() override { return false; }
+    QList<FrozenScreen> freezeScreens() override { return {}; }
+    bool grabInput(QWindow &) override { return false; }
+    void releaseInput() override { }
+};
+
 class NullSyntheticKeyboard : public SyntheticKeyboard
 {
 public:
@@ -106,6 +117,7 @@ public:
     HotkeyGrabs &hotkeyGrabs() override { return m_hotkeyGrabs; }
     Pasteboard &pasteboard() override { return m_pasteboard; }
     PointerPosition &pointerPosition() override { return m_pointerPosition; }
+    ScreenCapture &screenCapture() override { return m_screenCapture; }
     SyntheticKeyboard &syntheticKeyboard() override { return m_keyboard; }
 
 private:
@@ -116,6 +128,7 @@ private:
     NullHotkeyGrabs m_hotkeyGrabs;
     NullPasteboard m_pasteboard;
     QtPointerPosition m_pointerPosition;
+    NullScreenCapture m_screenCapture;
     NullSyntheticKeyboard m_keyboard;
 };
 
