@@ -1,10 +1,11 @@
 # The two commands of the README. Both install what is missing first (scripts/bootstrap.sh).
 BUILD_DIR ?= build
 FUZZ_DIR ?= build-fuzz
+SANITIZE_DIR ?= build-sanitize
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLARK_WERROR=ON
 CTEST_FLAGS = --output-on-failure --no-tests=error
 
-.PHONY: run test build fuzz bootstrap bench format
+.PHONY: run test build fuzz sanitize bootstrap bench format
 
 run: build
 	./$(BUILD_DIR)/brimlark
@@ -30,6 +31,13 @@ fuzz: bootstrap
 	    -DCMAKE_CXX_COMPILER=clang++ -DBRIMLARK_BUILD_TESTS=OFF -DBRIMLARK_BUILD_BENCHMARKS=OFF \
 	    -DBRIMLARK_BUILD_FUZZERS=ON "-DBRIMLARK_SANITIZERS=fuzzer-no-link;address;undefined"
 	cmake --build $(FUZZ_DIR) --target fuzzers
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: bootstrap
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DBRIMLARK_BUILD_BENCHMARKS=OFF "-DBRIMLARK_SANITIZERS=address;undefined"
+	cmake --build $(SANITIZE_DIR)
+	ctest --test-dir $(SANITIZE_DIR) $(CTEST_FLAGS) --parallel 4
 
 bootstrap:
 	./scripts/bootstrap.sh
