@@ -72,9 +72,8 @@ def describe(pid):
 
 
 def stop_tagged(variable, value, grace=2.0):
-    """Ends every process tagged variable=value, politely first; returns the pids it found."""
-    found = tagged_processes(variable, value)
-    for pid in found:
+    """Ends every process tagged variable=value, politely first."""
+    for pid in tagged_processes(variable, value):
         send(pid, signal.SIGTERM)
     deadline = time.monotonic() + grace
     while tagged_processes(variable, value) and time.monotonic() < deadline:
@@ -84,11 +83,9 @@ def stop_tagged(variable, value, grace=2.0):
         remaining = tagged_processes(variable, value)
         if not remaining:
             break
-        found.extend(pid for pid in remaining if pid not in found)
         for pid in remaining:
             send(pid, signal.SIGKILL)
         time.sleep(0.02)
-    return found
 
 
 def send(pid, number):
