@@ -56,11 +56,17 @@ protected:
                          { QStringLiteral("-geometry"), QStringLiteral("100x30+0+0"),
                            QStringLiteral("-title"), QStringLiteral("brimlark-test-terminal") });
         ASSERT_TRUE(m_terminal.waitForStarted());
-        terminalWindow = run(QStringLiteral("xdotool"),
-                             { QStringLiteral("search"), QStringLiteral("--sync"),
-                               QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                               QStringLiteral("brimlark-test-terminal") });
-        ASSERT_FALSE(terminalWindow.isEmpty());
+        // xdotool's search gives up on an X error from a window that vanishes while it walks
+        // the tree (the previous test's popup), so search until the terminal is found.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                terminalWindow = run(QStringLiteral("xdotool"),
+                                     { QStringLiteral("search"), QStringLiteral("--sync"),
+                                       QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                       QStringLiteral("brimlark-test-terminal") });
+                return !terminalWindow.isEmpty();
+            },
+            10000));
         run(QStringLiteral("xdotool"),
             { QStringLiteral("windowactivate"), QStringLiteral("--sync"), terminalWindow });
         ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == terminalWindow; }, 5000));
