@@ -17,6 +17,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox trayer xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
   python3 openssl imagemagick strace
+  # fuzzing (libFuzzer with its sanitizer runtimes) and the sanitizer build
+  clang libclang-rt-14-dev
 )
 
 missing=()
