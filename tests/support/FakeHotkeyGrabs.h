@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/HotkeyGrabs.h"
+
+// Key grabs that tests drive by hand: `heldElsewhere` are combinations another application
+// holds; press() delivers a press as the platform would, only while it is grabbed.
+class FakeHotkeyGrabs : public HotkeyGrabs
+{
+public:
+    bool isAvailable() const override { return true; }
+
+    QList<CustomAction::HotkeyCombo>
+    setGrabs(const QList<CustomAction::HotkeyCombo> &combos) override
+    {
+        QList<CustomAction::HotkeyCombo> taken;
+        grabbed.clear();
+        for (const CustomAction::HotkeyCombo &combo : combos)
+            (heldElsewhere.contains(combo) ? taken : grabbed) << combo;
+        return taken;
+    }
+
+    void setPressHandler(PressHandler handler) override { m_handler = std::move(handler); }
+
+    // True when the press was grabbed (and so reached no window).
+    bool press(const InputEvent &event)
+    {
+        const CustomAction::HotkeyCombo combo { event.keyCode,
+                                                event.modifierFlags & hotkeyModifierMask };
+        if (!grabbed.contains(combo))
+            return false;
+        if (m_handler)
+            m_handler(event);
+        return true;
+    }
+
+    QList<CustomAction::HotkeyCombo> grabbed;
+    QList<CustomAction::HotkeyCombo> heldElsewhere;
+
+private:
+    PressHandler m_handler;
+};
