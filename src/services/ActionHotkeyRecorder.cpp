@@ -1,6 +1,5 @@
 #include "services/ActionHotkeyRecorder.h"
 
-#include "platform/KeyCodeMapping.h"
 #include "services/HotkeyManager.h"
 
 #include <QPointer>
@@ -25,8 +24,7 @@ ActionHotkeyRecorder::~ActionHotkeyRecorder()
     stopRecording();
 }
 
-std::optional<CustomAction::HotkeyCombo>
-ActionHotkeyRecorder::comboFromKeyPress(const InputEvent &event)
+std::optional<HotkeyCombo> ActionHotkeyRecorder::comboFromKeyPress(const InputEvent &event)
 {
     const quint64 modifiers = event.modifierFlags & hotkeyModifierMask;
     if (event.type != InputEventType::keyDown || modifiers == 0)
@@ -34,9 +32,9 @@ ActionHotkeyRecorder::comboFromKeyPress(const InputEvent &event)
     if (event.keyCode >= firstModifierKeyCode && event.keyCode <= lastModifierKeyCode)
         return std::nullopt;
     // A key we cannot name by position could never be grabbed: the hotkey would never fire.
-    if (event.keyCode == KeyCodeMapping::unknownKeyCode)
+    if (event.keyCode == KeyCode::unknown)
         return std::nullopt;
-    return CustomAction::HotkeyCombo { event.keyCode, modifiers };
+    return HotkeyCombo { event.keyCode, modifiers };
 }
 
 void ActionHotkeyRecorder::startRecording()
@@ -56,7 +54,7 @@ void ActionHotkeyRecorder::startRecording()
         [self, recording](const InputEvent &event) -> std::optional<InputEvent> {
             if (!self)
                 return event;
-            const std::optional<CustomAction::HotkeyCombo> combo = comboFromKeyPress(event);
+            const std::optional<HotkeyCombo> combo = comboFromKeyPress(event);
             if (!combo)
                 return event;
             // Published after the event has been handled, as a reader in the same event
@@ -82,7 +80,7 @@ void ActionHotkeyRecorder::stopRecording()
     setRecordedCombo(std::nullopt);
 }
 
-void ActionHotkeyRecorder::setRecordedCombo(std::optional<CustomAction::HotkeyCombo> combo)
+void ActionHotkeyRecorder::setRecordedCombo(std::optional<HotkeyCombo> combo)
 {
     m_recordedCombo = combo;
     Q_EMIT recordedComboChanged();

@@ -33,24 +33,24 @@ public:
     bool isRecording() const { return m_eventMonitor.has_value(); }
 
     // The last combination taken in the current recording.
-    std::optional<CustomAction::HotkeyCombo> recordedCombo() const { return m_recordedCombo; }
+    std::optional<HotkeyCombo> recordedCombo() const { return m_recordedCombo; }
 
     // The combination a key press records, or none when the press is let through: it needs
     // one of the four hotkey modifiers (the others are dropped) and a key that is neither a
     // modifier key nor one without a place in the key-code space.
-    static std::optional<CustomAction::HotkeyCombo> comboFromKeyPress(const InputEvent &event);
+    static std::optional<HotkeyCombo> comboFromKeyPress(const InputEvent &event);
 
 Q_SIGNALS:
     void recordedComboChanged();
 
 private:
-    void setRecordedCombo(std::optional<CustomAction::HotkeyCombo> combo);
+    void setRecordedCombo(std::optional<HotkeyCombo> combo);
 
     EventMonitors &m_eventMonitors;
     HotkeyManager &m_hotkeys;
     std::optional<MonitorToken> m_eventMonitor;
     bool m_hasPausedHotkeys = false;
-    std::optional<CustomAction::HotkeyCombo> m_recordedCombo;
+    std::optional<HotkeyCombo> m_recordedCombo;
     // Tells a queued assignment from an earlier recording, which must not land in this one.
     quint64 m_recording = 0;
 };

@@ -93,24 +93,23 @@ void HotkeyManager::resumeAfterRecording()
         syncGrabs();
 }
 
-bool HotkeyManager::isHeldByAnotherApplication(const CustomAction::HotkeyCombo &combo)
+bool HotkeyManager::isHeldByAnotherApplication(const HotkeyCombo &combo)
 {
     if (!m_hotkeyGrabs.isAvailable())
         return false;
     // Asking the server is the only way to know: grab it for a moment, then go back.
-    const QList<CustomAction::HotkeyCombo> grabbed = wantedGrabs();
-    const QList<CustomAction::HotkeyCombo> taken =
-        m_hotkeyGrabs.setGrabs(grabbed + QList { combo });
+    const QList<HotkeyCombo> grabbed = wantedGrabs();
+    const QList<HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(grabbed + QList { combo });
     m_hotkeyGrabs.setGrabs(grabbed);
-    return std::any_of(taken.cbegin(), taken.cend(), [&](const CustomAction::HotkeyCombo &each) {
+    return std::any_of(taken.cbegin(), taken.cend(), [&](const HotkeyCombo &each) {
         return each.keyCode == combo.keyCode
             && ((each.modifiers ^ combo.modifiers) & hotkeyModifierMask) == 0;
     });
 }
 
-QList<CustomAction::HotkeyCombo> HotkeyManager::wantedGrabs() const
+QList<HotkeyCombo> HotkeyManager::wantedGrabs() const
 {
-    QList<CustomAction::HotkeyCombo> combos;
+    QList<HotkeyCombo> combos;
     if (!m_isMonitoring || isPaused())
         return combos;
     for (const CustomAction &action : m_actionManager.actions())
@@ -120,8 +119,8 @@ QList<CustomAction::HotkeyCombo> HotkeyManager::wantedGrabs() const
 
 void HotkeyManager::syncGrabs()
 {
-    const QList<CustomAction::HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(wantedGrabs());
-    for (const CustomAction::HotkeyCombo &combo : taken) {
+    const QList<HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(wantedGrabs());
+    for (const HotkeyCombo &combo : taken) {
         const QPair<quint16, quint64> key(combo.keyCode, combo.modifiers & hotkeyModifierMask);
         if (m_reportedTaken.contains(key))
             continue;

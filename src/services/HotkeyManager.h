@@ -47,7 +47,7 @@ public:
 
     // Whether another application holds `combo` system-wide, so that it could not be grabbed.
     // False where the platform has no grabs.
-    bool isHeldByAnotherApplication(const CustomAction::HotkeyCombo &combo);
+    bool isHeldByAnotherApplication(const HotkeyCombo &combo);
 
     // Called on the main thread, from the event queue, with the matched action's identifier.
     std::function<void(QUuid)> onActionHotkeyPressed;
@@ -60,7 +60,7 @@ public:
 private:
     void handleKeyEvent(const InputEvent &event);
     void syncGrabs();
-    QList<CustomAction::HotkeyCombo> wantedGrabs() const;
+    QList<HotkeyCombo> wantedGrabs() const;
 
     CustomActionManager &m_actionManager;
     EventMonitors &m_eventMonitors;

@@ -9,12 +9,11 @@ class FakeHotkeyGrabs : public HotkeyGrabs
 public:
     bool isAvailable() const override { return true; }
 
-    QList<CustomAction::HotkeyCombo>
-    setGrabs(const QList<CustomAction::HotkeyCombo> &combos) override
+    QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &combos) override
     {
-        QList<CustomAction::HotkeyCombo> taken;
+        QList<HotkeyCombo> taken;
         grabbed.clear();
-        for (const CustomAction::HotkeyCombo &combo : combos)
+        for (const HotkeyCombo &combo : combos)
             (heldElsewhere.contains(combo) ? taken : grabbed) << combo;
         return taken;
     }
@@ -24,8 +23,7 @@ public:
     // True when the press was grabbed (and so reached no window).
     bool press(const InputEvent &event)
     {
-        const CustomAction::HotkeyCombo combo { event.keyCode,
-                                                event.modifierFlags & hotkeyModifierMask };
+        const HotkeyCombo combo { event.keyCode, event.modifierFlags & hotkeyModifierMask };
         if (!grabbed.contains(combo))
             return false;
         if (m_handler)
@@ -33,8 +31,8 @@ public:
         return true;
     }
 
-    QList<CustomAction::HotkeyCombo> grabbed;
-    QList<CustomAction::HotkeyCombo> heldElsewhere;
+    QList<HotkeyCombo> grabbed;
+    QList<HotkeyCombo> heldElsewhere;
 
 private:
     PressHandler m_handler;

@@ -103,7 +103,7 @@ TEST_F(ActionEditorTest, ANewActionStartsEmptyWithAltShift1AndSavesWithItsRules)
     EXPECT_EQ(saved.name, QStringLiteral("Untitled Action"));
     EXPECT_FALSE(saved.id.isNull());
     EXPECT_NE(saved.id, m_saved[1].id) << "each new action gets a fresh identifier";
-    EXPECT_EQ(saved.hotkey, (CustomAction::HotkeyCombo { 18, optionShift }));
+    EXPECT_EQ(saved.hotkey, (HotkeyCombo { 18, optionShift }));
     EXPECT_EQ(saved.prompt, QStringLiteral("  Summarise: {text}\n")) << "never trimmed";
     EXPECT_EQ(saved.inputType, CustomAction::InputType::screenCapture);
     EXPECT_FALSE(saved.isDefault);
@@ -155,11 +155,11 @@ TEST_F(ActionEditorTest, RecordingTakesTheTypedCombinationOnlyWhenConfirmed)
     child<QPlainTextEdit>(*view, "promptEditor")->setPlainText(QStringLiteral("{text}"));
     child<QPushButton>(*view, "saveButton")->click();
     ASSERT_EQ(m_saved.size(), 1);
-    EXPECT_EQ(m_saved[0].hotkey, (CustomAction::HotkeyCombo { 18, optionShift }));
+    EXPECT_EQ(m_saved[0].hotkey, (HotkeyCombo { 18, optionShift }));
 
     saveHotkey->click();
     EXPECT_FALSE(view->isRecordingHotkey());
-    EXPECT_EQ(view->hotkey(), (CustomAction::HotkeyCombo { 0, optionShift }));
+    EXPECT_EQ(view->hotkey(), (HotkeyCombo { 0, optionShift }));
     EXPECT_EQ(box(*view), QStringLiteral("⌥⇧A"));
 
     change->click();
@@ -193,7 +193,7 @@ TEST_F(ActionEditorTest, EscapeCancelsTheEditorEvenWhileRecordingAndRecordingSto
 
 TEST_F(ActionEditorTest, WarnsAboutAHotkeyAnotherActionOrApplicationUses)
 {
-    m_grabs.heldElsewhere << CustomAction::HotkeyCombo { 40, ModifierFlag::control };
+    m_grabs.heldElsewhere << HotkeyCombo { 40, ModifierFlag::control };
     auto view = editor();
     EXPECT_TRUE(view->hotkeyWarning().isEmpty());
     child<QPushButton>(*view, "changeHotkeyButton")->click();

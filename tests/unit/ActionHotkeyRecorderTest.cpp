@@ -12,7 +12,7 @@
 
 namespace {
 
-using Combo = CustomAction::HotkeyCombo;
+using Combo = HotkeyCombo;
 constexpr quint64 shift = ModifierFlag::shift;
 constexpr quint64 control = ModifierFlag::control;
 constexpr quint64 option = ModifierFlag::option;

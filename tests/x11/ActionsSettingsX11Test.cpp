@@ -212,8 +212,7 @@ TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresA
     const CustomAction saved = view()->rows().last()->action();
     EXPECT_EQ(saved.name, QStringLiteral("Shout"));
     EXPECT_EQ(saved.prompt, QStringLiteral("Shout: {text}"));
-    EXPECT_EQ(saved.hotkey,
-              (CustomAction::HotkeyCombo { 40, ModifierFlag::control | ModifierFlag::option }));
+    EXPECT_EQ(saved.hotkey, (HotkeyCombo { 40, ModifierFlag::control | ModifierFlag::option }));
     EXPECT_EQ(view()->rows().last()->findChild<QWidget *>(QStringLiteral("defaultBadge")), nullptr);
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("actions-window-added"));

@@ -266,7 +266,7 @@ void ActionEditorView::setInputType(CustomAction::InputType inputType)
 
 void ActionEditorView::updateHotkeyRow()
 {
-    const std::optional<CustomAction::HotkeyCombo> recorded = m_recorder->recordedCombo();
+    const std::optional<HotkeyCombo> recorded = m_recorder->recordedCombo();
     m_hotkeyBox->setText(hotkeyDisplayString());
     QPalette palette = m_hotkeyBox->palette();
     palette.setColor(QPalette::WindowText,
@@ -274,7 +274,7 @@ void ActionEditorView::updateHotkeyRow()
                                          : DesktopStyle::primaryText(this->palette()));
     m_hotkeyBox->setPalette(palette);
 
-    const std::optional<CustomAction::HotkeyCombo> shown =
+    const std::optional<HotkeyCombo> shown =
         m_isRecordingHotkey ? recorded : std::optional(m_hotkey);
     m_hotkeyBox->setToolTip(shown ? shown->linuxDisplayString()
                                   : QStringLiteral("Hold Shift, Ctrl, Alt or Super and press "

@@ -47,7 +47,7 @@ public:
 
     bool isEditing() const { return m_action.has_value(); }
     bool isRecordingHotkey() const { return m_isRecordingHotkey; }
-    CustomAction::HotkeyCombo hotkey() const { return m_hotkey; }
+    HotkeyCombo hotkey() const { return m_hotkey; }
     // The hotkey box's text: the hotkey, or while recording the recorded one or "Press keys...".
     QString hotkeyDisplayString() const;
     QString hotkeyWarning() const;
@@ -77,7 +77,7 @@ private:
     CardBackdrop m_backdrop;
     HotkeyWarning m_warning;
     ActionHotkeyRecorder *m_recorder;
-    CustomAction::HotkeyCombo m_hotkey { 18, ModifierFlag::option | ModifierFlag::shift };
+    HotkeyCombo m_hotkey { 18, ModifierFlag::option | ModifierFlag::shift };
     CustomAction::InputType m_inputType = CustomAction::InputType::textSelection;
     bool m_isRecordingHotkey = false;
 

@@ -8,8 +8,7 @@ HotkeyWarning::HotkeyWarning(const CustomActionManager &actions, HotkeyManager &
     , m_hotkeys(hotkeys)
 { }
 
-QString HotkeyWarning::warningFor(const CustomAction::HotkeyCombo &combo,
-                                  const QUuid &editedID) const
+QString HotkeyWarning::warningFor(const HotkeyCombo &combo, const QUuid &editedID) const
 {
     QList<CustomAction> others = m_actions.actions();
     others.removeIf([&](const CustomAction &action) { return action.id == editedID; });

@@ -17,7 +17,7 @@ public:
 
     // The warning for `combo` given to the action `editedID` (null for a new action), or an
     // empty text when there is nothing to say.
-    QString warningFor(const CustomAction::HotkeyCombo &combo, const QUuid &editedID) const;
+    QString warningFor(const HotkeyCombo &combo, const QUuid &editedID) const;
 
 private:
     const CustomActionManager &m_actions;
