@@ -61,6 +61,8 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
 {
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     m_actionsSettingsWindowController->setDesktopWindows(&m_platform.desktopWindows());
+    m_actionsSettingsWindowController->setServiceSettings(
+        { *m_settings, *m_openAIAPIService, *m_keychainManager });
     m_delegate->setActionsSettingsOpener(
         [this] { m_actionsSettingsWindowController->showWindow(); });
     Q_ASSERT(!liveInstance);

@@ -18,6 +18,7 @@
 #include "views/settings/ActionRow.h"
 #include "views/settings/ActionsSettingsView.h"
 #include "views/settings/ActionsSettingsWindowController.h"
+#include "views/settings/ServiceSettingsView.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -47,11 +49,18 @@ QJsonObject answerOf(const QString &text)
                                    StandInScript::send(StandInScript::doneEvent()) });
 }
 
+QString modelOf(const QJsonValue &request);
+
 QJsonObject bodyOf(const QJsonValue &request)
 {
     return QJsonDocument::fromJson(
                request.toObject().value(QStringLiteral("body")).toString().toUtf8())
         .object();
+}
+
+QString modelOf(const QJsonValue &request)
+{
+    return bodyOf(request).value(QStringLiteral("model")).toString();
 }
 
 void clickWidget(const QWidget *widget)
@@ -310,6 +319,78 @@ TEST_F(ActionsSettingsX11Test, EditingADefaultDropsItsBadgeAndDeletingAsksFirst)
     controller().showWindow();
     ASSERT_TRUE(waitUntil([&] { return view() && view()->isVisible(); }));
     EXPECT_EQ(view()->editor(), nullptr);
+}
+
+TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUsesSavedOnes)
+{
+    ChatStandIn local(ChatStandIn::Transport::plainHttp);
+    ASSERT_TRUE(local.isRunning()) << qPrintable(local.errorString());
+    openFromThePopover();
+    clickIn(view(), QStringLiteral("serviceButton"));
+    ServiceSettingsView *form = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (form = view()->serviceSettings()) && form->window()->isActiveWindow(); }));
+    auto *url = form->findChild<QLineEdit *>(QStringLiteral("baseURLField"));
+    auto *model = form->findChild<QLineEdit *>(QStringLiteral("modelField"));
+    auto *save = form->findChild<QAbstractButton *>(QStringLiteral("saveButton"));
+    EXPECT_EQ(url->text(), m_standIn.baseURL().toString());
+    EXPECT_TRUE(model->text().isEmpty());
+    EXPECT_EQ(model->placeholderText(), QStringLiteral("gpt-4o-mini"));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("service-settings"));
+
+    clickWidget(url);
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
+    xdotool({ QStringLiteral("type"), QStringLiteral("http://example.com/v1") });
+    ASSERT_TRUE(waitUntil([&] { return url->text() == QStringLiteral("http://example.com/v1"); }));
+    EXPECT_EQ(form->baseURLProblem(),
+              QStringLiteral("The setting apiBaseURL is not usable: plain http:// is allowed only "
+                             "for a server on this computer (localhost, 127.0.0.1 or ::1); use "
+                             "https:// for example.com."));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(form->save()) << "nothing unusable is saved";
+    X11Test::pump(200);
+    X11Test::saveScreenshot(QStringLiteral("service-settings-refused"));
+    EXPECT_EQ(SettingsFile(m_settingsPath).stringValue(QStringLiteral("apiBaseURL")),
+              m_standIn.baseURL().toString());
+
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
+    xdotool({ QStringLiteral("type"), local.baseURL().toString() });
+    clickWidget(model);
+    xdotool({ QStringLiteral("type"), QStringLiteral("test-model-2") });
+    ASSERT_TRUE(waitUntil([&] { return model->text() == QStringLiteral("test-model-2"); }));
+    EXPECT_TRUE(form->baseURLProblem().isEmpty());
+
+    // The test asks the server as typed, before anything is saved.
+    local.enqueue(StandInScript::json(200, R"({"choices": []})"));
+    clickIn(form, QStringLiteral("testConnectionButton"));
+    ASSERT_TRUE(waitUntil([&] { return form->testResult().has_value(); }, 10000));
+    EXPECT_EQ(form->testResult(), TestResult::success()) << qPrintable(form->testResult()->message);
+    ASSERT_EQ(local.requests().size(), 1);
+    EXPECT_EQ(modelOf(local.requests()[0]), QStringLiteral("test-model-2"));
+    EXPECT_TRUE(m_standIn.requests().isEmpty());
+    X11Test::pump(200);
+    X11Test::saveScreenshot(QStringLiteral("service-settings-tested"));
+
+    clickWidget(save);
+    ASSERT_TRUE(waitUntil([&] { return view()->serviceSettings() == nullptr; }));
+    SettingsFile stored(m_settingsPath);
+    EXPECT_EQ(stored.stringValue(QStringLiteral("apiBaseURL")), local.baseURL().toString());
+    EXPECT_EQ(stored.stringValue(QStringLiteral("model")), QStringLiteral("test-model-2"));
+    EXPECT_EQ(stored.stringValue(QStringLiteral("caCertificates")), m_standIn.caCertificatesPath())
+        << "other settings stay";
+    clickIn(view(), QStringLiteral("doneButton"));
+    ASSERT_TRUE(waitUntil([&] { return controller().panel() == nullptr; }));
+
+    // The next run goes to the new server with the new model, without a restart.
+    local.enqueue(answerOf(QStringLiteral("Hi.")));
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300") });
+    xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
+    ASSERT_TRUE(local.waitForRequests(2, 10s));
+    EXPECT_EQ(modelOf(local.requests()[1]), QStringLiteral("test-model-2"));
+    EXPECT_EQ(local.requests()[1].toObject().value(QStringLiteral("path")).toString(),
+              QStringLiteral("/v1/chat/completions"));
+    EXPECT_TRUE(m_standIn.requests().isEmpty());
 }
 
 } // namespace

@@ -12,8 +12,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -134,18 +134,18 @@ QWidget *ActionsSettingsView::buildFooter()
     connect(add, &QPushButton::clicked, this, &ActionsSettingsView::addNewAction);
     connect(m_restoreInFooter, &QPushButton::clicked, this,
             [this] { m_actionManager.restoreDefaultActions(); });
-    connect(m_serviceButton, &QPushButton::clicked, this, [this] {
-        if (m_openServiceSettings)
-            m_openServiceSettings(window());
-    });
+    connect(m_serviceButton, &QPushButton::clicked, this,
+            &ActionsSettingsView::openServiceSettings);
     connect(done, &QPushButton::clicked, this, [this] { m_onDismiss(); });
     return footer;
 }
 
-void ActionsSettingsView::setServiceSettingsOpener(std::function<void(QWidget *)> opener)
+void ActionsSettingsView::setServiceSettings(std::optional<ServiceSettingsView::Services> services)
 {
-    m_openServiceSettings = std::move(opener);
-    m_serviceButton->setVisible(bool(m_openServiceSettings));
+    m_serviceSettings.reset();
+    if (services)
+        m_serviceSettings.emplace(*services);
+    m_serviceButton->setVisible(m_serviceSettings.has_value());
 }
 
 void ActionsSettingsView::rebuildList()
@@ -193,7 +193,30 @@ QRect ActionsSettingsView::cardRect() const
 
 ActionEditorView *ActionsSettingsView::editor() const
 {
-    return m_sheet ? static_cast<ActionEditorView *>(m_sheet->content()) : nullptr;
+    return m_sheet ? qobject_cast<ActionEditorView *>(m_sheet->content()) : nullptr;
+}
+
+ServiceSettingsView *ActionsSettingsView::serviceSettings() const
+{
+    return m_sheet ? qobject_cast<ServiceSettingsView *>(m_sheet->content()) : nullptr;
+}
+
+void ActionsSettingsView::openServiceSettings()
+{
+    if (m_sheet || !m_serviceSettings)
+        return;
+    auto *view = new ServiceSettingsView(*m_serviceSettings, m_backdrop.kind());
+    view->onClose = [this] { closeEditor(); };
+    presentSheet(view, ServiceSettingsView::cornerRadius, [this] { closeEditor(); });
+}
+
+SheetWindow *ActionsSettingsView::presentSheet(QWidget *content, qreal cornerRadius,
+                                               std::function<void()> onClose)
+{
+    m_sheet = new SheetWindow(content, cornerRadius, m_backdrop.kind(), window());
+    m_sheet->onClose = std::move(onClose);
+    m_sheet->present(QRect(mapToGlobal(cardRect().topLeft()), cardRect().size()));
+    return m_sheet;
 }
 
 void ActionsSettingsView::editAction(const CustomAction &action)
@@ -225,10 +248,7 @@ void ActionsSettingsView::openEditor(std::optional<CustomAction> action)
         closeEditor();
     };
     editor->onCancel = [this] { closeEditor(); };
-    m_sheet = new SheetWindow(editor, ActionEditorView::cornerRadius, m_backdrop.kind(), window());
-    m_sheet->setObjectName(QStringLiteral("actionEditorSheet"));
-    m_sheet->onClose = [this] { closeEditor(); };
-    m_sheet->present(QRect(mapToGlobal(cardRect().topLeft()), cardRect().size()));
+    presentSheet(editor, ActionEditorView::cornerRadius, [this] { closeEditor(); });
 }
 
 void ActionsSettingsView::closeEditor()

@@ -3,6 +3,7 @@
 #include "models/CustomAction.h"
 #include "utilities/CardBackdrop.h"
 #include "views/settings/ActionEditorView.h"
+#include "views/settings/ServiceSettingsView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -33,19 +34,21 @@ public:
                         CardBackdrop::Kind backdrop, std::function<void()> onDismiss,
                         QWidget *parent = nullptr);
 
-    // Where "Service..." leads; without one the button is not shown.
-    void setServiceSettingsOpener(std::function<void(QWidget *window)> opener);
+    // What "Service..." changes; without it the button is not shown.
+    void setServiceSettings(std::optional<ServiceSettingsView::Services> services);
 
     std::optional<CustomAction> editingAction() const { return m_editingAction; }
     bool isAddingNew() const { return m_isAddingNew; }
     // The editor sheet while one is open.
     ActionEditorView *editor() const;
+    ServiceSettingsView *serviceSettings() const;
     QList<ActionRow *> rows() const;
     bool showsEmptyState() const;
     QRect cardRect() const;
 
     void editAction(const CustomAction &action);
     void addNewAction();
+    void openServiceSettings();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -58,12 +61,13 @@ private:
     void updateBody();
     void openEditor(std::optional<CustomAction> action);
     void closeEditor();
+    SheetWindow *presentSheet(QWidget *content, qreal cornerRadius, std::function<void()> onClose);
 
     CustomActionManager &m_actionManager;
     ActionEditorView::Services m_editorServices;
     CardBackdrop m_backdrop;
     std::function<void()> m_onDismiss;
-    std::function<void(QWidget *)> m_openServiceSettings;
+    std::optional<ServiceSettingsView::Services> m_serviceSettings;
     std::optional<CustomAction> m_editingAction;
     bool m_isAddingNew = false;
     QPointer<SheetWindow> m_sheet;

@@ -29,12 +29,12 @@ ActionsSettingsView *ActionsSettingsWindowController::view() const
     return m_view;
 }
 
-void ActionsSettingsWindowController::setServiceSettingsOpener(
-    std::function<void(QWidget *)> opener)
+void ActionsSettingsWindowController::setServiceSettings(ServiceSettingsView::Services services)
 {
-    m_openServiceSettings = std::move(opener);
+    m_serviceSettings.reset();
+    m_serviceSettings.emplace(services);
     if (m_view)
-        m_view->setServiceSettingsOpener(m_openServiceSettings);
+        m_view->setServiceSettings(m_serviceSettings);
 }
 
 QPoint ActionsSettingsWindowController::panelOrigin(QPoint pointer, const QRect &visibleFrame,
@@ -64,7 +64,7 @@ void ActionsSettingsWindowController::showWindow()
             if (self)
                 self->closeWindow();
         });
-    view->setServiceSettingsOpener(m_openServiceSettings);
+    view->setServiceSettings(m_serviceSettings);
 
     const QSize size = view->size();
     const QMargins margins(ActionsSettingsView::shadowMargin, ActionsSettingsView::shadowMargin,

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "views/settings/ActionEditorView.h"
+#include "views/settings/ServiceSettingsView.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 
-#include <functional>
+#include <optional>
 
 class ActionsSettingsView;
 class CustomActionManager;
@@ -38,8 +39,8 @@ public:
     static ActionsSettingsWindowController &shared();
 
     void setDesktopWindows(DesktopWindows *desktopWindows) { m_desktopWindows = desktopWindows; }
-    // Where the window's "Service..." leads; given the window to hang from.
-    void setServiceSettingsOpener(std::function<void(QWidget *window)> opener);
+    // What the window's "Service..." changes; without it the button is not shown.
+    void setServiceSettings(ServiceSettingsView::Services services);
 
     // Shows the window, or brings the one shown to the front.
     void showWindow();
@@ -55,7 +56,7 @@ public:
 private:
     Services m_services;
     DesktopWindows *m_desktopWindows = nullptr;
-    std::function<void(QWidget *)> m_openServiceSettings;
+    std::optional<ServiceSettingsView::Services> m_serviceSettings;
     QPointer<KeyablePanel> m_panel;
     QPointer<ActionsSettingsView> m_view;
 };
