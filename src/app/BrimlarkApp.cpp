@@ -18,6 +18,7 @@
 #include "views/about/AboutWindowController.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/settings/ActionsSettingsWindowController.h"
+#include "views/settings/UnreadableActionsAlert.h"
 
 #include <QCoreApplication>
 
@@ -83,6 +84,7 @@ BrimlarkApp &BrimlarkApp::instance()
 void BrimlarkApp::launch()
 {
     m_delegate->applicationDidFinishLaunching();
+    showUnreadableActionsAlert(*m_customActionManager, m_settings->filePath());
 }
 
 void BrimlarkApp::terminate()

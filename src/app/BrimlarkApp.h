@@ -34,7 +34,8 @@ public:
     // The running program; only valid while one BrimlarkApp exists.
     static BrimlarkApp &instance();
 
-    // Runs the launch sequence: tray icon, hotkeys on, first-launch and permission checks.
+    // Runs the launch sequence: tray icon, hotkeys on, first-launch and permission checks, and
+    // says so when the saved actions could not be read.
     void launch();
     // Stops the hotkeys; a run in flight is not cancelled.
     void terminate();

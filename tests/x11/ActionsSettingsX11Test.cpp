@@ -21,6 +21,7 @@
 #include "views/settings/ServiceSettingsView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -81,6 +82,9 @@ template<typename T> T *visibleChild(const QWidget *parent, const QString &name)
 class ActionsSettingsX11Test : public testing::Test
 {
 protected:
+    // Lines added to the settings file before the program starts.
+    virtual QByteArray extraSettings() const { return {}; }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
@@ -92,7 +96,8 @@ protected:
         QFile settings(m_settingsPath);
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
         settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
-                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n");
+                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n"
+                       + extraSettings());
         settings.close();
         ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-settings")));
 
@@ -391,6 +396,52 @@ TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUs
     EXPECT_EQ(local.requests()[1].toObject().value(QStringLiteral("path")).toString(),
               QStringLiteral("/v1/chat/completions"));
     EXPECT_TRUE(m_standIn.requests().isEmpty());
+}
+
+class UnreadableActionsX11Test : public ActionsSettingsX11Test
+{
+protected:
+    QByteArray extraSettings() const override
+    {
+        return "hasInitializedDefaultActions = true\n"
+               "hasUpdatedDefaultPrompts_v1.4 = true\n"
+               "customActions = [{\"id\":\"not-a-uuid\",\"name\":\"Mine\"}]\n";
+    }
+};
+
+TEST_F(UnreadableActionsX11Test, TheUserIsToldOnceWhatIsWrongAndWhereAndLosesNothing)
+{
+    const auto alerts = [] {
+        QList<QMessageBox *> found;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible() && box->objectName() == "unreadableActionsAlert")
+                found << box;
+        }
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return alerts().size() == 1; }));
+    QMessageBox *alert = alerts().first();
+    EXPECT_TRUE(alert->text().startsWith(
+        QStringLiteral("Brimlark could not read the actions saved in ") + m_settingsPath + ": "))
+        << qPrintable(alert->text());
+    EXPECT_EQ(alert->text().mid(alert->text().indexOf(QStringLiteral(".conf: ")) + 7),
+              m_app->customActionManager().loadProblem());
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("under the key customActions")));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("unreadable-actions-alert"));
+    clickWidget(alert->button(QMessageBox::Ok));
+    ASSERT_TRUE(waitUntil([&] { return alerts().isEmpty(); }));
+
+    // The window offers the defaults; taking them keeps the user's list in the file.
+    openFromThePopover();
+    EXPECT_TRUE(view()->showsEmptyState());
+    X11Test::saveScreenshot(QStringLiteral("actions-window-empty"));
+    clickIn(view(), QStringLiteral("restoreDefaultActionsButton"));
+    ASSERT_TRUE(waitUntil([&] { return view()->rows().size() == 3; }));
+    EXPECT_EQ(SettingsFile(m_settingsPath).data(CustomActionManager::unreadableKey),
+              QByteArray(R"([{"id":"not-a-uuid","name":"Mine"}])"));
+    EXPECT_TRUE(alerts().isEmpty()) << "told once";
 }
 
 } // namespace
