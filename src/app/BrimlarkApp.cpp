@@ -61,6 +61,7 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           *m_ocrManager, m_platform.pasteboard() }))
 {
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
+    m_popupController->setHotkeyGrabs(&m_platform.hotkeyGrabs());
     m_actionsSettingsWindowController->setDesktopWindows(&m_platform.desktopWindows());
     m_actionsSettingsWindowController->setServiceSettings(
         { *m_settings, *m_openAIAPIService, *m_keychainManager });

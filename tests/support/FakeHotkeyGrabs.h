@@ -20,6 +20,12 @@ public:
 
     void setPressHandler(PressHandler handler) override { m_handler = std::move(handler); }
 
+    // Not needed by the tests that use this fake: as if another application held it.
+    std::unique_ptr<ScopedGrab> grabWhileHeld(const HotkeyCombo &, PressHandler) override
+    {
+        return nullptr;
+    }
+
     // True when the press was grabbed (and so reached no window).
     bool press(const InputEvent &event)
     {

@@ -16,7 +16,8 @@ ActionsSettingsWindowController::ActionsSettingsWindowController(Services servic
 
 ActionsSettingsWindowController::~ActionsSettingsWindowController()
 {
-    closeWindow();
+    // At once, not later: an editor in it stops recording while the hotkeys still exist.
+    delete m_panel.data();
 }
 
 KeyablePanel *ActionsSettingsWindowController::panel() const
