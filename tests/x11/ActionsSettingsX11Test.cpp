@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
 #include "services/CustomActionManager.h"
+#include "services/HotkeyManager.h"
 #include "services/KeychainManager.h"
 #include "services/SettingsFile.h"
 #include "views/menu/MenuBarPopover.h"
@@ -84,6 +85,8 @@ class ActionsSettingsX11Test : public testing::Test
 protected:
     // Lines added to the settings file before the program starts.
     virtual QByteArray extraSettings() const { return {}; }
+    // Runs just before the program starts.
+    virtual void beforeLaunch() { }
 
     void SetUp() override
     {
@@ -104,6 +107,7 @@ protected:
         m_front = std::make_unique<FrontApp>(
             QStringList { QStringLiteral("--text"), selectedText, QStringLiteral("--select") });
         ASSERT_TRUE(m_front->isReady());
+        beforeLaunch();
         m_app = std::make_unique<BrimlarkApp>();
         m_app->launch();
     }
@@ -396,6 +400,47 @@ TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUs
     EXPECT_EQ(local.requests()[1].toObject().value(QStringLiteral("path")).toString(),
               QStringLiteral("/v1/chat/completions"));
     EXPECT_TRUE(m_standIn.requests().isEmpty());
+}
+
+// Another program holds Alt+Shift+T system-wide before Brimlark starts.
+class HeldHotkeyX11Test : public ActionsSettingsX11Test
+{
+protected:
+    void beforeLaunch() override
+    {
+        m_holder = std::make_unique<FrontApp>(
+            QStringList { QStringLiteral("--grab-hotkey"), QStringLiteral("17:655360") });
+        ASSERT_TRUE(m_holder->isReady());
+        testing::internal::CaptureStdout(); // the line about the taken hotkey
+    }
+
+    std::unique_ptr<FrontApp> m_holder;
+};
+
+TEST_F(HeldHotkeyX11Test, EditingTheActionSaysSoAndQuittingWhileRecordingEndsCleanly)
+{
+    testing::internal::GetCapturedStdout();
+    // The press never reaches us, so it cannot be typed into the recorder either; editing the
+    // action that has it says why it does nothing.
+    openFromThePopover();
+    clickIn(view()->rows()[2], QStringLiteral("editButton"));
+    ASSERT_TRUE(waitUntil([&] { return editor() && editor()->window()->isActiveWindow(); }));
+    EXPECT_EQ(hotkeyBox(), QStringLiteral("⌥⇧T"));
+    EXPECT_EQ(editor()->hotkeyWarning(),
+              QStringLiteral("Another application already uses Alt+Shift+T: this hotkey will not "
+                             "work while it does."));
+    X11Test::pump(200);
+    X11Test::saveScreenshot(QStringLiteral("editor-hotkey-held-elsewhere"));
+
+    clickIn(editor(), QStringLiteral("changeHotkeyButton"));
+    ASSERT_TRUE(waitUntil([&] { return editor()->isRecordingHotkey(); }));
+    ASSERT_TRUE(m_app->hotkeyManager().isPaused());
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+k") });
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌃⌥K"); }));
+    EXPECT_TRUE(editor()->hotkeyWarning().isEmpty());
+    // Quitting while recording: the editor goes before the hotkeys it paused.
+    m_app->terminate();
+    m_app.reset();
 }
 
 class UnreadableActionsX11Test : public ActionsSettingsX11Test
