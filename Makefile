@@ -2,10 +2,18 @@
 BUILD_DIR ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLARK_WERROR=ON
 
-.PHONY: run test build bootstrap bench format
+# A user's build: the program only, optimised, and warnings stay warnings.
+RELEASE_DIR ?= build-release
+RELEASE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DBRIMLARK_BUILD_TESTS=OFF -DBRIMLARK_BUILD_BENCHMARKS=OFF
+PREFIX ?= $(HOME)/.local
 
-run: build
-	./$(BUILD_DIR)/brimlark
+.PHONY: run test build bootstrap bench format
+.PHONY: program release-tree install uninstall deb
+
+run: program
+	@echo "Brimlark now runs in the system tray; end it with Quit in its menu," \
+	    "'$(RELEASE_DIR)/brimlark --quit', or Ctrl+C here."
+	@./$(RELEASE_DIR)/brimlark
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error --parallel 4
@@ -19,6 +27,27 @@ bench: build
 build: bootstrap
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)
+
+release-tree:
+	./scripts/bootstrap.sh --program
+	cmake -S . -B $(RELEASE_DIR) -G Ninja $(RELEASE_FLAGS)
+
+program: release-tree
+	cmake --build $(RELEASE_DIR) --target brimlark
+
+# Into ~/.local by default (its launcher entry, icons and man page included); PREFIX= to change.
+install: release-tree
+	cmake --build $(RELEASE_DIR)
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(RELEASE_DIR)/install_manifest.txt || { echo "Nothing installed from here."; exit 1; }
+	xargs --delimiter='\n' --no-run-if-empty rm -fv < $(RELEASE_DIR)/install_manifest.txt
+
+deb: release-tree
+	cmake --build $(RELEASE_DIR)
+	cd $(RELEASE_DIR) && cpack -G DEB
+	@ls $(RELEASE_DIR)/brimlark_*.deb
 
 bootstrap:
 	./scripts/bootstrap.sh
