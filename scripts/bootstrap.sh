@@ -19,10 +19,10 @@ packages=(
   clang-format
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev tesseract-ocr
-  xvfb openbox xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
+  xvfb openbox trayer xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
   python3 openssl imagemagick
   # packaging checks
-  desktop-file-utils appstream man-db lintian
+  desktop-file-utils appstream man-db lintian libglib2.0-bin
 )
 
 missing=()

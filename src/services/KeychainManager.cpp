@@ -23,6 +23,31 @@ void reportUnreachableService(const QString &reason)
     std::fflush(stdout);
 }
 
+KeychainManager::Problem problemOf(const QKeychain::Job &job)
+{
+    switch (job.error()) {
+    case QKeychain::NoBackendAvailable:
+        return KeychainManager::Problem::noSecretService;
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return KeychainManager::Problem::keyringLocked;
+    default:
+        break;
+    }
+    // Through libsecret, a bus without any Secret Service shows only in the D-Bus error text.
+    const QString text = job.errorString();
+    if (text.contains(QLatin1String("org.freedesktop.secrets"))
+        || text.contains(QLatin1String("ServiceUnknown"))
+        || text.contains(QLatin1String("not provided by any .service"))) {
+        return KeychainManager::Problem::noSecretService;
+    }
+    if (text.contains(QLatin1String("locked"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("dismissed"), Qt::CaseInsensitive)) {
+        return KeychainManager::Problem::keyringLocked;
+    }
+    return KeychainManager::Problem::failed;
+}
+
 std::optional<QString> decodeStrictUtf8(const QByteArray &data)
 {
     // Keep a leading byte-order mark: the key is returned exactly as it was stored. Stateless:
@@ -54,8 +79,9 @@ KeychainManager::JobResult KeychainManager::run(QKeychain::Job *job) const
     auto result = std::make_shared<JobResult>();
     auto finished = std::make_shared<bool>(false);
     QEventLoop loop;
+    auto problem = std::make_shared<Problem>(Problem::none);
     QObject::connect(job, &QKeychain::Job::finished, &loop,
-                     [&loop, result, finished](QKeychain::Job *done) {
+                     [&loop, result, finished, problem](QKeychain::Job *done) {
                          *finished = true;
                          if (done->error() == QKeychain::NoError) {
                              result->outcome = Outcome::success;
@@ -65,6 +91,7 @@ KeychainManager::JobResult KeychainManager::run(QKeychain::Job *job) const
                              result->outcome = Outcome::notFound;
                          } else {
                              result->outcome = Outcome::failed;
+                             *problem = problemOf(*done);
                              reportUnreachableService(done->errorString());
                          }
                          loop.quit();
@@ -77,8 +104,10 @@ KeychainManager::JobResult KeychainManager::run(QKeychain::Job *job) const
     if (!*finished) {
         reportUnreachableService(QStringLiteral("no answer within %1 seconds")
                                      .arg(std::chrono::duration<double>(m_timeout).count()));
+        m_lastProblem = Problem::noAnswer;
         return { Outcome::noAnswer, {} };
     }
+    m_lastProblem = *problem;
     return *result;
 }
 

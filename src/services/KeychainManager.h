@@ -35,6 +35,10 @@ public:
     // True when no item is left afterwards (deleted, or there was none).
     bool deleteAPIKey() const;
 
+    // Why the last call could not use the keyring; none after a call that could.
+    enum class Problem { none, noSecretService, keyringLocked, noAnswer, failed };
+    Problem lastProblem() const { return m_lastProblem; }
+
 private:
     enum class Outcome { success, notFound, failed, noAnswer };
     struct JobResult
@@ -47,4 +51,5 @@ private:
 
     QString m_service;
     std::chrono::milliseconds m_timeout;
+    mutable Problem m_lastProblem = Problem::none;
 };

@@ -300,9 +300,9 @@ TEST_F(EndToEndX11Test, WithoutAKeyThePopupSaysHowToSetOneUp)
     pressHotkey();
 
     ASSERT_TRUE(waitUntil([&] { return state().error().has_value(); }));
-    EXPECT_EQ(
-        state().error(),
-        QStringLiteral("API key not configured. Click the menu bar icon to set up your API key."));
+    EXPECT_EQ(state().error(),
+              QStringLiteral("API key not configured. Click the Brimlark icon in the system tray "
+                             "to set up your API key."));
     // Nothing was captured: no request, and the selection was never copied.
     X11Test::pump(300);
     EXPECT_TRUE(m_standIn.requests().isEmpty());
