@@ -20,7 +20,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev tesseract-ocr
   xvfb openbox trayer xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
-  python3 openssl imagemagick
+  python3 openssl imagemagick strace
   # packaging checks
   desktop-file-utils appstream man-db lintian libglib2.0-bin
 )

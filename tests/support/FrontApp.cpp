@@ -83,8 +83,7 @@ int main(int argc, char **argv)
 
     if (parser.isSet(grab)) {
         const QStringList parts = parser.value(grab).split(QLatin1Char(':'));
-        const CustomAction::HotkeyCombo combo { quint16(parts.value(0).toUInt()),
-                                                parts.value(1).toULongLong() };
+        const HotkeyCombo combo { quint16(parts.value(0).toUInt()), parts.value(1).toULongLong() };
         PlatformServices::shared().hotkeyGrabs().setGrabs({ combo });
     }
     if (parser.isSet(html) || parser.isSet(plain)) {

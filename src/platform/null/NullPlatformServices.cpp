@@ -52,10 +52,7 @@ class NullHotkeyGrabs : public HotkeyGrabs
 {
 public:
     bool isAvailable() const override { return false; }
-    QList<CustomAction::HotkeyCombo> setGrabs(const QList<CustomAction::HotkeyCombo> &) override
-    {
-        return {};
-    }
+    QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &) override { return {}; }
     void setPressHandler(PressHandler) override { }
 };
 
@@ -92,8 +89,7 @@ class NullSyntheticKeyboard : public SyntheticKeyboard
 {
 public:
     bool isAnyKeyHeld() const override { return false; }
-    void releaseHeldKeys() override { }
-    void pressKey(quint16, quint64) override { }
+    bool pressKeyAlone(quint16, quint64) override { return false; }
     void releaseKey(quint16, quint64) override { }
 };
 
