@@ -8,7 +8,7 @@ RELEASE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DBRIMLARK_BUILD_TESTS=OFF -DBRIMLAR
 PREFIX ?= $(HOME)/.local
 
 .PHONY: run test build bootstrap bench format
-.PHONY: program release-tree install uninstall deb
+.PHONY: program release-tree install uninstall deb deb-check screenshots
 
 run: program
 	@echo "Brimlark now runs in the system tray; end it with Quit in its menu," \
@@ -48,6 +48,15 @@ deb: release-tree
 	cmake --build $(RELEASE_DIR)
 	cd $(RELEASE_DIR) && cpack -G DEB
 	@ls $(RELEASE_DIR)/brimlark_*.deb
+
+# The package installed with apt into a fresh Debian 12 root and started there (root, the mirror).
+deb-check: deb
+	./scripts/check-deb-on-debian12.sh $(lastword $(wildcard $(RELEASE_DIR)/brimlark_*.deb))
+
+# The README's and the metainfo's picture of the popup, as the screenshot test draws it.
+screenshots: build
+	ctest --test-dir $(BUILD_DIR) -R '^popup_screenshot_test$$' --output-on-failure
+	cp $(BUILD_DIR)/test-artifacts/popup_screenshot_test/popup-follow-up.png docs/screenshots/popup.png
 
 bootstrap:
 	./scripts/bootstrap.sh
