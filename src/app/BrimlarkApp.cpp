@@ -55,6 +55,7 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           *m_ocrManager, m_platform.pasteboard() }))
 {
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
+    m_popupController->setHotkeyGrabs(&m_platform.hotkeyGrabs());
     Q_ASSERT(!liveInstance);
     liveInstance = this;
 }

@@ -121,8 +121,9 @@ protected:
         settings.close();
 
         ASSERT_TRUE(KeychainManager().saveAPIKey(apiKey));
-        m_front = std::make_unique<FrontApp>(
-            QStringList { QStringLiteral("--text"), selectedText, QStringLiteral("--select") });
+        m_front = std::make_unique<FrontApp>(QStringList { QStringLiteral("--text"), selectedText,
+                                                           QStringLiteral("--select"),
+                                                           QStringLiteral("--log-keys") });
         ASSERT_TRUE(m_front->isReady());
 
         m_app = std::make_unique<BrimlarkApp>();
@@ -343,6 +344,30 @@ TEST_F(RepeatedHotkeyX11Test, ABurstOfPressesNeitherEditsTheFieldNorLosesTheClip
         X11Test::pump(20 + (press * 37) % 90);
     }
     expectNothingLost(20);
+}
+
+TEST_F(EndToEndX11Test, EscapeClosesThePopupAndReachesNothingElse)
+{
+    const QString escapePress = QStringLiteral("key:Esc");
+    m_standIn.enqueue(streamOf({ QStringLiteral("Short answer") }));
+    pressHotkey();
+    ASSERT_TRUE(waitForAnswer(QStringLiteral("Short answer")));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("e2e-before-escape"));
+
+    xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    EXPECT_TRUE(waitUntil([&] { return panel() == nullptr; }));
+    X11Test::pump(300);
+    EXPECT_FALSE(m_front->lines().contains(escapePress))
+        << qPrintable(m_front->lines().join(QLatin1Char('|')));
+
+    // With the popup gone, Escape is the front application's again, with Caps Lock on too.
+    xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    EXPECT_TRUE(waitUntil([&] { return m_front->lines().count(escapePress) == 1; }));
+    xdotool({ QStringLiteral("key"), QStringLiteral("Caps_Lock"), QStringLiteral("Escape"),
+              QStringLiteral("Caps_Lock") });
+    EXPECT_TRUE(waitUntil([&] { return m_front->lines().count(escapePress) == 2; }));
+    X11Test::saveScreenshot(QStringLiteral("e2e-after-escape"));
 }
 
 TEST_F(EndToEndX11Test, ServiceRejectionShowsTheHttpStatus)
