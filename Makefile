@@ -10,9 +10,8 @@ PREFIX ?= $(HOME)/.local
 .PHONY: run test build bootstrap bench format
 .PHONY: program release-tree install uninstall deb deb-check screenshots
 
+# The program says itself, once it runs, that it is in the tray and how to end it.
 run: program
-	@echo "Brimlark now runs in the system tray; end it with Quit in its menu," \
-	    "'$(RELEASE_DIR)/brimlark --quit', or Ctrl+C here."
 	@./$(RELEASE_DIR)/brimlark
 
 test: build

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +98,13 @@ int main(int argc, char **argv)
         printLine(stdout,
                   QStringLiteral("Later starts of Brimlark cannot reach this one: %1\n")
                       .arg(listenError));
+    }
+    // Started from a terminal (`make run`), say where the program went and how it ends.
+    if (isatty(STDOUT_FILENO)) {
+        printLine(stdout,
+                  QStringLiteral("Brimlark now runs in the system tray. End it with Quit in its "
+                                 "menu, %1 --quit, or Ctrl+C here.\n")
+                      .arg(QCoreApplication::arguments().constFirst()));
     }
     brimlark.launch();
     if (commandLine.hasExplicitRequest)
