@@ -82,23 +82,9 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     BrimlarkApp brimlark;
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
-                     &QCoreApplication::quit);
     // Also reached when the session manager ends the session.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [&brimlark] { brimlark.terminate(); });
-    QString listenError;
-    const bool isListening = instance.listen(
-        [&brimlark](const InstanceRequest &request) {
-            return brimlark.delegate().handleInstanceRequest(request);
-        },
-        &listenError);
-    if (!isListening) {
-        printLine(stdout,
-                  QStringLiteral("Later starts of Brimlark cannot reach this one: %1\n")
-                      .arg(listenError));
-    }
     // Started from a terminal (`make run`), say where the program went and how it ends.
     if (isatty(STDOUT_FILENO)) {
         printLine(stdout,
@@ -107,6 +93,26 @@ int main(int argc, char **argv)
                       .arg(QCoreApplication::arguments().constFirst()));
     }
     brimlark.launch();
+    // Taken over once launched: a quit during the launch's waits would be lost before the main
+    // event loop runs (until then the signals end the program as they normally do).
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
+                     &QCoreApplication::quit);
+    // Requests are served from the main event loop on, never from a wait inside the launch: a
+    // quit asked for before the loop runs would be lost.
+    QTimer::singleShot(0, &app, [&instance, &brimlark] {
+        QString listenError;
+        const bool isListening = instance.listen(
+            [&brimlark](const InstanceRequest &request) {
+                return brimlark.delegate().handleInstanceRequest(request);
+            },
+            &listenError);
+        if (!isListening) {
+            printLine(stdout,
+                      QStringLiteral("Later starts of Brimlark cannot reach this one: %1\n")
+                          .arg(listenError));
+        }
+    });
     if (commandLine.hasExplicitRequest)
         QTimer::singleShot(0, &app, [&brimlark] { brimlark.delegate().showPopover(); });
     return app.exec();

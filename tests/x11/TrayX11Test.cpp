@@ -3,6 +3,7 @@
 #include "X11TestSupport.h"
 #include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
+#include "services/CustomActionManager.h"
 #include "services/KeychainManager.h"
 #include "services/LaunchAtLoginManager.h"
 #include "services/XdgAutostartLoginItem.h"
@@ -336,6 +337,36 @@ TEST_F(TrayX11Test, TheContextMenuOffersTheSameEntries)
                       "Launch at Login", "Check for Updates...", "About Brimlark", "Quit" }));
     xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
     EXPECT_TRUE(waitUntil([&] { return !menu.isVisible(); }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TrayX11Test, WithoutActionsThePopoverSaysSoAndTheListFollowsChanges)
+{
+    CustomActionManager &actions = m_app->customActionManager();
+    const QList<CustomAction> stored = actions.actions();
+    for (const CustomAction &action : stored)
+        actions.deleteAction(action);
+    openPopover();
+    QStringList labels;
+    for (const QLabel *label : popover().menuBarView()->findChildren<QLabel *>()) {
+        if (label->isVisible())
+            labels << label->text();
+    }
+    EXPECT_EQ(labels, QStringList { QStringLiteral("No actions configured") });
+    const QList<MenuItemButton *> buttons =
+        popover().menuBarView()->findChildren<MenuItemButton *>();
+    EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(),
+                            [](const MenuItemButton *button) { return button->isVisible(); }),
+              6)
+        << "only the six settings entries";
+    X11Test::saveScreenshot(QStringLiteral("tray-popover-no-actions"));
+
+    // An action added while the popover is open appears in it.
+    actions.restoreDefaultActions();
+    EXPECT_TRUE(waitUntil([&] { return entry(CustomAction::defaultTranslate.name) != nullptr; }));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -181,4 +182,13 @@ void MenuBarPopover::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void MenuBarPopover::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // A hairline keeps the frameless window apart from a window of the same colour below it.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

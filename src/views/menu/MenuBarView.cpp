@@ -41,7 +41,6 @@ MenuBarView::MenuBarView(Services services, MenuBarCallbacks callbacks, QWidget 
     });
     connect(&m_services.launchAtLogin, &LaunchAtLoginManager::isEnabledChanged, this,
             &MenuBarView::updateLaunchAtLoginMark);
-    rebuild();
 }
 
 MenuItemButton *MenuBarView::entry(const QString &text) const

@@ -32,7 +32,8 @@ public:
     MenuBarView(Services services, MenuBarCallbacks callbacks, QWidget *parent = nullptr);
 
     // Builds the entries afresh: reads the action list, whether a key is stored and whether an
-    // update check can start.
+    // update check can start. The view is empty until the first call (the popover makes it
+    // before each showing).
     void rebuild();
     // The entry with this text, or null.
     MenuItemButton *entry(const QString &text) const;

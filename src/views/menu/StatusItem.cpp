@@ -19,9 +19,10 @@ StatusItem::StatusItem(MenuBarView::Services services, MenuBarCallbacks callback
 {
     m_trayIcon->setToolTip(QStringLiteral("Brimlark"));
     updateIcon();
-    // Filled each time it opens, so that its marks and states are current.
-    connect(m_menu, &QMenu::aboutToShow, this, &StatusItem::rebuildMenu);
-    rebuildMenu();
+    // Filled each time it opens, so that its marks and states are current; at start without
+    // asking the keyring, which may keep the launch waiting.
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { rebuildMenu(KeyCheck::ask); });
+    rebuildMenu(KeyCheck::skip);
     m_trayIcon->setContextMenu(m_menu);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -60,7 +61,7 @@ void StatusItem::updateIcon()
     m_trayIcon->setIcon(MenuBarIcon::trayIcon(MenuBarIcon::foregroundFor(QApplication::palette())));
 }
 
-void StatusItem::rebuildMenu()
+void StatusItem::rebuildMenu(KeyCheck keyCheck)
 {
     m_menu->clear();
     const QList<CustomAction> &actions = m_services.actions.actions();
@@ -89,7 +90,7 @@ void StatusItem::rebuildMenu()
 
     QAction *apiKey = m_menu->addAction(QStringLiteral("Set API Key..."));
     apiKey->setCheckable(true);
-    apiKey->setChecked(m_services.keychain.getAPIKey().has_value());
+    apiKey->setChecked(keyCheck == KeyCheck::ask && m_services.keychain.getAPIKey().has_value());
     connect(apiKey, &QAction::triggered, this, [this] {
         if (m_callbacks.onSetAPIKey)
             m_callbacks.onSetAPIKey();

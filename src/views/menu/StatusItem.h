@@ -33,7 +33,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void rebuildMenu();
+    enum class KeyCheck { ask, skip };
+    void rebuildMenu(KeyCheck keyCheck);
     void updateIcon();
 
     MenuBarView::Services m_services;
