@@ -89,19 +89,32 @@ TEST_F(InstallTest, TheLauncherEntryIsValidAndStartsTheInstalledProgram)
     const QString socket =
         qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/brimlark/instance.socket");
     ASSERT_FALSE(QFileInfo::exists(socket));
-    const Result launch = run(QStringLiteral("gio"), { QStringLiteral("launch"), desktopFile() });
-    ASSERT_EQ(launch.exitCode, 0) << launch.errors.toStdString();
+    // The program outlives gio: it writes into a file, as into a session's log, not into a
+    // pipe that closes when gio ends.
+    const QString log = QDir(qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS"))
+                            .filePath(QStringLiteral("launched-program.log"));
+    QDir().mkpath(QFileInfo(log).absolutePath());
+    QProcess gio;
+    gio.setStandardOutputFile(log);
+    gio.setStandardErrorFile(log, QIODevice::Append);
+    gio.start(QStringLiteral("gio"), { QStringLiteral("launch"), desktopFile() });
+    ASSERT_TRUE(gio.waitForFinished());
+    ASSERT_EQ(gio.exitCode(), 0);
+    const auto programOutput = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
     bool isRunning = false;
     for (int tries = 0; tries < 100 && !isRunning; ++tries) {
         QThread::msleep(100);
         isRunning = QFileInfo::exists(socket);
     }
-    ASSERT_TRUE(isRunning) << "the launched program did not start";
+    ASSERT_TRUE(isRunning) << "the launched program did not start: " << programOutput();
     const Result quit = run(program(), { QStringLiteral("--quit") });
     EXPECT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
     for (int tries = 0; tries < 100 && QFileInfo::exists(socket); ++tries)
         QThread::msleep(100);
-    EXPECT_FALSE(QFileInfo::exists(socket)) << "the program did not quit";
+    EXPECT_FALSE(QFileInfo::exists(socket)) << "the program did not quit: " << programOutput();
 }
 
 TEST_F(InstallTest, TheMetainfoIsValidAndDescribesThisVersion)
