@@ -12,9 +12,9 @@ packages=(
   libxkbcommon-x11-dev
   qtkeychain-qt6-dev libsecret-1-0
   libtesseract-dev libleptonica-dev tesseract-ocr-eng
-  libmd4c-dev libicu-dev nlohmann-json3-dev
+  libmd4c-dev libicu-dev nlohmann-json3-dev libsimdjson-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
   xvfb openbox xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
   python3 openssl imagemagick
 )

@@ -55,19 +55,22 @@ void ActionRun::streamAnswer(const QString &capturedText)
     };
     m_services.chat.streamRequest(
         request, *apiKey, m_cancellation,
-        [this](const QString &answerSoFar) {
-            if (isCancelled())
-                return;
-            m_answer = answerSoFar;
-            m_services.popup.updateContent(m_capturedText, m_answer, true, std::nullopt);
-        },
-        [this](std::exception_ptr error) {
-            if (error)
-                return fail(error);
-            if (!isCancelled())
-                m_services.popup.updateContent(m_capturedText, m_answer, false, std::nullopt);
-            finish();
-        });
+        { .onUpdate =
+              [this](const QString &answerSoFar) {
+                  if (isCancelled())
+                      return;
+                  m_answer = answerSoFar;
+                  m_services.popup.updateContent(m_capturedText, m_answer, true, std::nullopt);
+              },
+          .onReasoning = {},
+          .onFinished =
+              [this](std::exception_ptr error, AnswerEnd) {
+                  if (error)
+                      return fail(error);
+                  if (!isCancelled())
+                      m_services.popup.updateContent(m_capturedText, m_answer, false, std::nullopt);
+                  finish();
+              } });
 }
 
 void ActionRun::fail(std::exception_ptr error)

@@ -13,8 +13,12 @@ FollowUpChatClient FollowUpChatClient::fromServices(OpenAIAPIService &service,
     client.streamRequest = [&service](const OpenAIRequest &request, const QString &apiKey,
                                       UpdateHandler onUpdate, FinishedHandler onFinished) {
         // A follow-up runs to its end, even when the popup is closed meanwhile.
-        service.streamRequest(request, apiKey, CancellationToken(), std::move(onUpdate),
-                              std::move(onFinished));
+        service.streamRequest(
+            request, apiKey, CancellationToken(),
+            { .onUpdate = std::move(onUpdate),
+              .onReasoning = {},
+              .onFinished = [onFinished = std::move(onFinished)](
+                                std::exception_ptr error, AnswerEnd) { onFinished(error); } });
     };
     return client;
 }
