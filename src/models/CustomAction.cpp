@@ -28,27 +28,27 @@ struct KeyName
     const char16_t *word; // null: the symbol is also the word
 };
 
-constexpr std::array<KeyName, 56> keyNames = { {
-    { 0, u"A", nullptr },         { 1, u"S", nullptr },        { 2, u"D", nullptr },
-    { 3, u"F", nullptr },         { 4, u"H", nullptr },        { 5, u"G", nullptr },
-    { 6, u"Z", nullptr },         { 7, u"X", nullptr },        { 8, u"C", nullptr },
-    { 9, u"V", nullptr },         { 11, u"B", nullptr },       { 12, u"Q", nullptr },
-    { 13, u"W", nullptr },        { 14, u"E", nullptr },       { 15, u"R", nullptr },
-    { 16, u"Y", nullptr },        { 17, u"T", nullptr },       { 18, u"1", nullptr },
-    { 19, u"2", nullptr },        { 20, u"3", nullptr },       { 21, u"4", nullptr },
-    { 22, u"6", nullptr },        { 23, u"5", nullptr },       { 24, u"=", nullptr },
-    { 25, u"9", nullptr },        { 26, u"7", nullptr },       { 27, u"-", nullptr },
-    { 28, u"8", nullptr },        { 29, u"0", nullptr },       { 30, u"]", nullptr },
-    { 31, u"O", nullptr },        { 32, u"U", nullptr },       { 33, u"[", nullptr },
-    { 34, u"I", nullptr },        { 35, u"P", nullptr },       { 36, u"\u23CE", u"Return" },
-    { 37, u"L", nullptr },        { 38, u"J", nullptr },       { 39, u"'", nullptr },
-    { 40, u"K", nullptr },        { 41, u";", nullptr },       { 42, u"\\", nullptr },
-    { 43, u",", nullptr },        { 44, u"/", nullptr },       { 45, u"N", nullptr },
-    { 46, u"M", nullptr },        { 47, u".", nullptr },       { 48, u"\u21E5", u"Tab" },
-    { 49, u"\u2423", u"Space" },  { 50, u"`", nullptr },       { 51, u"\u232B", u"Backspace" },
-    { 53, u"\u238B", u"Escape" }, { 123, u"\u2190", u"Left" }, { 124, u"\u2192", u"Right" },
-    { 125, u"\u2193", u"Down" },  { 126, u"\u2191", u"Up" },
-} };
+constexpr std::array<KeyName, 56> keyNames = {{
+    {0, u"A", nullptr},    {1, u"S", nullptr},        {2, u"D", nullptr},
+    {3, u"F", nullptr},    {4, u"H", nullptr},        {5, u"G", nullptr},
+    {6, u"Z", nullptr},    {7, u"X", nullptr},        {8, u"C", nullptr},
+    {9, u"V", nullptr},    {11, u"B", nullptr},       {12, u"Q", nullptr},
+    {13, u"W", nullptr},   {14, u"E", nullptr},       {15, u"R", nullptr},
+    {16, u"Y", nullptr},   {17, u"T", nullptr},       {18, u"1", nullptr},
+    {19, u"2", nullptr},   {20, u"3", nullptr},       {21, u"4", nullptr},
+    {22, u"6", nullptr},   {23, u"5", nullptr},       {24, u"=", nullptr},
+    {25, u"9", nullptr},   {26, u"7", nullptr},       {27, u"-", nullptr},
+    {28, u"8", nullptr},   {29, u"0", nullptr},       {30, u"]", nullptr},
+    {31, u"O", nullptr},   {32, u"U", nullptr},       {33, u"[", nullptr},
+    {34, u"I", nullptr},   {35, u"P", nullptr},       {36, u"\u23CE", u"Return"},
+    {37, u"L", nullptr},   {38, u"J", nullptr},       {39, u"'", nullptr},
+    {40, u"K", nullptr},   {41, u";", nullptr},       {42, u"\\", nullptr},
+    {43, u",", nullptr},   {44, u"/", nullptr},       {45, u"N", nullptr},
+    {46, u"M", nullptr},   {47, u".", nullptr},       {48, u"\u21E5", u"Tab"},
+    {49, u"\u2423", u"Space"}, {50, u"`", nullptr},   {51, u"\u232B", u"Backspace"},
+    {53, u"\u238B", u"Escape"}, {123, u"\u2190", u"Left"}, {124, u"\u2192", u"Right"},
+    {125, u"\u2193", u"Down"}, {126, u"\u2191", u"Up"},
+}};
 
 const KeyName *findKey(quint16 keyCode)
 {
@@ -67,12 +67,12 @@ struct ModifierName
 };
 
 // Display order: Control, Option, Shift, Command, whatever order the keys were pressed in.
-constexpr std::array<ModifierName, 4> modifierNames = { {
-    { ModifierFlag::control, u"\u2303", u"Ctrl" },
-    { ModifierFlag::option, u"\u2325", u"Alt" },
-    { ModifierFlag::shift, u"\u21E7", u"Shift" },
-    { ModifierFlag::command, u"\u2318", u"Super" },
-} };
+constexpr std::array<ModifierName, 4> modifierNames = {{
+    {ModifierFlag::control, u"\u2303", u"Ctrl"},
+    {ModifierFlag::option, u"\u2325", u"Alt"},
+    {ModifierFlag::shift, u"\u21E7", u"Shift"},
+    {ModifierFlag::command, u"\u2318", u"Super"},
+}};
 
 using Json = nlohmann::json;
 
@@ -114,13 +114,12 @@ quint64 requireUnsigned(const Json &object, const char *key, quint64 maximum,
 Json encodeAction(const CustomAction &action)
 {
     return Json {
-        { "id", action.id.toString(QUuid::WithoutBraces).toUpper().toStdString() },
-        { "name", action.name.toStdString() },
-        { "hotkey",
-          { { "keyCode", action.hotkey.keyCode }, { "modifiers", action.hotkey.modifiers } } },
-        { "prompt", action.prompt.toStdString() },
-        { "inputType", CustomAction::rawValue(action.inputType).toStdString() },
-        { "isDefault", action.isDefault },
+        {"id", action.id.toString(QUuid::WithoutBraces).toUpper().toStdString()},
+        {"name", action.name.toStdString()},
+        {"hotkey", {{"keyCode", action.hotkey.keyCode}, {"modifiers", action.hotkey.modifiers}}},
+        {"prompt", action.prompt.toStdString()},
+        {"inputType", CustomAction::rawValue(action.inputType).toStdString()},
+        {"isDefault", action.isDefault},
     };
 }
 
@@ -140,12 +139,11 @@ CustomAction decodeAction(const Json &object, const std::string &where)
     if (!hotkey.is_object())
         fail(where + ": \"hotkey\" is not an object");
     const std::string hotkeyWhere = where + " hotkey";
-    const auto keyCode =
-        static_cast<quint16>(requireUnsigned(hotkey, "keyCode", 65535, hotkeyWhere));
+    const auto keyCode = static_cast<quint16>(requireUnsigned(hotkey, "keyCode", 65535, hotkeyWhere));
     const quint64 modifiers = requireUnsigned(hotkey, "modifiers", UINT64_MAX, hotkeyWhere);
 
-    const std::optional<CustomAction::InputType> inputType =
-        CustomAction::inputTypeFromRawValue(requireString(object, "inputType", where));
+    const std::optional<CustomAction::InputType> inputType
+        = CustomAction::inputTypeFromRawValue(requireString(object, "inputType", where));
     if (!inputType)
         fail(where + ": \"inputType\" is not a known input type");
 
@@ -153,12 +151,12 @@ CustomAction decodeAction(const Json &object, const std::string &where)
     if (!isDefault.is_boolean())
         fail(where + ": \"isDefault\" is not a boolean");
 
-    return CustomAction { id,
-                          requireString(object, "name", where),
-                          { keyCode, modifiers },
-                          requireString(object, "prompt", where),
-                          *inputType,
-                          isDefault.get<bool>() };
+    return CustomAction {id,
+                         requireString(object, "name", where),
+                         {keyCode, modifiers},
+                         requireString(object, "prompt", where),
+                         *inputType,
+                         isDefault.get<bool>()};
 }
 
 } // namespace
@@ -204,39 +202,30 @@ QString CustomAction::rawValue(InputType inputType)
 
 std::optional<CustomAction::InputType> CustomAction::inputTypeFromRawValue(const QString &rawValue)
 {
-    for (InputType candidate : { InputType::textSelection, InputType::screenCapture }) {
+    for (InputType candidate : {InputType::textSelection, InputType::screenCapture}) {
         if (CustomAction::rawValue(candidate) == rawValue)
             return candidate;
     }
     return std::nullopt;
 }
 
-const QUuid CustomAction::explainTextID { QStringLiteral("00000000-0000-0000-0000-000000000001") };
-const QUuid CustomAction::explainScreenID { QStringLiteral(
-    "00000000-0000-0000-0000-000000000002") };
-const QUuid CustomAction::translateID { QStringLiteral("00000000-0000-0000-0000-000000000003") };
+const QUuid CustomAction::explainTextID {QStringLiteral("00000000-0000-0000-0000-000000000001")};
+const QUuid CustomAction::explainScreenID {QStringLiteral("00000000-0000-0000-0000-000000000002")};
+const QUuid CustomAction::translateID {QStringLiteral("00000000-0000-0000-0000-000000000003")};
 
-const CustomAction CustomAction::defaultExplainText { explainTextID,
-                                                      QStringLiteral("Explain Selected Text"),
-                                                      { 14, optionShift },
-                                                      explainPrompt,
-                                                      InputType::textSelection,
-                                                      true };
+const CustomAction CustomAction::defaultExplainText {
+    explainTextID,  QStringLiteral("Explain Selected Text"), {14, optionShift}, explainPrompt,
+    InputType::textSelection, true};
 const CustomAction CustomAction::defaultExplainScreen {
-    explainScreenID,          QStringLiteral("Explain Screen Region"),
-    { 1, optionShift },       explainPrompt,
-    InputType::screenCapture, true
-};
-const CustomAction CustomAction::defaultTranslate { translateID,
-                                                    QStringLiteral("Translate to English"),
-                                                    { 17, optionShift },
-                                                    translatePrompt,
-                                                    InputType::textSelection,
-                                                    true };
+    explainScreenID, QStringLiteral("Explain Screen Region"), {1, optionShift}, explainPrompt,
+    InputType::screenCapture, true};
+const CustomAction CustomAction::defaultTranslate {
+    translateID,    QStringLiteral("Translate to English"), {17, optionShift}, translatePrompt,
+    InputType::textSelection, true};
 
 QList<CustomAction> CustomAction::defaultActions()
 {
-    return { defaultExplainText, defaultExplainScreen, defaultTranslate };
+    return {defaultExplainText, defaultExplainScreen, defaultTranslate};
 }
 
 QByteArray encodeCustomActions(const QList<CustomAction> &actions)

@@ -17,8 +17,8 @@ constexpr quint64 command = 0x100000;
 } // namespace ModifierFlag
 
 // The only modifier bits that take part in hotkey matching and recording.
-constexpr quint64 hotkeyModifierMask =
-    ModifierFlag::shift | ModifierFlag::control | ModifierFlag::option | ModifierFlag::command;
+constexpr quint64 hotkeyModifierMask = ModifierFlag::shift | ModifierFlag::control
+    | ModifierFlag::option | ModifierFlag::command;
 
 // A named prompt template run on captured text when its global hotkey is pressed.
 struct CustomAction
