@@ -4,6 +4,8 @@
 #include "services/ServiceErrorText.h"
 #include "services/TransportError.h"
 
+#include <algorithm>
+
 namespace {
 
 bool startsWith(QByteArrayView line, QByteArrayView prefix)
@@ -164,12 +166,19 @@ void ChatStreamReader::appendContent(std::string_view content)
         m_tooLong = true;
     }
     m_answerBytes += qsizetype(content.size());
-    // Decoded straight into the answer's own buffer: no temporary text per chunk.
-    const qsizetype oldSize = m_answer.size();
-    m_answer.resize(oldSize + qsizetype(content.size()));
-    const QChar *end = m_toUtf16.appendToBuffer(m_answer.data() + oldSize,
-                                                QByteArrayView(content.data(), content.size()));
-    m_answer.truncate(end - m_answer.constData());
+    // Appended in place, without a temporary text per chunk. Most pieces are ASCII, which
+    // reads the same as Latin-1 and takes Qt's cheaper path.
+    const bool isAscii = std::all_of(content.begin(), content.end(),
+                                     [](char c) { return uchar(c) < 0x80; });
+    if (isAscii) {
+        m_answer.append(QLatin1StringView(content.data(), qsizetype(content.size())));
+    } else {
+        const qsizetype oldSize = m_answer.size();
+        m_answer.resize(oldSize + qsizetype(content.size()));
+        const QChar *end = m_toUtf16.appendToBuffer(
+            m_answer.data() + oldSize, QByteArrayView(content.data(), content.size()));
+        m_answer.truncate(end - m_answer.constData());
+    }
     m_onUpdate(m_answer);
     if (m_tooLong)
         m_stopped = true;
