@@ -157,13 +157,13 @@ void report(benchmark::State &state, const std::string &key, const StreamResult 
     results()[key] = result;
 }
 
-enum class Painting { Excluded, Included };
+enum class Painting { excluded, included };
 
 // Runs the layout requests (the scroll area sizing its widget); with painting, everything else
 // that is due too: the repaint of the scroll area and its scroll bar when a frame is due.
 void settle(Painting painting)
 {
-    if (painting == Painting::Included) {
+    if (painting == Painting::included) {
         QCoreApplication::processEvents();
         return;
     }
@@ -213,7 +213,7 @@ void rebuiltView(benchmark::State &state, const char *key, qsizetype characters,
         PopupScroll popup;
         report(state, key, stream(answer, stride, [&](const QString &text) {
                    popup.view->setMarkdown(QString());
-                   popup.show(text, Painting::Excluded);
+                   popup.show(text, Painting::excluded);
                }));
     }
 }
@@ -231,7 +231,7 @@ void naiveTextBrowser(benchmark::State &state, const char *key, qsizetype charac
                    // The browser lays out lazily; make it lay out the whole text, as ours does.
                    QTextDocument *document = browser.document();
                    document->documentLayout()->blockBoundingRect(document->lastBlock());
-                   settle(Painting::Excluded);
+                   settle(Painting::excluded);
                    browser.verticalScrollBar()->setValue(browser.verticalScrollBar()->maximum());
                }));
     }
@@ -255,7 +255,7 @@ constexpr qsizetype shortAnswer = 2500; // about 500 tokens
 constexpr qsizetype longAnswer = 25000; // about 5,000 tokens
 constexpr int longSampling = 50; // the quadratic renderings see every 50th piece of the long one
 
-BENCHMARK_CAPTURE(incrementalView, tokens500, "incremental500", shortAnswer, Painting::Excluded)
+BENCHMARK_CAPTURE(incrementalView, tokens500, "incremental500", shortAnswer, Painting::excluded)
     ->UseManualTime()
     ->Iterations(3);
 BENCHMARK_CAPTURE(rebuiltView, tokens500, "rebuilt500", shortAnswer, 1)
@@ -264,7 +264,7 @@ BENCHMARK_CAPTURE(rebuiltView, tokens500, "rebuilt500", shortAnswer, 1)
 BENCHMARK_CAPTURE(naiveTextBrowser, tokens500, "naive500", shortAnswer, 1)
     ->UseManualTime()
     ->Iterations(1);
-BENCHMARK_CAPTURE(incrementalView, tokens5000, "incremental5000", longAnswer, Painting::Excluded)
+BENCHMARK_CAPTURE(incrementalView, tokens5000, "incremental5000", longAnswer, Painting::excluded)
     ->UseManualTime()
     ->Iterations(1);
 BENCHMARK_CAPTURE(rebuiltView, tokens5000_sampled, "rebuilt5000", longAnswer, longSampling)
@@ -275,10 +275,10 @@ BENCHMARK_CAPTURE(naiveTextBrowser, tokens5000_sampled, "naive5000", longAnswer,
     ->Iterations(1);
 // The same streams with painting as it falls due; most of it is the scroll area and its scroll
 // bar, which the popup repaints at most once a frame.
-BENCHMARK_CAPTURE(incrementalView, tokens500_painted, "paint500", shortAnswer, Painting::Included)
+BENCHMARK_CAPTURE(incrementalView, tokens500_painted, "paint500", shortAnswer, Painting::included)
     ->UseManualTime()
     ->Iterations(1);
-BENCHMARK_CAPTURE(incrementalView, tokens5000_painted, "paint5000", longAnswer, Painting::Included)
+BENCHMARK_CAPTURE(incrementalView, tokens5000_painted, "paint5000", longAnswer, Painting::included)
     ->UseManualTime()
     ->Iterations(1);
 BENCHMARK_CAPTURE(parseOnly, full_tokens5000, "parseFull5000", longAnswer, false)

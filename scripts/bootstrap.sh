@@ -11,12 +11,12 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-keysyms1-dev
   libxkbcommon-x11-dev
   qtkeychain-qt6-dev libsecret-1-0
-  libtesseract-dev libleptonica-dev tesseract-ocr-eng
+  libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr
   libmd4c-dev libicu-dev nlohmann-json3-dev libsimdjson-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   xvfb openbox xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
-  python3 openssl imagemagick
+  python3 openssl imagemagick strace
 )
 
 missing=()

@@ -2,15 +2,15 @@
 
 #include "models/BrimlarkError.h"
 #include "models/OpenAIRequest.h"
-#include "services/ClipboardManager.h"
 #include "services/KeychainManager.h"
 #include "services/OpenAIAPIService.h"
 #include "utilities/FailureMessage.h"
 #include "views/popup/ExplanationPopupController.h"
 
-ActionRun::ActionRun(CustomAction action, Services services, QObject *parent)
+ActionRun::ActionRun(CustomAction action, TextSource source, Services services, QObject *parent)
     : QObject(parent)
     , m_action(std::move(action))
+    , m_source(std::move(source))
     , m_services(services)
 { }
 
@@ -21,13 +21,12 @@ QString ActionRun::fillPrompt(const QString &prompt, const QString &text)
 
 void ActionRun::start()
 {
-    m_services.clipboard.captureSelectedText(m_cancellation,
-                                             [this](const QString &text, std::exception_ptr error) {
-                                                 if (error)
-                                                     fail(error);
-                                                 else
-                                                     streamAnswer(text);
-                                             });
+    m_source(m_cancellation, [this](const QString &text, std::exception_ptr error) {
+        if (error)
+            fail(error);
+        else
+            streamAnswer(text);
+    });
 }
 
 void ActionRun::cancel()
@@ -40,7 +39,7 @@ void ActionRun::streamAnswer(const QString &capturedText)
     if (isCancelled())
         return fail(std::make_exception_ptr(CancelledError()));
     m_capturedText = capturedText;
-    m_services.popup.updateContent(m_capturedText, std::nullopt, true, std::nullopt);
+    m_services.popup.updateContent({ .originalText = m_capturedText, .isLoading = true });
     m_answer.clear();
 
     const std::optional<QString> apiKey = m_services.keychain.getAPIKey();
@@ -60,7 +59,9 @@ void ActionRun::streamAnswer(const QString &capturedText)
                   if (isCancelled())
                       return;
                   m_answer = answerSoFar;
-                  m_services.popup.updateContent(m_capturedText, m_answer, true, std::nullopt);
+                  m_services.popup.updateContent({ .originalText = m_capturedText,
+                                                   .explanation = m_answer,
+                                                   .isLoading = true });
               },
           .onReasoning = {},
           .onFinished =
@@ -68,7 +69,8 @@ void ActionRun::streamAnswer(const QString &capturedText)
                   if (error)
                       return fail(error);
                   if (!isCancelled())
-                      m_services.popup.updateContent(m_capturedText, m_answer, false, std::nullopt);
+                      m_services.popup.updateContent(
+                          { .originalText = m_capturedText, .explanation = m_answer });
                   finish();
               } });
 }
@@ -77,7 +79,7 @@ void ActionRun::fail(std::exception_ptr error)
 {
     // Whatever a cancelled run fails with (an aborted transfer, a wait cut short), it stays silent.
     if (!isCancelled() && !isCancellation(error))
-        m_services.popup.updateContent(QString(), std::nullopt, false, failureMessage(error));
+        m_services.popup.updateContent({ .error = failureMessage(error) });
     finish();
 }
 

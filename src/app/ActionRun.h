@@ -7,27 +7,32 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
-class ClipboardManager;
 class ExplanationPopupController;
 class KeychainManager;
 class OpenAIAPIService;
 
-// One run of a text action: capture the selection, fill the prompt, stream the answer into the
-// popup. A cancelled run makes no further popup call, not even a final update already on its way.
+// One run of an action: obtain its text (the selection, or the text read from a screen region),
+// fill the prompt, stream the answer into the popup. A cancelled run makes no further popup call,
+// not even a final update already on its way.
 class ActionRun : public QObject
 {
     Q_OBJECT
 public:
+    // Delivers the run's text, or a failure, once and on the main thread; it stops early when
+    // the token is cancelled.
+    using TextSource = std::function<void(
+        const CancellationToken &, std::function<void(const QString &, std::exception_ptr)>)>;
+
     struct Services
     {
-        ClipboardManager &clipboard;
         KeychainManager &keychain;
         OpenAIAPIService &chat;
         ExplanationPopupController &popup;
     };
 
-    ActionRun(CustomAction action, Services services, QObject *parent = nullptr);
+    ActionRun(CustomAction action, TextSource source, Services services, QObject *parent = nullptr);
 
     void start();
     void cancel();
@@ -45,6 +50,7 @@ private:
     void finish();
 
     const CustomAction m_action;
+    TextSource m_source;
     Services m_services;
     CancellationToken m_cancellation;
     QString m_capturedText;

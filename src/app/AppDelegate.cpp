@@ -1,10 +1,14 @@
 #include "app/AppDelegate.h"
 
 #include "app/ActionRun.h"
+#include "app/FollowUpChatClient.h"
+#include "app/FollowUpRun.h"
+#include "app/RunTextSources.h"
 #include "platform/AccessibilityTrust.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/KeychainManager.h"
+#include "services/ScreenCaptureManager.h"
 #include "views/popup/ExplanationPopupController.h"
 
 #include <QMessageBox>
@@ -19,7 +23,10 @@ constexpr auto accessibilityAlertDelay = 1000ms;
 AppDelegate::AppDelegate(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-{ }
+{
+    connect(&m_services.popup, &ExplanationPopupController::followUpAsked, this,
+            &AppDelegate::askFollowUp);
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -58,7 +65,10 @@ void AppDelegate::triggerAction(const CustomAction &action)
         triggerActionWithText(action);
         break;
     case CustomAction::InputType::screenCapture:
-        showError(QStringLiteral("Screen capture actions are not available in this version yet."));
+        if (m_services.screenCapture.canCaptureScreen())
+            triggerActionWithOCR(action);
+        else
+            showScreenRecordingAlert();
         break;
     }
 }
@@ -70,11 +80,31 @@ void AppDelegate::triggerActionWithText(const CustomAction &action)
         return;
     }
     cancelCurrentRun();
-    m_services.popup.show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
+    m_services.popup.show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
+    startRun(action, RunTextSources::selectedText(m_services.clipboard));
+}
 
-    auto *run = new ActionRun(
-        action, { m_services.clipboard, m_services.keychain, m_services.chat, m_services.popup },
-        this);
+void AppDelegate::triggerActionWithOCR(const CustomAction &action)
+{
+    // The old run stops before the user starts drawing; the new one starts once a region is drawn.
+    cancelCurrentRun();
+    QPointer<AppDelegate> delegate(this);
+    m_services.screenCapture.captureRegion([delegate, action](std::optional<QImage> image) {
+        if (!delegate || !image)
+            return;
+        delegate->m_services.popup.show(
+            { .originalText = QStringLiteral("Extracting text from image..."), .isLoading = true });
+        delegate->startRun(action,
+                           RunTextSources::recognizedText(delegate->m_services.ocr,
+                                                          delegate->m_services.pasteboard,
+                                                          std::move(*image)));
+    });
+}
+
+void AppDelegate::startRun(const CustomAction &action, ActionRun::TextSource source)
+{
+    auto *run = new ActionRun(action, std::move(source),
+                              { m_services.keychain, m_services.chat, m_services.popup }, this);
     connect(run, &ActionRun::finished, run, &QObject::deleteLater);
     m_currentStreamingTask = run;
     run->start();
@@ -87,9 +117,18 @@ void AppDelegate::cancelCurrentRun()
     m_currentStreamingTask.clear();
 }
 
+void AppDelegate::askFollowUp(const QString &question)
+{
+    auto *run =
+        new FollowUpRun(FollowUpChatClient::fromServices(m_services.chat, m_services.keychain),
+                        m_services.popup.popupState(), this);
+    connect(run, &FollowUpRun::finished, run, &QObject::deleteLater);
+    run->start(question);
+}
+
 void AppDelegate::showError(const QString &message)
 {
-    m_services.popup.show(QString(), std::nullopt, false, message);
+    m_services.popup.show({ .error = message });
 }
 
 void AppDelegate::checkAccessibilityPermission()
@@ -108,6 +147,17 @@ void AppDelegate::showAccessibilityAlert()
                                      "see its hotkeys. Please log in to an X11 session (for "
                                      "example \"GNOME on Xorg\" on the login screen) and start "
                                      "Brimlark again."),
+                      QMessageBox::Ok);
+    alert.exec();
+}
+
+void AppDelegate::showScreenRecordingAlert()
+{
+    // Reading the screen needs an X11 display; a Wayland session keeps it from other programs.
+    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Screen Recording Permission Required"),
+                      QStringLiteral("Brimlark needs an X11 session to capture screen regions for "
+                                     "OCR. Please log in to an X11 session (for example \"GNOME "
+                                     "on Xorg\" on the login screen) and start Brimlark again."),
                       QMessageBox::Ok);
     alert.exec();
 }

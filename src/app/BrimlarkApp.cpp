@@ -2,12 +2,15 @@
 
 #include "app/AppDelegate.h"
 #include "platform/PlatformServices.h"
+#include "platform/ScreenCapture.h"
 #include "services/ClipboardManager.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/KeychainManager.h"
+#include "services/OCRManager.h"
 #include "services/OpenAIAPIService.h"
 #include "services/OpenAIEndpointConfiguration.h"
+#include "services/ScreenCaptureManager.h"
 #include "services/SettingsFile.h"
 #include "views/popup/ExplanationPopupController.h"
 
@@ -28,12 +31,14 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           m_platform.frontApplication()))
     , m_hotkeyManager(std::make_unique<HotkeyManager>(
           *m_customActionManager, m_platform.eventMonitors(), m_platform.hotkeyGrabs()))
-    , m_popupController(std::make_unique<ExplanationPopupController>(
-          m_platform.eventMonitors(), m_platform.pointerPosition(), *m_openAIAPIService,
-          *m_keychainManager))
+    , m_popupController(std::make_unique<ExplanationPopupController>(m_platform.eventMonitors(),
+                                                                     m_platform.pointerPosition()))
+    , m_screenCaptureManager(std::make_unique<ScreenCaptureManager>(m_platform.screenCapture()))
+    , m_ocrManager(std::make_unique<OCRManager>(*m_settings))
     , m_delegate(std::make_unique<AppDelegate>(AppDelegate::Services {
           *m_customActionManager, *m_hotkeyManager, *m_keychainManager, *m_clipboardManager,
-          *m_openAIAPIService, *m_popupController, m_platform.accessibilityTrust() }))
+          *m_openAIAPIService, *m_popupController, m_platform.accessibilityTrust(),
+          *m_screenCaptureManager, *m_ocrManager, m_platform.pasteboard() }))
 {
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     Q_ASSERT(!liveInstance);
@@ -89,4 +94,14 @@ HotkeyManager &HotkeyManager::shared()
 ExplanationPopupController &ExplanationPopupController::shared()
 {
     return BrimlarkApp::instance().explanationPopupController();
+}
+
+ScreenCaptureManager &ScreenCaptureManager::shared()
+{
+    return BrimlarkApp::instance().screenCaptureManager();
+}
+
+OCRManager &OCRManager::shared()
+{
+    return BrimlarkApp::instance().ocrManager();
 }

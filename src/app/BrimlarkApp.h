@@ -10,6 +10,8 @@ class CustomActionManager;
 class ExplanationPopupController;
 class HotkeyManager;
 class KeychainManager;
+class OCRManager;
+class ScreenCaptureManager;
 class OpenAIAPIService;
 class PlatformServices;
 class SettingsFile;
@@ -40,6 +42,8 @@ public:
     ClipboardManager &clipboardManager() { return *m_clipboardManager; }
     HotkeyManager &hotkeyManager() { return *m_hotkeyManager; }
     ExplanationPopupController &explanationPopupController() { return *m_popupController; }
+    ScreenCaptureManager &screenCaptureManager() { return *m_screenCaptureManager; }
+    OCRManager &ocrManager() { return *m_ocrManager; }
     AppDelegate &delegate() { return *m_delegate; }
 
 private:
@@ -51,5 +55,7 @@ private:
     std::unique_ptr<ClipboardManager> m_clipboardManager;
     std::unique_ptr<HotkeyManager> m_hotkeyManager;
     std::unique_ptr<ExplanationPopupController> m_popupController;
+    std::unique_ptr<ScreenCaptureManager> m_screenCaptureManager;
+    std::unique_ptr<OCRManager> m_ocrManager;
     std::unique_ptr<AppDelegate> m_delegate;
 };

@@ -36,6 +36,8 @@ QString BrimlarkError::errorDescription() const
     case Kind::accessibilityNotGranted:
         return QStringLiteral("Accessibility permission required. Please grant access in System "
                               "Settings > Privacy & Security > Accessibility.");
+    case Kind::keysHeld:
+        return QStringLiteral("Keys are still held down. Release all keys and try again.");
     }
     Q_UNREACHABLE();
 }

@@ -18,6 +18,8 @@ public:
         clipboardEmpty,
         invalidResponse,
         accessibilityNotGranted,
+        // The user kept holding keys, so no copy shortcut could be sent without mixing with them.
+        keysHeld,
     };
 
     // `underlyingDescription` is the human-readable description of the wrapped error.
@@ -32,6 +34,7 @@ public:
     {
         return BrimlarkError(Kind::accessibilityNotGranted);
     }
+    static BrimlarkError keysHeld() { return BrimlarkError(Kind::keysHeld); }
 
     Kind kind() const { return m_kind; }
     QString payload() const { return m_payload; }

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -20,59 +19,6 @@ const QString translatePrompt = QStringLiteral(
     "explanations, no notes, just the translated text.\n\nText: {text}");
 
 constexpr quint64 optionShift = ModifierFlag::option | ModifierFlag::shift;
-
-struct KeyName
-{
-    quint16 keyCode;
-    const char16_t *symbol;
-    const char16_t *word; // null: the symbol is also the word
-};
-
-constexpr std::array<KeyName, 56> keyNames = {{
-    {0, u"A", nullptr},    {1, u"S", nullptr},        {2, u"D", nullptr},
-    {3, u"F", nullptr},    {4, u"H", nullptr},        {5, u"G", nullptr},
-    {6, u"Z", nullptr},    {7, u"X", nullptr},        {8, u"C", nullptr},
-    {9, u"V", nullptr},    {11, u"B", nullptr},       {12, u"Q", nullptr},
-    {13, u"W", nullptr},   {14, u"E", nullptr},       {15, u"R", nullptr},
-    {16, u"Y", nullptr},   {17, u"T", nullptr},       {18, u"1", nullptr},
-    {19, u"2", nullptr},   {20, u"3", nullptr},       {21, u"4", nullptr},
-    {22, u"6", nullptr},   {23, u"5", nullptr},       {24, u"=", nullptr},
-    {25, u"9", nullptr},   {26, u"7", nullptr},       {27, u"-", nullptr},
-    {28, u"8", nullptr},   {29, u"0", nullptr},       {30, u"]", nullptr},
-    {31, u"O", nullptr},   {32, u"U", nullptr},       {33, u"[", nullptr},
-    {34, u"I", nullptr},   {35, u"P", nullptr},       {36, u"\u23CE", u"Return"},
-    {37, u"L", nullptr},   {38, u"J", nullptr},       {39, u"'", nullptr},
-    {40, u"K", nullptr},   {41, u";", nullptr},       {42, u"\\", nullptr},
-    {43, u",", nullptr},   {44, u"/", nullptr},       {45, u"N", nullptr},
-    {46, u"M", nullptr},   {47, u".", nullptr},       {48, u"\u21E5", u"Tab"},
-    {49, u"\u2423", u"Space"}, {50, u"`", nullptr},   {51, u"\u232B", u"Backspace"},
-    {53, u"\u238B", u"Escape"}, {123, u"\u2190", u"Left"}, {124, u"\u2192", u"Right"},
-    {125, u"\u2193", u"Down"}, {126, u"\u2191", u"Up"},
-}};
-
-const KeyName *findKey(quint16 keyCode)
-{
-    for (const KeyName &key : keyNames) {
-        if (key.keyCode == keyCode)
-            return &key;
-    }
-    return nullptr;
-}
-
-struct ModifierName
-{
-    quint64 flag;
-    const char16_t *symbol;
-    const char16_t *word;
-};
-
-// Display order: Control, Option, Shift, Command, whatever order the keys were pressed in.
-constexpr std::array<ModifierName, 4> modifierNames = {{
-    {ModifierFlag::control, u"\u2303", u"Ctrl"},
-    {ModifierFlag::option, u"\u2325", u"Alt"},
-    {ModifierFlag::shift, u"\u21E7", u"Shift"},
-    {ModifierFlag::command, u"\u2318", u"Super"},
-}};
 
 using Json = nlohmann::json;
 
@@ -161,34 +107,6 @@ CustomAction decodeAction(const Json &object, const std::string &where)
 
 } // namespace
 
-QString CustomAction::HotkeyCombo::keyCodeToString(quint16 keyCode)
-{
-    const KeyName *key = findKey(keyCode);
-    return key ? QString::fromUtf16(key->symbol) : QStringLiteral("?");
-}
-
-QString CustomAction::HotkeyCombo::displayString() const
-{
-    QString text;
-    for (const ModifierName &modifier : modifierNames) {
-        if (modifiers & modifier.flag)
-            text += QString::fromUtf16(modifier.symbol);
-    }
-    return text + keyCodeToString(keyCode);
-}
-
-QString CustomAction::HotkeyCombo::linuxDisplayString() const
-{
-    QStringList parts;
-    for (const ModifierName &modifier : modifierNames) {
-        if (modifiers & modifier.flag)
-            parts << QString::fromUtf16(modifier.word);
-    }
-    const KeyName *key = findKey(keyCode);
-    parts << (key ? QString::fromUtf16(key->word ? key->word : key->symbol) : QStringLiteral("?"));
-    return parts.join(QLatin1Char('+'));
-}
-
 QString CustomAction::rawValue(InputType inputType)
 {
     switch (inputType) {
@@ -214,13 +132,13 @@ const QUuid CustomAction::explainScreenID {QStringLiteral("00000000-0000-0000-00
 const QUuid CustomAction::translateID {QStringLiteral("00000000-0000-0000-0000-000000000003")};
 
 const CustomAction CustomAction::defaultExplainText {
-    explainTextID,  QStringLiteral("Explain Selected Text"), {14, optionShift}, explainPrompt,
+    explainTextID,  QStringLiteral("Explain Selected Text"), {KeyCode::e, optionShift}, explainPrompt,
     InputType::textSelection, true};
 const CustomAction CustomAction::defaultExplainScreen {
-    explainScreenID, QStringLiteral("Explain Screen Region"), {1, optionShift}, explainPrompt,
+    explainScreenID, QStringLiteral("Explain Screen Region"), {KeyCode::s, optionShift}, explainPrompt,
     InputType::screenCapture, true};
 const CustomAction CustomAction::defaultTranslate {
-    translateID,    QStringLiteral("Translate to English"), {17, optionShift}, translatePrompt,
+    translateID,    QStringLiteral("Translate to English"), {KeyCode::t, optionShift}, translatePrompt,
     InputType::textSelection, true};
 
 QList<CustomAction> CustomAction::defaultActions()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/HotkeyCombo.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -7,38 +9,10 @@
 
 #include <optional>
 
-// Bit values of the modifier-flag word stored with every hotkey.
-namespace ModifierFlag {
-constexpr quint64 capsLock = 0x10000;
-constexpr quint64 shift = 0x20000;
-constexpr quint64 control = 0x40000;
-constexpr quint64 option = 0x80000;
-constexpr quint64 command = 0x100000;
-} // namespace ModifierFlag
-
-// The only modifier bits that take part in hotkey matching and recording.
-constexpr quint64 hotkeyModifierMask = ModifierFlag::shift | ModifierFlag::control
-    | ModifierFlag::option | ModifierFlag::command;
-
 // A named prompt template run on captured text when its global hotkey is pressed.
 struct CustomAction
 {
-    // `keyCode` names a key position on an ANSI keyboard (the key-code space stays the same on
-    // every platform so stored actions remain portable); `modifiers` is a raw flag word.
-    struct HotkeyCombo
-    {
-        quint16 keyCode;
-        quint64 modifiers;
-
-        // The symbol form, e.g. "⌥⇧E": Control, Option, Shift, Command, then the key.
-        QString displayString() const;
-        // The same combination in words, e.g. "Alt+Shift+E", for tooltips and messages.
-        QString linuxDisplayString() const;
-
-        friend bool operator==(const HotkeyCombo &, const HotkeyCombo &) = default;
-
-        static QString keyCodeToString(quint16 keyCode);
-    };
+    using HotkeyCombo = ::HotkeyCombo;
 
     enum class InputType {
         textSelection,

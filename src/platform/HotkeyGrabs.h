@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/CustomAction.h"
+#include "models/HotkeyCombo.h"
 #include "platform/InputEvent.h"
 
 #include <QList>
@@ -20,8 +20,7 @@ public:
     virtual bool isAvailable() const = 0;
     // Makes `combos` the grabbed set: grabs what is new and releases what is gone. Returns the
     // combinations another application already holds; they stay ungrabbed.
-    virtual QList<CustomAction::HotkeyCombo>
-    setGrabs(const QList<CustomAction::HotkeyCombo> &combos) = 0;
+    virtual QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &combos) = 0;
     // Receives every press of a grabbed combination (auto-repeat included), on the main thread.
     virtual void setPressHandler(PressHandler handler) = 0;
 };

@@ -8,10 +8,10 @@
 // ANSI key-code space, so stored actions mean the same physical key on every layout.
 namespace KeyCodeMapping {
 
-// The key code reported for a key that has no place in the ANSI key-code space.
-constexpr quint16 unknownKeyCode = 0xFFFF;
-
 std::optional<quint16> keyCodeFromEvdev(int evdevCode);
 std::optional<int> evdevFromKeyCode(quint16 keyCode);
+// For key events that carry no native scan code (synthesised by Qt itself or by tests);
+// KeyCode::unknown for keys without a place.
+quint16 keyCodeFromQtKey(int qtKey);
 
 } // namespace KeyCodeMapping

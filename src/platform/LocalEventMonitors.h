@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/EventMonitors.h"
+#include "platform/MonitorRegistry.h"
 
 #include <QObject>
-
-#include <map>
 
 class QKeyEvent;
 
@@ -29,12 +28,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Monitor
-    {
-        quint64 mask;
-        EventMonitors::LocalHandler handler;
-    };
-
-    // Ordered by token, i.e. by installation.
-    std::map<MonitorToken, Monitor> m_monitors;
+    MonitorRegistry<EventMonitors::LocalHandler> m_monitors;
 };

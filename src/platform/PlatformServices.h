@@ -11,6 +11,7 @@ class FrontApplication;
 class HotkeyGrabs;
 class Pasteboard;
 class PointerPosition;
+class ScreenCapture;
 class SyntheticKeyboard;
 
 // The platform services of one backend. The backend is picked once, at run time.
@@ -27,6 +28,7 @@ public:
     virtual HotkeyGrabs &hotkeyGrabs() = 0;
     virtual Pasteboard &pasteboard() = 0;
     virtual PointerPosition &pointerPosition() = 0;
+    virtual ScreenCapture &screenCapture() = 0;
     virtual SyntheticKeyboard &syntheticKeyboard() = 0;
 
     // X11 when Qt runs on an X display that has what the backend needs, otherwise the null

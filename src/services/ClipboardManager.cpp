@@ -2,6 +2,9 @@
 
 #include "services/SelectionCapture.h"
 
+#include <QPointer>
+#include <QTimer>
+
 namespace {
 
 // WM_CLASS names (compared in lower case) of terminal emulators whose copy shortcut is
@@ -70,10 +73,34 @@ ClipboardManager::ClipboardManager(AccessibilityTrust &accessibilityTrust, Paste
 
 void ClipboardManager::captureSelectedText(const CancellationToken &token, Completion completion)
 {
-    auto *capture =
-        new SelectionCapture(SelectionCapture::Platform { m_accessibilityTrust, m_pasteboard,
-                                                          m_keyboard, m_frontApplication },
-                             token, std::move(completion), this);
+    m_waiting.push_back(Request { token, std::move(completion) });
+    if (!m_isCapturing) {
+        m_isCapturing = true;
+        QTimer::singleShot(0, this, &ClipboardManager::startNext);
+    }
+}
+
+void ClipboardManager::startNext()
+{
+    if (m_waiting.empty()) {
+        m_isCapturing = false;
+        return;
+    }
+    Request request = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    const QPointer<ClipboardManager> self(this);
+    auto *capture = new SelectionCapture(
+        SelectionCapture::Platform { m_accessibilityTrust, m_pasteboard, m_keyboard,
+                                     m_frontApplication },
+        request.token,
+        [self, completion = std::move(request.completion)](const QString &text,
+                                                           std::exception_ptr error) {
+            if (completion)
+                completion(text, error);
+            if (self)
+                self->startNext();
+        },
+        this);
     capture->start();
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <deque>
 #include <exception>
 #include <functional>
 
@@ -39,8 +40,9 @@ public:
     };
 
     static constexpr std::chrono::milliseconds copyWait { 150 };
-    // The user is still holding the hotkey when the capture starts.
-    static constexpr std::chrono::milliseconds keyReleaseTimeout { 1000 };
+    // The user is still holding the hotkey when the capture starts; after this long with a key
+    // still down the capture fails with keysHeld.
+    static constexpr std::chrono::milliseconds keyReleaseTimeout { 2000 };
     static constexpr std::chrono::milliseconds keyReleasePollInterval { 10 };
     // Some browsers ignore a key press of zero length.
     static constexpr std::chrono::milliseconds copyKeyHoldTime { 40 };
@@ -53,14 +55,26 @@ public:
     static ClipboardManager &shared();
 
     // Asynchronous; `completion` runs once, on the main thread, never inside this call.
+    // Captures run one after the other, each from its save to its restore: one that is asked
+    // for while another runs (or a cancelled one still restores) starts when that has ended.
     void captureSelectedText(const CancellationToken &token, Completion completion);
 
     // The copy command for a focused window of this WM_CLASS (instance and class).
     static CopyCommand copyCommandFor(const QStringList &windowClass);
 
 private:
+    struct Request
+    {
+        CancellationToken token;
+        Completion completion;
+    };
+
+    void startNext();
+
     AccessibilityTrust &m_accessibilityTrust;
     Pasteboard &m_pasteboard;
     SyntheticKeyboard &m_keyboard;
     FrontApplication &m_frontApplication;
+    std::deque<Request> m_waiting;
+    bool m_isCapturing = false;
 };

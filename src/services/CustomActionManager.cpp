@@ -36,16 +36,42 @@ std::set<QUuid> defaultFlaggedIDs(const QList<CustomAction> &actions)
     return ids;
 }
 
+// Several actions with one identifier come from two starts that seeded the defaults at once,
+// or a crash between the writes of one start: the later ones are dropped. A later one that
+// differs (an edited copy of a default, say) becomes an action of its own with a new identifier
+// rather than being lost.
+QList<CustomAction> withUniqueIDs(const QList<CustomAction> &actions)
+{
+    QList<CustomAction> unique;
+    std::set<QUuid> ids;
+    for (CustomAction action : actions) {
+        if (ids.contains(action.id)) {
+            const bool copy = std::any_of(unique.cbegin(), unique.cend(),
+                                          [&](const CustomAction &kept) { return kept == action; });
+            if (copy)
+                continue;
+            action.id = QUuid::createUuid();
+        }
+        ids.insert(action.id);
+        unique.append(action);
+    }
+    return unique;
+}
+
 } // namespace
 
 CustomActionManager::CustomActionManager(PreferencesStore &preferences, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
 {
-    // Seeding must see the loaded list, and the prompt update the seeded one.
-    loadActions();
-    initializeDefaultActionsIfNeeded();
-    migrateDefaultPromptsIfNeeded();
+    // Seeding must see the loaded list, and the prompt update the seeded one. One update: the
+    // list and both flags reach the store together, so neither a crash nor a second instance
+    // starting at the same time can see the defaults without the flag that says they are there.
+    m_preferences.update([this] {
+        loadActions();
+        initializeDefaultActionsIfNeeded();
+        migrateDefaultPromptsIfNeeded();
+    });
 }
 
 bool CustomActionManager::hasMissingDefaultActions() const
@@ -143,7 +169,7 @@ void CustomActionManager::loadActions()
     if (!stored)
         return;
     try {
-        setActions(decodeCustomActions(*stored));
+        setActions(withUniqueIDs(decodeCustomActions(*stored)));
     } catch (const std::exception &error) {
         // The stored bytes stay as they are until the next save replaces them.
         logLine(QStringLiteral("Failed to load custom actions: ")
@@ -155,8 +181,8 @@ void CustomActionManager::initializeDefaultActionsIfNeeded()
 {
     if (m_preferences.boolValue(hasInitializedKey))
         return;
-    // No check for defaults already present: the fresh copies simply come first.
-    setActions(CustomAction::defaultActions() + m_actions);
+    // The fresh copies come first; a stored copy of a default is kept only where it differs.
+    setActions(withUniqueIDs(CustomAction::defaultActions() + m_actions));
     saveActions();
     m_preferences.setBoolValue(hasInitializedKey, true);
 }

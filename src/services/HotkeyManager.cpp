@@ -80,11 +80,11 @@ void HotkeyManager::stopMonitoring()
 
 void HotkeyManager::syncGrabs()
 {
-    QList<CustomAction::HotkeyCombo> combos;
+    QList<HotkeyCombo> combos;
     for (const CustomAction &action : m_actionManager.actions())
         combos << action.hotkey;
-    const QList<CustomAction::HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(combos);
-    for (const CustomAction::HotkeyCombo &combo : taken) {
+    const QList<HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(combos);
+    for (const HotkeyCombo &combo : taken) {
         const QPair<quint16, quint64> key(combo.keyCode, combo.modifiers & hotkeyModifierMask);
         if (m_reportedTaken.contains(key))
             continue;

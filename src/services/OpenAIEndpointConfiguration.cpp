@@ -1,12 +1,13 @@
 #include "services/OpenAIEndpointConfiguration.h"
 
+#include "services/DurableFile.h"
 #include "services/PreferencesStore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHostAddress>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 using Configuration = OpenAIEndpointConfiguration;
 
 const QString chatCompletionsPath = QStringLiteral("/chat/completions");
+// The system's whole CA bundle is about 200 KiB.
+constexpr qint64 maximumCaFileSize = 4 * 1024 * 1024;
 
 bool isLoopbackHost(const QString &host)
 {
@@ -59,10 +62,12 @@ QString applyCaCertificates(const QString &value, Configuration &configuration)
         path = QDir::homePath() + path.mid(1);
     if (!QDir::isAbsolutePath(path))
         return QStringLiteral("it must be the absolute path of a PEM file.");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read %1: %2.").arg(path, file.errorString());
-    const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll());
+    const DurableFile::ReadResult file = DurableFile::read(path, maximumCaFileSize);
+    if (!file.exists)
+        return QStringLiteral("cannot read %1: %2.").arg(path, qt_error_string(ENOENT));
+    if (!file.error.isEmpty())
+        return QStringLiteral("cannot read %1: %2.").arg(path, file.error);
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.content);
     if (certificates.isEmpty())
         return QStringLiteral("%1 holds no PEM certificate.").arg(path);
     configuration.extraCaCertificates = certificates;
@@ -105,6 +110,14 @@ OpenAIEndpointConfiguration
 OpenAIEndpointConfiguration::fromPreferences(const PreferencesStore &preferences)
 {
     Configuration configuration;
+    // Defaults in place of settings that exist but cannot be read would send the text to
+    // whichever service is the default, not to the one the user chose. The store reported it.
+    if (const QString readError = preferences.readError(); !readError.isEmpty()) {
+        configuration.problem = readError
+            + QStringLiteral(" Nothing is sent to any chat service until Brimlark can read it: "
+                             "correct the file, then start Brimlark again.");
+        return configuration;
+    }
     QStringList problems;
     for (const StringSetting &setting : settings) {
         const QString key = QString::fromLatin1(setting.key);

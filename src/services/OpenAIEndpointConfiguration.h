@@ -30,6 +30,7 @@ struct OpenAIEndpointConfiguration
     bool isUsable() const { return problem.isEmpty(); }
 
     // Reads the settings; a bad value is reported in `problem` (and in one line on standard
-    // output), never silently replaced by the default.
+    // output), never silently replaced by the default. So is a store that could not be read at
+    // all: then no default applies either.
     static OpenAIEndpointConfiguration fromPreferences(const PreferencesStore &preferences);
 };

@@ -1,7 +1,7 @@
 #include "services/SelectionCapture.h"
 
 #include "models/BrimlarkError.h"
-#include "models/CustomAction.h"
+#include "models/HotkeyCombo.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/FrontApplication.h"
 #include "platform/SyntheticKeyboard.h"
@@ -9,8 +9,6 @@
 #include <QPointer>
 
 namespace {
-
-constexpr quint16 cKeyCode = 8;
 
 quint64 modifiersOf(ClipboardManager::CopyCommand command)
 {
@@ -67,29 +65,23 @@ void SelectionCapture::onSaved(Pasteboard::Contents contents)
     m_stage = Stage::waitingForKeyRelease;
     m_keyReleaseClock.start();
     disconnect(&m_timer, nullptr, this, nullptr);
-    connect(&m_timer, &QTimer::timeout, this, &SelectionCapture::pollKeyRelease);
-    pollKeyRelease();
-}
-
-void SelectionCapture::pollKeyRelease()
-{
-    // The application would see the hotkey's modifiers together with the copy shortcut (and
-    // while the hotkey's key is down, its grab takes every key): wait until the user has let go,
-    // and let go of what is still held after that.
-    if (m_platform.keyboard.isAnyKeyHeld()) {
-        if (m_keyReleaseClock.elapsed() < ClipboardManager::keyReleaseTimeout.count()) {
-            m_timer.start(ClipboardManager::keyReleasePollInterval);
-            return;
-        }
-        m_platform.keyboard.releaseHeldKeys();
-    }
+    connect(&m_timer, &QTimer::timeout, this, &SelectionCapture::pressCopyKey);
     pressCopyKey();
 }
 
 void SelectionCapture::pressCopyKey()
 {
+    // The user is mostly still holding the hotkey: the application would see its modifiers
+    // together with the copy shortcut (and while its key is down, its grab takes every key).
+    // So the shortcut goes out only once every key has been let go.
+    if (!m_platform.keyboard.pressKeyAlone(KeyCode::c, modifiersOf(m_copyCommand))) {
+        if (m_keyReleaseClock.elapsed() < ClipboardManager::keyReleaseTimeout.count())
+            m_timer.start(ClipboardManager::keyReleasePollInterval);
+        else
+            finish({}, std::make_exception_ptr(BrimlarkError::keysHeld()));
+        return;
+    }
     m_stage = Stage::holdingCopyKey;
-    m_platform.keyboard.pressKey(cKeyCode, modifiersOf(m_copyCommand));
     m_isCopyKeyDown = true;
     disconnect(&m_timer, nullptr, this, nullptr);
     connect(&m_timer, &QTimer::timeout, this, &SelectionCapture::releaseCopyKey);
@@ -98,7 +90,7 @@ void SelectionCapture::pressCopyKey()
 
 void SelectionCapture::releaseCopyKey()
 {
-    m_platform.keyboard.releaseKey(cKeyCode, modifiersOf(m_copyCommand));
+    m_platform.keyboard.releaseKey(KeyCode::c, modifiersOf(m_copyCommand));
     m_isCopyKeyDown = false;
     m_stage = Stage::waitingForCopy;
     disconnect(&m_timer, nullptr, this, nullptr);
@@ -109,6 +101,10 @@ void SelectionCapture::releaseCopyKey()
 void SelectionCapture::checkClipboard()
 {
     m_stage = Stage::reading;
+    if (m_isCancelled) {
+        restoreAndFinish({}, nullptr);
+        return;
+    }
     const QPointer<SelectionCapture> self(this);
     if (m_platform.pasteboard.changeCount() == m_changeCountBefore) {
         // The clipboard is exactly as saved, so there is nothing to put back. A terminal
@@ -146,18 +142,12 @@ void SelectionCapture::cancel()
 {
     if (m_stage == Stage::finished)
         return;
-    m_timer.stop();
-    // Never leave a key of ours held down.
-    if (m_isCopyKeyDown) {
-        m_platform.keyboard.releaseKey(cKeyCode, modifiersOf(m_copyCommand));
-        m_isCopyKeyDown = false;
-    }
-    const auto error = std::make_exception_ptr(CancelledError());
-    if (m_stage == Stage::saving || m_stage == Stage::waitingForKeyRelease) {
-        finish({}, error);
-        return;
-    }
-    restoreAndFinish({}, error);
+    m_isCancelled = true;
+    // Before the copy shortcut nothing has been touched. After it, the copy may still land
+    // (the application answers in its own time): the capture goes on to its restore, so the
+    // clipboard is whole again before the next capture saves it.
+    if (m_stage == Stage::saving || m_stage == Stage::waitingForKeyRelease)
+        finish({}, nullptr);
 }
 
 void SelectionCapture::restoreAndFinish(const QString &text, std::exception_ptr error)
@@ -184,8 +174,15 @@ void SelectionCapture::finish(const QString &text, std::exception_ptr error)
         return;
     m_stage = Stage::finished;
     m_timer.stop();
+    // Never leave a key of ours held down.
+    if (m_isCopyKeyDown) {
+        m_platform.keyboard.releaseKey(KeyCode::c, modifiersOf(m_copyCommand));
+        m_isCopyKeyDown = false;
+    }
+    if (m_isCancelled)
+        error = std::make_exception_ptr(CancelledError());
     const ClipboardManager::Completion completion = std::move(m_completion);
     deleteLater();
     if (completion)
-        completion(text, error);
+        completion(m_isCancelled ? QString() : text, error);
 }

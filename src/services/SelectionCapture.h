@@ -39,10 +39,11 @@ private:
     };
 
     void onSaved(Pasteboard::Contents contents);
-    void pollKeyRelease();
+    // Sends the copy shortcut once the user holds no key, for at most keyReleaseTimeout.
     void pressCopyKey();
     void releaseCopyKey();
     void checkClipboard();
+    // Ends at once before the copy shortcut; after it, only once the clipboard is restored.
     void cancel();
     // Puts the saved clipboard back if it has changed, then completes.
     void restoreAndFinish(const QString &text, std::exception_ptr error);
@@ -57,6 +58,7 @@ private:
     ClipboardManager::CopyCommand m_copyCommand = ClipboardManager::CopyCommand::controlC;
     bool m_isTerminal = false;
     bool m_isCopyKeyDown = false;
+    bool m_isCancelled = false;
     QElapsedTimer m_keyReleaseClock;
     QTimer m_timer;
 };

@@ -1,11 +1,13 @@
 #include "services/SettingsFile.h"
 
+#include "services/DurableFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -161,6 +163,14 @@ QByteArray entryLine(const QByteArray &key, const QByteArray &value)
     return value.isEmpty() ? key + " =" : key + " = " + encodeValue(value);
 }
 
+QList<QByteArray> splitLines(const QByteArray &content)
+{
+    QList<QByteArray> lines = content.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the final line feed
+    return lines;
+}
+
 QMap<QByteArray, QByteArray> valuesOf(const QList<QByteArray> &lines)
 {
     QMap<QByteArray, QByteArray> values;
@@ -172,14 +182,49 @@ QMap<QByteArray, QByteArray> valuesOf(const QList<QByteArray> &lines)
     return values;
 }
 
+// Another instance writes for a few milliseconds; one that holds the lock longer hangs.
+constexpr int lockTimeoutMilliseconds = 5000;
+
+// Keeps other instances of the program from writing between our read and our write. A holder
+// that died (kill -9) leaves a stale lock, which QLockFile recognises by its process id. When no
+// lock file can be made (a full disk, a folder we may not write), the write goes ahead unlocked
+// and fails with the system's own reason.
+std::unique_ptr<QLockFile> lockFor(const QString &filePath, QString &error)
+{
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        error = QStringLiteral("the folder %1 cannot be created").arg(folder);
+        return nullptr;
+    }
+    auto lock = std::make_unique<QLockFile>(filePath + QStringLiteral(".lock"));
+    if (lock->tryLock(lockTimeoutMilliseconds) || lock->error() != QLockFile::LockFailedError)
+        return lock;
+    qint64 pid = 0;
+    lock->getLockInfo(&pid, nullptr, nullptr);
+    error = QStringLiteral("another Brimlark (process %1) keeps it locked").arg(pid);
+    return nullptr;
+}
+
 } // namespace
 
 SettingsFile::SettingsFile(const QString &filePath)
     : m_filePath(filePath)
 {
     QList<QByteArray> lines;
-    if (readLines(lines))
+    const QString error = readLines(lines);
+    if (error.isEmpty()) {
         m_values = valuesOf(lines);
+        return;
+    }
+    m_readError = QStringLiteral("The settings file %1 cannot be read: %2.").arg(m_filePath, error);
+    logLine(QStringLiteral("Failed to read the settings file %1: %2. It is left as it is, and "
+                           "nothing is sent to a chat service until Brimlark can read it.")
+                .arg(m_filePath, error));
+}
+
+QMap<QByteArray, QByteArray> SettingsFile::parse(const QByteArray &content)
+{
+    return valuesOf(splitLines(content));
 }
 
 QString SettingsFile::defaultFilePath()
@@ -226,41 +271,62 @@ void SettingsFile::setValue(const QString &key, const QByteArray &value)
 {
     m_values.insert(key.toUtf8(), value);
     m_pendingValues.insert(key.toUtf8(), value);
-    writePendingValues();
+    if (m_updateDepth == 0)
+        writePendingValues({});
 }
 
-bool SettingsFile::readLines(QList<QByteArray> &lines) const
+void SettingsFile::update(const std::function<void()> &changes)
 {
-    QFile file(m_filePath);
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        logLine(QStringLiteral("Failed to read the settings file %1: %2")
-                    .arg(m_filePath, file.errorString()));
-        return false;
-    }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        logLine(QStringLiteral("Failed to read the settings file %1: %2")
-                    .arg(m_filePath, file.errorString()));
-        return false;
-    }
-    lines = content.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the final line feed
-    return true;
-}
-
-void SettingsFile::writePendingValues()
-{
-    // Start from what is on disk now, so hand edits made since the last read survive. A file
-    // that exists but cannot be read is never replaced.
-    QList<QByteArray> lines;
-    if (!readLines(lines))
+    // Values based on a file we could not read never replace it; that was reported once, when
+    // it was read.
+    if (m_updateDepth > 0 || !m_readError.isEmpty()) {
+        changes();
         return;
+    }
+    writePendingValues(changes);
+}
+
+void SettingsFile::writePendingValues(const std::function<void()> &changes)
+{
+    if (!m_readError.isEmpty() || (!changes && m_pendingValues.isEmpty()))
+        return;
+    QString error;
+    const std::unique_ptr<QLockFile> lock = lockFor(m_filePath, error);
+    QList<QByteArray> lines;
+    if (error.isEmpty())
+        error = readLines(lines);
+    if (error.isEmpty()) {
+        // Decide on what is stored now; values that did not reach the file yet still count.
+        m_values = valuesOf(lines);
+        m_values.insert(m_pendingValues);
+    }
+    if (changes) {
+        ++m_updateDepth;
+        changes();
+        --m_updateDepth;
+    }
+    if (error.isEmpty() && !m_pendingValues.isEmpty())
+        error = commitPendingValues(lines);
+    if (lock && lock->isLocked())
+        DurableFile::removeLeftovers(m_filePath); // of writers killed part way
+    if (!error.isEmpty())
+        logLine(QStringLiteral("Failed to write the settings file %1: %2").arg(m_filePath, error));
+}
+
+QString SettingsFile::readLines(QList<QByteArray> &lines) const
+{
+    const DurableFile::ReadResult file = DurableFile::read(m_filePath, maximumFileSize);
+    if (!file.error.isEmpty())
+        return file.error;
+    lines = splitLines(file.content);
+    return {};
+}
+
+QString SettingsFile::commitPendingValues(QList<QByteArray> lines)
+{
+    // Start from what is on disk now, so hand edits made since the last read survive.
     if (lines.isEmpty())
         lines.append(newFileHeader);
-
     QMap<QByteArray, QByteArray> remaining = m_pendingValues;
     QList<QByteArray> merged;
     for (const QByteArray &line : std::as_const(lines)) {
@@ -275,34 +341,10 @@ void SettingsFile::writePendingValues()
     for (auto it = remaining.cbegin(); it != remaining.cend(); ++it)
         merged.append(entryLine(it.key(), it.value()));
 
-    const QString folder = QFileInfo(m_filePath).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        logLine(QStringLiteral("Failed to write the settings file %1: the folder %2 cannot be "
-                               "created")
-                    .arg(m_filePath, folder));
-        return;
-    }
-    // Written to a temporary file and renamed over the old one only when all of it is on disk.
-    // A full disk shows as a short write first, which QSaveFile would commit as it is: keep
-    // writing until the system names the error.
-    const QByteArray content = merged.join('\n') + '\n';
-    QSaveFile file(m_filePath);
-    qint64 written = 0;
-    if (file.open(QIODevice::WriteOnly)) {
-        while (written < content.size()) {
-            const qint64 chunk =
-                file.write(content.constData() + written, content.size() - written);
-            if (chunk <= 0)
-                break;
-            written += chunk;
-        }
-    }
-    if (written < content.size() || !file.commit()) {
-        logLine(QStringLiteral("Failed to write the settings file %1: %2")
-                    .arg(m_filePath, file.errorString()));
-        file.cancelWriting();
-        return;
-    }
+    if (const QString error = DurableFile::replace(m_filePath, merged.join('\n') + '\n');
+        !error.isEmpty())
+        return error;
     m_pendingValues.clear();
     m_values = valuesOf(merged);
+    return {};
 }

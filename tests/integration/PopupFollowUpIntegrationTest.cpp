@@ -1,5 +1,6 @@
 #include "support/FakeEventMonitors.h"
 
+#include "app/FollowUpRun.h"
 #include "services/KeychainManager.h"
 #include "services/OpenAIAPIService.h"
 #include "support/ChatStandIn.h"
@@ -28,11 +29,10 @@ protected:
         preferences.setStringValue("caCertificates", server.caCertificatesPath());
         service = std::make_unique<OpenAIAPIService>(
             OpenAIEndpointConfiguration::fromPreferences(preferences), keychain);
-        controller =
-            std::make_unique<ExplanationPopupController>(monitors, pointer, *service, keychain);
-        controller->show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
-        controller->updateContent(QStringLiteral("ephemeral"), QStringLiteral("Short-lived."),
-                                  false, std::nullopt);
+        controller = std::make_unique<ExplanationPopupController>(monitors, pointer);
+        controller->show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
+        controller->updateContent({ .originalText = QStringLiteral("ephemeral"),
+                                    .explanation = QStringLiteral("Short-lived.") });
         QTest::qWait(50);
     }
 
@@ -40,6 +40,13 @@ protected:
     {
         controller->dismiss();
         QTest::qWait(50);
+    }
+
+    void ask(const QString &question)
+    {
+        auto *run = new FollowUpRun(FollowUpChatClient::fromServices(*service, keychain),
+                                    controller->popupState(), controller.get());
+        run->start(question);
     }
 
     // The follow-up has started (its question is in) and is no longer loading.
@@ -70,7 +77,7 @@ TEST_F(PopupFollowUpIntegrationTest, AnswerStreamsIntoTheConversation)
     using namespace StandInScript;
     server.enqueue(stream({ send(roleEvent()), send(contentEvent(QStringLiteral("It fades"))),
                             send(contentEvent(QStringLiteral(" fast."))), send(doneEvent()) }));
-    controller->sendFollowUp(QStringLiteral("How fast?"));
+    ask(QStringLiteral("How fast?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered(); }, 20000));
     EXPECT_EQ(
         conversation(),
@@ -99,7 +106,7 @@ TEST_F(PopupFollowUpIntegrationTest, AnHttpErrorRemovesTheAnswerAndShowsTheMessa
 {
     server.enqueue(StandInScript::json(
         401, R"({"error": {"message": "Incorrect API key provided", "type": "invalid"}})"));
-    controller->sendFollowUp(QStringLiteral("How fast?"));
+    ask(QStringLiteral("How fast?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered(); }, 20000));
     EXPECT_EQ(conversation(),
               (QStringList { QStringLiteral("assistant:Short-lived."),

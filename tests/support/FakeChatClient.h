@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/popup/FollowUpChatClient.h"
+#include "app/FollowUpChatClient.h"
 
 #include <QList>
 

@@ -6,7 +6,10 @@
 // --clipboard-text T (put both on the clipboard at start), --terminal (act like a terminal:
 // Control+Shift+C copies, Control+C reports "interrupt" and copies nothing), --grab-hotkey
 // KEYCODE:MODIFIERS (hold a system-wide grab of that combination, like another program's
-// global shortcut). Start with -name to choose the WM_CLASS instance name.
+// global shortcut), --show-lines T (show the lines of T in DejaVu Sans at --pixel-size N, 15 by
+// default, dark on light or with --dark light on dark, below the field; "ready" then gives the
+// lines' screen rectangle: "ready x y width height"). Start with -name to choose the WM_CLASS
+// instance name.
 
 #include "platform/HotkeyGrabs.h"
 #include "platform/PlatformServices.h"
@@ -15,9 +18,11 @@
 #include <QClipboard>
 #include <QCommandLineParser>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -69,13 +74,16 @@ int main(int argc, char **argv)
     const QCommandLineOption terminal(QStringLiteral("terminal"));
     const QCommandLineOption grab(QStringLiteral("grab-hotkey"), QString(),
                                   QStringLiteral("combo"));
-    parser.addOptions({ text, select, html, plain, terminal, grab });
+    const QCommandLineOption lines(QStringLiteral("show-lines"), QString(), QStringLiteral("text"));
+    const QCommandLineOption pixelSize(QStringLiteral("pixel-size"), QString(),
+                                       QStringLiteral("pixels"), QStringLiteral("15"));
+    const QCommandLineOption dark(QStringLiteral("dark"));
+    parser.addOptions({ text, select, html, plain, terminal, grab, lines, pixelSize, dark });
     parser.process(app);
 
     if (parser.isSet(grab)) {
         const QStringList parts = parser.value(grab).split(QLatin1Char(':'));
-        const CustomAction::HotkeyCombo combo { quint16(parts.value(0).toUInt()),
-                                                parts.value(1).toULongLong() };
+        const HotkeyCombo combo { quint16(parts.value(0).toUInt()), parts.value(1).toULongLong() };
         PlatformServices::shared().hotkeyGrabs().setGrabs({ combo });
     }
     if (parser.isSet(html) || parser.isSet(plain)) {
@@ -87,26 +95,50 @@ int main(int argc, char **argv)
         QGuiApplication::clipboard()->setMimeData(mime);
     }
 
-    Field field(parser.isSet(terminal));
-    field.setWindowTitle(QStringLiteral("Brimlark front app"));
-    field.setText(parser.value(text));
-    field.resize(480, 60);
-    field.move(200, 200);
-    QObject::connect(&field, &QLineEdit::textChanged, &field,
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Brimlark front app"));
+    auto *layout = new QVBoxLayout(&window);
+    auto *field = new Field(parser.isSet(terminal));
+    field->setText(parser.value(text));
+    field->setMinimumSize(480, 60);
+    layout->addWidget(field);
+    QLabel *shown = nullptr;
+    if (parser.isSet(lines)) {
+        shown = new QLabel(parser.value(lines));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(parser.value(pixelSize).toInt());
+        shown->setFont(font);
+        shown->setAutoFillBackground(true);
+        shown->setMargin(12);
+        shown->setStyleSheet(parser.isSet(dark)
+                                 ? QStringLiteral("color: #e8e8e8; background: #1e1e1e;")
+                                 : QStringLiteral("color: #202020; background: #ffffff;"));
+        layout->addWidget(shown);
+    }
+    window.move(200, 200);
+    QObject::connect(field, &QLineEdit::textChanged, field,
                      [](const QString &value) { report(QStringLiteral("text:") + value); });
-    field.show();
-    field.activateWindow();
+    window.show();
+    window.activateWindow();
+    field->setFocus();
     const bool shouldSelect = parser.isSet(select);
-    auto *poll = new QTimer(&field);
-    QObject::connect(poll, &QTimer::timeout, &field, [&field, poll, shouldSelect] {
-        if (!field.isActiveWindow() || !field.hasFocus())
+    auto *poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, field, [field, shown, poll, shouldSelect] {
+        if (!field->isActiveWindow() || !field->hasFocus())
             return;
         poll->stop();
         if (shouldSelect)
-            field.selectAll();
+            field->selectAll();
         else
-            field.deselect();
-        report(QStringLiteral("ready"));
+            field->deselect();
+        if (!shown)
+            return report(QStringLiteral("ready"));
+        const QRect rectangle(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+        report(QStringLiteral("ready %1 %2 %3 %4")
+                   .arg(rectangle.x())
+                   .arg(rectangle.y())
+                   .arg(rectangle.width())
+                   .arg(rectangle.height()));
     });
     poll->start(20);
     return app.exec();

@@ -113,7 +113,8 @@ TEST(CustomActionManager, SeedingPutsTheDefaultsBeforeTheLoadedList)
     const CustomAction u2 = userAction("U2");
     const Case cases[] = {
         { "two user actions", { u1, u2 } },
-        // Defaults stored without the flag are not recognised: each identifier is there twice.
+        // A crash between the list and its flag left the defaults stored without the flag:
+        // seeding does not list them twice.
         { "the defaults themselves", defaults },
     };
     for (const Case &testCase : cases) {
@@ -121,9 +122,57 @@ TEST(CustomActionManager, SeedingPutsTheDefaultsBeforeTheLoadedList)
         MemoryPreferences preferences;
         store(preferences, testCase.stored, false, true);
         const CustomActionManager manager(preferences);
-        EXPECT_EQ(manager.actions(), defaults + testCase.stored);
-        EXPECT_EQ(preferences.storedActions(), defaults + testCase.stored);
+        const QList<CustomAction> expected =
+            testCase.stored == defaults ? defaults : defaults + testCase.stored;
+        EXPECT_EQ(manager.actions(), expected);
+        EXPECT_EQ(preferences.storedActions(), expected);
         EXPECT_TRUE(preferences.boolValue(initializedKey));
+    }
+}
+
+TEST(CustomActionManager, DuplicateIdentifiersKeepTheFirstOfEach)
+{
+    const QList<CustomAction> defaults = defaultList();
+    const CustomAction u1 = userAction("U1");
+    struct Case
+    {
+        const char *name;
+        QList<CustomAction> stored;
+        bool initialized;
+        QList<CustomAction> expected;
+    };
+    const Case cases[] = {
+        { "two starts that seeded at once", defaults + defaults, true, defaults },
+        { "a user action twice", { u1, defaults[0], u1 }, true, { u1, defaults[0] } },
+        { "seeding over a stored default", { defaults[1], u1 }, false, defaults + QList { u1 } },
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        MemoryPreferences preferences;
+        store(preferences, testCase.stored, testCase.initialized, true);
+        const CustomActionManager manager(preferences);
+        EXPECT_EQ(manager.actions(), testCase.expected);
+    }
+
+    // A copy that differs, as the editor saves an edited default, is not lost: it becomes an
+    // action of its own.
+    CustomAction editedExplain = defaults[0];
+    editedExplain.isDefault = false;
+    editedExplain.name = QStringLiteral("My explain");
+    for (const bool initialized : { true, false }) {
+        SCOPED_TRACE(initialized ? "loaded" : "seeded");
+        MemoryPreferences preferences;
+        store(preferences, { defaults[0], editedExplain }, initialized, true);
+        const CustomActionManager manager(preferences);
+        const QList<CustomAction> actions = manager.actions();
+        ASSERT_EQ(actions.size(), initialized ? 2 : 4);
+        EXPECT_EQ(actions.mid(0, actions.size() - 1),
+                  initialized ? QList { defaults[0] } : defaults);
+        CustomAction kept = actions.back();
+        EXPECT_FALSE(kept.id.isNull());
+        EXPECT_NE(kept.id, CustomAction::explainTextID);
+        kept.id = editedExplain.id;
+        EXPECT_EQ(kept, editedExplain);
     }
 }
 
@@ -150,6 +199,9 @@ TEST(CustomActionManager, PromptUpdateTouchesOnlyUneditedDefaults)
 
     CustomAction updatedExplain = oldExplain;
     updatedExplain.prompt = defaults[0].prompt;
+    // The edited copy shares the identifier, so it was given one of its own when loaded.
+    ASSERT_EQ(manager.actions().size(), 5);
+    editedExplain.id = manager.actions()[1].id;
     const QList<CustomAction> expected = { updatedExplain, editedExplain, defaults[1], defaults[2],
                                            foreignDefault };
     EXPECT_EQ(manager.actions(), expected);
@@ -208,10 +260,15 @@ TEST(CustomActionManager, UnreadableDataBeforeSeedingIsReplacedByTheDefaults)
 // A manager over preferences that hold `actions` with both flags set.
 struct Fixture
 {
-    explicit Fixture(const QList<CustomAction> &actions)
+    // `addedLater` come in through addAction, so the list may hold an identifier twice (loading
+    // would not keep it twice).
+    explicit Fixture(const QList<CustomAction> &actions, const QList<CustomAction> &addedLater = {})
     {
         store(preferences, actions, true, true);
         manager = std::make_unique<CustomActionManager>(preferences);
+        for (const CustomAction &action : addedLater)
+            manager->addAction(action);
+        preferences.writes.clear();
         const auto signal = &CustomActionManager::actionsChanged;
         changes = std::make_unique<QSignalSpy>(manager.get(), signal);
     }
@@ -237,7 +294,7 @@ TEST(CustomActionManager, UpdateReplacesTheFirstMatchOnly)
 {
     const CustomAction twin = userAction("Twin");
     const CustomAction other = userAction("Other");
-    Fixture fixture({ other, twin, twin });
+    Fixture fixture({ other, twin }, { twin });
 
     CustomAction edited = twin;
     edited.name = QStringLiteral("Edited");
@@ -265,7 +322,7 @@ TEST(CustomActionManager, DeleteRemovesEveryMatchAndAlwaysSaves)
     const CustomAction twin = userAction("Twin");
     const CustomAction u1 = userAction("U1");
     const CustomAction u2 = userAction("U2");
-    Fixture fixture({ twin, u1, twin, u2 });
+    Fixture fixture({ twin, u1 }, { twin, u2 });
 
     CustomAction renamedTwin = twin; // identity is the id, not the other fields
     renamedTwin.name = QStringLiteral("Renamed");
@@ -284,7 +341,7 @@ TEST(CustomActionManager, GetActionFindsTheFirstMatch)
     const QUuid id = QUuid::createUuid();
     const CustomAction first = userAction("First", id);
     const CustomAction second = userAction("Second", id);
-    Fixture fixture({ userAction("U"), first, second });
+    Fixture fixture({ userAction("U"), first }, { second });
     EXPECT_EQ(fixture.manager->getAction(id), first);
     EXPECT_EQ(fixture.manager->getAction(QUuid::createUuid()), std::nullopt);
     EXPECT_EQ(fixture.manager->getAction(CustomAction::explainTextID), std::nullopt);

@@ -1,12 +1,25 @@
+#include "models/OpenAIRequest.h"
+#include "services/CustomActionManager.h"
+#include "services/EndpointConfigurationError.h"
+#include "services/KeychainManager.h"
+#include "services/OpenAIAPIService.h"
 #include "services/OpenAIEndpointConfiguration.h"
+#include "services/SettingsFile.h"
 #include "support/InMemoryPreferencesStore.h"
+#include "utilities/Cancellation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,9 +115,169 @@ TEST(OpenAIEndpointConfiguration, LoadsTheNamedCaFileOrSaysWhyNot)
     QFile::copy(pem, QDir::home().filePath("home-ca.pem"));
     EXPECT_EQ(read("caCertificates", "~/home-ca.pem").extraCaCertificates.size(), 1);
 
-    for (const QString &bad : { directory.filePath("missing.pem"), key, QString("ca.pem") }) {
+    // /dev/zero never ends: it is refused, not read.
+    for (const QString &bad :
+         { directory.filePath("missing.pem"), key, QString("ca.pem"), QString("/dev/zero") }) {
         const auto refused = read("caCertificates", bad);
         EXPECT_FALSE(refused.isUsable()) << bad.toStdString();
         EXPECT_TRUE(refused.problem.contains("caCertificates"));
     }
+}
+
+namespace {
+
+// The request outcome that the settings layer reports for `path` in a process of its own, run
+// as an unprivileged user: root reads files whatever their mode says, and tests may run as root.
+QString unprivilegedRequestOutcome(const QString &path)
+{
+    QProcess probe;
+    if (geteuid() == 0) {
+        probe.setChildProcessModifier([] {
+            const uid_t nobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+                _exit(3);
+        });
+    }
+    probe.start(BRIMLARK_SETTINGS_PROBE, { path, "--request" });
+    if (!probe.waitForFinished(20000))
+        return "the probe did not finish";
+    const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+    for (const QString &line : output.split('\n')) {
+        if (line.startsWith("probe request: "))
+            return line.mid(15);
+    }
+    return "no request outcome in: " + output;
+}
+
+// What a request gets through the chat service built on these settings.
+QString requestOutcome(const OpenAIEndpointConfiguration &configuration)
+{
+    KeychainManager keychain;
+    OpenAIAPIService service(configuration, keychain);
+    const OpenAIRequest request { service.model(), { { "user", "private text" } }, 500, true };
+    QString outcome;
+    bool finished = false;
+    service.streamRequest(request, "sk-test", CancellationToken(),
+                          { .onUpdate = [](const QString &) {},
+                            .onReasoning = {},
+                            .onFinished =
+                                [&](std::exception_ptr error, AnswerEnd) {
+                                    finished = true;
+                                    try {
+                                        if (error)
+                                            std::rethrow_exception(error);
+                                        outcome = "sent";
+                                    } catch (const EndpointConfigurationError &refused) {
+                                        outcome = QString::fromUtf8(refused.what());
+                                    } catch (const std::exception &other) {
+                                        outcome = "other error: " + QString::fromUtf8(other.what());
+                                    }
+                                } });
+    if (!QTest::qWaitFor([&] { return finished; }, 5000))
+        return "no answer within 5 s";
+    return outcome;
+}
+
+} // namespace
+
+// The user's server is configured in a file the program cannot read: nothing may go to the
+// default service instead, and the file stays as it is.
+TEST(OpenAIEndpointConfiguration, UnreadableSettingsFileRefusesEveryRequest)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(QFile::setPermissions(directory.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ExeOther));
+    const QByteArray localServer = "apiBaseURL = http://localhost:8080/v1\n";
+    struct Case
+    {
+        const char *name;
+        std::function<QString()> make; // returns the settings file's path
+        const char *cause;
+        bool asUnprivilegedUser = false;
+    };
+    const auto file = [&](const QString &name, const QByteArray &content,
+                          QFile::Permissions permissions) {
+        const QString path = directory.filePath(name + "/brimlark.conf");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::setPermissions(QFileInfo(path).absolutePath(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                  | QFile::ExeOther | QFile::ReadOther);
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(content);
+        out.close();
+        QFile::setPermissions(path, permissions);
+        return path;
+    };
+    const Case cases[] = {
+        { "a folder in its place",
+          [&] {
+              const QString path = directory.filePath("folder/brimlark.conf");
+              QDir().mkpath(path);
+              return path;
+          },
+          "it is a folder, not a file" },
+        { "a FIFO in its place (a read would block)",
+          [&] {
+              const QString path = directory.filePath("fifo/brimlark.conf");
+              QDir().mkpath(QFileInfo(path).absolutePath());
+              mkfifo(QFile::encodeName(path).constData(), 0600);
+              return path;
+          },
+          "it is not a regular file" },
+        { "larger than any settings file",
+          [&] {
+              return file("large", localServer + QByteArray(SettingsFile::maximumFileSize, '#'),
+                          QFile::ReadOwner | QFile::WriteOwner);
+          },
+          "it is larger than 4096 KiB" },
+        { "mode 000", [&] { return file("mode000", localServer, {}); }, "Permission denied", true },
+        { "in a folder we may not search",
+          [&] {
+              const QString path = file("closed", localServer, QFile::ReadOwner | QFile::ReadOther);
+              QFile::setPermissions(QFileInfo(path).absolutePath(),
+                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+              return path;
+          },
+          "Permission denied", true },
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const QString path = testCase.make();
+        const QStringList before =
+            QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
+        QString outcome;
+        if (testCase.asUnprivilegedUser) {
+            outcome = unprivilegedRequestOutcome(path);
+        } else {
+            SettingsFile settings(path);
+            // The program's own start-up writes are refused too.
+            CustomActionManager actions(settings);
+            outcome = requestOutcome(OpenAIEndpointConfiguration::fromPreferences(settings));
+        }
+        EXPECT_TRUE(outcome.startsWith(
+            QStringLiteral("The settings file %1 cannot be read: %2.").arg(path, testCase.cause)))
+            << outcome.toStdString();
+        EXPECT_TRUE(outcome.contains("Nothing is sent")) << outcome.toStdString();
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden),
+                  before);
+    }
+}
+
+TEST(OpenAIEndpointConfiguration, EmptySettingsFileIsANewUsersFile)
+{
+    // The program never writes an empty file (it starts every file with a comment line), so a
+    // file of 0 bytes is one a user made: it sets nothing, like a missing file.
+    QTemporaryDir directory;
+    const QString path = directory.filePath("brimlark.conf");
+    QFile empty(path);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const SettingsFile settings(path);
+    EXPECT_EQ(settings.readError(), QString());
+    const auto configuration = OpenAIEndpointConfiguration::fromPreferences(settings);
+    EXPECT_TRUE(configuration.isUsable());
+    EXPECT_EQ(configuration.chatCompletionsURL,
+              OpenAIEndpointConfiguration::defaultChatCompletionsURL());
 }

@@ -36,6 +36,8 @@ TEST(Errors, EveryCaseHasItsFixedMessage)
         { BrimlarkError::accessibilityNotGranted(),
           QStringLiteral("Accessibility permission required. Please grant access in System "
                          "Settings > Privacy & Security > Accessibility.") },
+        { BrimlarkError::keysHeld(),
+          QStringLiteral("Keys are still held down. Release all keys and try again.") },
         { OCRError::visionError(QStringLiteral("Tesseract could not load eng")),
           QStringLiteral("OCR error: Tesseract could not load eng") },
         { OCRError::invalidImage(), QStringLiteral("Could not process the captured image.") },

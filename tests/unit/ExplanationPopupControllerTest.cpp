@@ -1,4 +1,3 @@
-#include "support/FakeChatClient.h"
 #include "support/FakeEventMonitors.h"
 
 #include "views/popup/ExplanationPopupController.h"
@@ -21,7 +20,6 @@ namespace {
 
 constexpr quint16 escape = 53;
 constexpr quint16 keyA = 0;
-const std::optional<QString> noError;
 
 // Runs posted work, including work posted by that work, and deletes closed panels.
 void drainEvents()
@@ -37,7 +35,7 @@ class ControllerTest : public testing::Test
 protected:
     void showLoading(const QString &text = QStringLiteral("Getting text..."))
     {
-        controller.show(text, std::nullopt, true, std::nullopt);
+        controller.show({ .originalText = text, .isLoading = true });
         drainEvents();
     }
 
@@ -59,8 +57,7 @@ protected:
 
     FakeEventMonitors monitors;
     FakePointerPosition pointer;
-    FakeChatClient chat;
-    ExplanationPopupController controller { monitors, pointer, chat.client() };
+    ExplanationPopupController controller { monitors, pointer };
 };
 
 TEST_F(ControllerTest, ShowOpensAFocusLessPanelBesideThePointer)
@@ -111,7 +108,8 @@ TEST_F(ControllerTest, NearTheBottomRightCornerThePanelFlipsAboveAndStaysOnScree
 TEST_F(ControllerTest, SecondShowKeepsPanelPositionMonitorsAndTypedTextButEmptiesConversation)
 {
     showLoading();
-    controller.updateContent(QStringLiteral("text"), QStringLiteral("answer"), false, noError);
+    controller.updateContent(
+        { .originalText = QStringLiteral("text"), .explanation = QStringLiteral("answer") });
     drainEvents();
     KeyablePanel *panel = controller.panel();
     panel->setGeometry(QRect(QPoint(40, 30), panel->size() + QSize(50, 20)));
@@ -120,7 +118,7 @@ TEST_F(ControllerTest, SecondShowKeepsPanelPositionMonitorsAndTypedTextButEmptie
     const int monitorCount = monitors.total();
 
     pointer.point = { 600, 500 };
-    controller.show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
+    controller.show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
     drainEvents();
 
     EXPECT_EQ(controller.panel(), panel);
@@ -135,19 +133,19 @@ TEST_F(ControllerTest, SecondShowKeepsPanelPositionMonitorsAndTypedTextButEmptie
 TEST_F(ControllerTest, WorkItemsRunInPostingOrder)
 {
     // Without a panel, show applies its values in its own work item ...
-    controller.show(QStringLiteral("first"), std::nullopt, true, std::nullopt);
-    controller.updateContent(QStringLiteral("second"), std::nullopt, true, std::nullopt);
+    controller.show({ .originalText = QStringLiteral("first"), .isLoading = true });
+    controller.updateContent({ .originalText = QStringLiteral("second"), .isLoading = true });
     drainEvents();
     EXPECT_EQ(state().originalText(), QStringLiteral("second"));
 
     // ... with a panel, in a further item posted while it runs: later work runs first.
-    controller.show(QStringLiteral("third"), std::nullopt, true, std::nullopt);
-    controller.updateContent(QStringLiteral("fourth"), std::nullopt, true, std::nullopt);
+    controller.show({ .originalText = QStringLiteral("third"), .isLoading = true });
+    controller.updateContent({ .originalText = QStringLiteral("fourth"), .isLoading = true });
     drainEvents();
     EXPECT_EQ(state().originalText(), QStringLiteral("third"));
 
     // Nothing runs before the event loop does.
-    controller.updateContent(QStringLiteral("fifth"), std::nullopt, true, std::nullopt);
+    controller.updateContent({ .originalText = QStringLiteral("fifth"), .isLoading = true });
     EXPECT_EQ(state().originalText(), QStringLiteral("third"));
     drainEvents();
     EXPECT_EQ(state().originalText(), QStringLiteral("fifth"));
@@ -156,12 +154,13 @@ TEST_F(ControllerTest, WorkItemsRunInPostingOrder)
 TEST_F(ControllerTest, CallsFromAnotherThreadAreAppliedOnTheMainThreadInOrder)
 {
     std::thread worker([this] {
-        controller.show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
+        controller.show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
         for (int i = 1; i <= 50; ++i)
-            controller.updateContent(QStringLiteral("text"), QString(i, QLatin1Char('x')), true,
-                                     std::nullopt);
-        controller.updateContent(QStringLiteral("text"), QStringLiteral("done"), false,
-                                 std::nullopt);
+            controller.updateContent({ .originalText = QStringLiteral("text"),
+                                       .explanation = QString(i, QLatin1Char('x')),
+                                       .isLoading = true });
+        controller.updateContent(
+            { .originalText = QStringLiteral("text"), .explanation = QStringLiteral("done") });
     });
     worker.join();
     drainEvents();
@@ -173,22 +172,25 @@ TEST_F(ControllerTest, CallsFromAnotherThreadAreAppliedOnTheMainThreadInOrder)
 TEST_F(ControllerTest, UpdateContentMirrorsTheFirstAnswerUntilFollowUpsAreAsked)
 {
     showLoading();
-    controller.updateContent(QStringLiteral("text"), std::nullopt, true, std::nullopt);
+    controller.updateContent({ .originalText = QStringLiteral("text"), .isLoading = true });
     drainEvents();
     EXPECT_TRUE(state().conversationHistory().isEmpty());
 
-    controller.updateContent(QStringLiteral("text"), QStringLiteral("An"), true, std::nullopt);
+    controller.updateContent({ .originalText = QStringLiteral("text"),
+                               .explanation = QStringLiteral("An"),
+                               .isLoading = true });
     drainEvents();
     EXPECT_EQ(contents(), QList<QString> { QStringLiteral("assistant:An") });
     const QUuid firstId = state().conversationHistory().first().id();
 
-    controller.updateContent(QStringLiteral("text"), QStringLiteral("Answer"), false, noError);
+    controller.updateContent(
+        { .originalText = QStringLiteral("text"), .explanation = QStringLiteral("Answer") });
     drainEvents();
     EXPECT_EQ(contents(), QList<QString> { QStringLiteral("assistant:Answer") });
     EXPECT_EQ(state().conversationHistory().first().id(), firstId);
 
     // A failure without an explanation leaves the partial answer in place.
-    controller.updateContent(QString(), std::nullopt, false, QStringLiteral("Network error: x"));
+    controller.updateContent({ .error = QStringLiteral("Network error: x") });
     drainEvents();
     EXPECT_EQ(contents(), QList<QString> { QStringLiteral("assistant:Answer") });
     EXPECT_EQ(state().error(), QStringLiteral("Network error: x"));
@@ -197,7 +199,8 @@ TEST_F(ControllerTest, UpdateContentMirrorsTheFirstAnswerUntilFollowUpsAreAsked)
     // After a follow-up the conversation belongs to it; only the explanation changes.
     state().addMessage(QStringLiteral("user"), QStringLiteral("Why?"));
     state().addMessage(QStringLiteral("assistant"), QStringLiteral("Because."));
-    controller.updateContent(QStringLiteral("text"), QStringLiteral("Late"), false, std::nullopt);
+    controller.updateContent(
+        { .originalText = QStringLiteral("text"), .explanation = QStringLiteral("Late") });
     drainEvents();
     EXPECT_EQ(state().explanation(), QStringLiteral("Late"));
     EXPECT_EQ(contents(),
@@ -212,7 +215,8 @@ TEST_F(ControllerTest, UpdateContentAfterDismissChangesStateButShowsNothing)
     drainEvents();
     ASSERT_EQ(controller.panel(), nullptr);
 
-    controller.updateContent(QStringLiteral("text"), QStringLiteral("answer"), false, noError);
+    controller.updateContent(
+        { .originalText = QStringLiteral("text"), .explanation = QStringLiteral("answer") });
     drainEvents();
     EXPECT_EQ(controller.panel(), nullptr);
     EXPECT_EQ(state().originalText(), QStringLiteral("text"));

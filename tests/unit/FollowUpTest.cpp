@@ -1,15 +1,17 @@
 #include "support/FakeChatClient.h"
 #include "support/FakeEventMonitors.h"
 
+#include "app/FollowUpRequest.h"
+#include "app/FollowUpRun.h"
 #include "models/BrimlarkError.h"
 #include "services/TransportError.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/ExplanationPopupView.h"
-#include "views/popup/FollowUpRequest.h"
 #include "views/popup/PopupState.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -56,9 +58,13 @@ class FollowUpTest : public testing::Test
 protected:
     void SetUp() override
     {
-        controller.show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
-        controller.updateContent(originalText, QStringLiteral("A"), false, std::nullopt);
+        controller.show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
+        controller.updateContent(
+            { .originalText = originalText, .explanation = QStringLiteral("A") });
         drainEvents();
+        // Wired as the program wires it.
+        QObject::connect(&controller, &ExplanationPopupController::followUpAsked, &runs,
+                         [this](const QString &question) { ask(question); });
     }
 
     void TearDown() override
@@ -77,6 +83,15 @@ protected:
 
     PopupState &state() { return controller.popupState(); }
 
+    // One run per question, deleted once it has finished.
+    FollowUpRun *ask(const QString &question)
+    {
+        auto *run = new FollowUpRun(chat.client(), state(), &runs);
+        QObject::connect(run, &FollowUpRun::finished, run, &QObject::deleteLater);
+        run->start(question);
+        return run;
+    }
+
     const QString originalText = QStringLiteral("a \"quoted\" word");
     const OpenAIRequest::Message system = message("system", systemPromptFor(originalText));
     const OpenAIRequest::Message answerA = message("assistant", QStringLiteral("A"));
@@ -84,12 +99,13 @@ protected:
     FakeEventMonitors monitors;
     FakePointerPosition pointer;
     FakeChatClient chat;
-    ExplanationPopupController controller { monitors, pointer, chat.client() };
+    ExplanationPopupController controller { monitors, pointer };
+    QObject runs;
 };
 
 TEST_F(FollowUpTest, SendsTheConversationAndStreamsTheAnswerIntoIt)
 {
-    controller.sendFollowUp(QStringLiteral("Q"));
+    ask(QStringLiteral("Q"));
     drainEvents();
     EXPECT_EQ(conversation(),
               (QStringList { QStringLiteral("assistant:A"), QStringLiteral("user:Q"),
@@ -116,7 +132,7 @@ TEST_F(FollowUpTest, SendsTheConversationAndStreamsTheAnswerIntoIt)
     // The first answer's explanation is untouched by follow-ups.
     EXPECT_EQ(state().explanation(), QStringLiteral("A"));
 
-    controller.sendFollowUp(QStringLiteral("Q2"));
+    ask(QStringLiteral("Q2"));
     drainEvents();
     ASSERT_EQ(chat.calls().size(), 2);
     EXPECT_EQ(
@@ -127,8 +143,8 @@ TEST_F(FollowUpTest, SendsTheConversationAndStreamsTheAnswerIntoIt)
 
 TEST_F(FollowUpTest, TheRequestUsesTheConversationAsItWasWhenSent)
 {
-    controller.sendFollowUp(QStringLiteral("Q"));
-    QCoreApplication::sendPostedEvents(); // the question goes in; the request is not sent yet
+    ask(QStringLiteral("Q")); // the question goes in; the request is not sent yet
+    ASSERT_EQ(conversation().size(), 3);
     ASSERT_TRUE(chat.calls().isEmpty());
     state().setOriginalText(QStringLiteral("something else"));
     state().updateMessageContent(0, QStringLiteral("changed"));
@@ -139,7 +155,7 @@ TEST_F(FollowUpTest, TheRequestUsesTheConversationAsItWasWhenSent)
 
 TEST_F(FollowUpTest, AFailedStreamRemovesThePartialAnswerAndShowsTheError)
 {
-    controller.sendFollowUp(QStringLiteral("Q"));
+    ask(QStringLiteral("Q"));
     drainEvents();
     chat.calls().first().onUpdate(QStringLiteral("Part of an ans"));
     const TransportError closed(QNetworkReply::RemoteHostClosedError, QStringLiteral("Closed"));
@@ -150,7 +166,7 @@ TEST_F(FollowUpTest, AFailedStreamRemovesThePartialAnswerAndShowsTheError)
     EXPECT_FALSE(state().isLoading());
 
     // The next question clears the error and resends the unanswered one with it.
-    controller.sendFollowUp(QStringLiteral("Q2"));
+    ask(QStringLiteral("Q2"));
     drainEvents();
     EXPECT_EQ(state().error(), std::nullopt);
     EXPECT_EQ(chat.calls().last().request.messages,
@@ -166,7 +182,7 @@ TEST_F(FollowUpTest, AFailedStreamRemovesThePartialAnswerAndShowsTheError)
 TEST_F(FollowUpTest, WithoutAKeyTheQuestionStaysWithTheKeyError)
 {
     chat.setAPIKey(std::nullopt);
-    controller.sendFollowUp(QStringLiteral("Q"));
+    ask(QStringLiteral("Q"));
     drainEvents();
     EXPECT_TRUE(chat.calls().isEmpty());
     EXPECT_EQ(conversation(),
@@ -179,7 +195,7 @@ TEST_F(FollowUpTest, WithoutAKeyTheQuestionStaysWithTheKeyError)
 
 TEST_F(FollowUpTest, AStreamWithoutContentLeavesAnEmptyAnswer)
 {
-    controller.sendFollowUp(QStringLiteral("Q"));
+    ask(QStringLiteral("Q"));
     drainEvents();
     chat.calls().first().onFinished(nullptr);
     EXPECT_EQ(conversation(),
@@ -190,7 +206,7 @@ TEST_F(FollowUpTest, AStreamWithoutContentLeavesAnEmptyAnswer)
 
 TEST_F(FollowUpTest, AnEmptyQuestionDoesNothing)
 {
-    controller.sendFollowUp(QString());
+    ask(QString());
     drainEvents();
     EXPECT_TRUE(chat.calls().isEmpty());
     EXPECT_EQ(conversation(), QStringList { QStringLiteral("assistant:A") });
@@ -201,13 +217,14 @@ TEST_F(FollowUpTest, AFollowUpStillStreamingLeavesANewPopupAlone)
 {
     state().addMessage(QStringLiteral("user"), QStringLiteral("Q0"));
     state().addMessage(QStringLiteral("assistant"), QStringLiteral("B0"));
-    controller.sendFollowUp(QStringLiteral("Q"));
+    ask(QStringLiteral("Q"));
     drainEvents();
     ASSERT_EQ(chat.calls().size(), 1);
 
     // A new run starts and gets as far as a follow-up of its own.
-    controller.show(QStringLiteral("Getting text..."), std::nullopt, true, std::nullopt);
-    controller.updateContent(QStringLiteral("new"), QStringLiteral("N"), false, std::nullopt);
+    controller.show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
+    controller.updateContent(
+        { .originalText = QStringLiteral("new"), .explanation = QStringLiteral("N") });
     drainEvents();
     state().addMessage(QStringLiteral("user"), QStringLiteral("NQ"));
     state().addMessage(QStringLiteral("assistant"), QStringLiteral("NA"));
@@ -225,7 +242,7 @@ TEST_F(FollowUpTest, AFollowUpStillStreamingLeavesANewPopupAlone)
     EXPECT_EQ(state().error(), std::nullopt);
 }
 
-TEST_F(FollowUpTest, TheViewsSendButtonAsksTheController)
+TEST_F(FollowUpTest, TheViewsSendButtonAsksThroughTheController)
 {
     ExplanationPopupView *view = controller.hostingView();
     ASSERT_NE(view, nullptr);
@@ -237,6 +254,55 @@ TEST_F(FollowUpTest, TheViewsSendButtonAsksTheController)
               message("user", QStringLiteral("Why?")));
     // While the answer is awaited the field and the button are off.
     EXPECT_FALSE(view->findChild<QWidget *>("followUpField")->isEnabled());
+}
+
+TEST_F(FollowUpTest, EveryRunEndsAndIsDeletedWhateverItsEnd)
+{
+    struct Case
+    {
+        const char *name;
+        QString question;
+        std::optional<QString> apiKey;
+        std::function<void(FakeChatClient::Call &)> end; // none: no request is sent
+    };
+    const TransportError timeout(QNetworkReply::TimeoutError, QStringLiteral("x"));
+    const QList<Case> cases {
+        { "empty question", QString(), QStringLiteral("sk-test"), {} },
+        { "no key", QStringLiteral("Q"), std::nullopt, {} },
+        { "answered", QStringLiteral("Q"), QStringLiteral("sk-test"),
+          [](FakeChatClient::Call &call) { call.onFinished(nullptr); } },
+        { "failed", QStringLiteral("Q"), QStringLiteral("sk-test"),
+          [&](FakeChatClient::Call &call) { call.onFinished(std::make_exception_ptr(timeout)); } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        chat.setAPIKey(c.apiKey);
+        chat.calls().clear();
+        const QPointer<FollowUpRun> run = ask(c.question);
+        drainEvents();
+        if (c.end) {
+            ASSERT_EQ(chat.calls().size(), 1);
+            ASSERT_FALSE(run.isNull());
+            c.end(chat.calls().first());
+            drainEvents();
+        }
+        EXPECT_TRUE(run.isNull()) << "a finished run is deleted";
+        EXPECT_FALSE(state().isLoading());
+    }
+}
+
+TEST_F(FollowUpTest, AnAnswerArrivingAfterThePopupStateIsGoneChangesNothing)
+{
+    auto owned = std::make_unique<ExplanationPopupController>(monitors, pointer);
+    auto *run = new FollowUpRun(chat.client(), owned->popupState(), &runs);
+    QSignalSpy finished(run, &FollowUpRun::finished);
+    run->start(QStringLiteral("Q"));
+    drainEvents();
+    ASSERT_EQ(chat.calls().size(), 1);
+    owned.reset();
+    chat.calls().first().onUpdate(QStringLiteral("late"));
+    chat.calls().first().onFinished(nullptr);
+    EXPECT_EQ(finished.count(), 1);
 }
 
 } // namespace

@@ -44,24 +44,24 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase { "Empty", "", {} }, InlineCase { "Plain", "text", { plain("text") } },
         InlineCase { "EmphasisAndStrong",
                      "**bold** and *i* and _it2_ and __b2__",
-                     { styled("bold", Style::Strong), plain(" and "), styled("i", Style::Emphasis),
-                       plain(" and "), styled("it2", Style::Emphasis), plain(" and "),
-                       styled("b2", Style::Strong) } },
+                     { styled("bold", Style::strong), plain(" and "), styled("i", Style::emphasis),
+                       plain(" and "), styled("it2", Style::emphasis), plain(" and "),
+                       styled("b2", Style::strong) } },
         InlineCase {
-            "StrongEmphasis", "***both***", { styled("both", Style::Strong | Style::Emphasis) } },
+            "StrongEmphasis", "***both***", { styled("both", Style::strong | Style::emphasis) } },
         InlineCase { "CodeSpanKeepsItsSpacesAndMarkers",
                      "run `a  **b**` now",
-                     { plain("run "), styled("a  **b**", Style::Code), plain(" now") } },
+                     { plain("run "), styled("a  **b**", Style::code), plain(" now") } },
         InlineCase { "Strikethrough",
                      "~~gone~~ kept",
-                     { styled("gone", Style::Strikethrough), plain(" kept") } },
+                     { styled("gone", Style::strikethrough), plain(" kept") } },
         InlineCase {
             "Link",
             "see [the docs](https://example.com/a?b=1&amp;c=2) now",
             { plain("see "), link("the docs", "https://example.com/a?b=1&c=2"), plain(" now") } },
         InlineCase { "StyledLinkText",
                      "[**x**](https://example.com)",
-                     { link("x", "https://example.com", Style::Strong) } },
+                     { link("x", "https://example.com", Style::strong) } },
         InlineCase { "Autolink",
                      "<https://example.com>",
                      { link("https://example.com", "https://example.com") } },
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase { "RunsOfSpacesStay", "a   b\t\tc", { plain("a   b\t\tc") } },
         InlineCase { "OuterBlanksStay",
                      "    lead **b**  ",
-                     { plain("    lead "), styled("b", Style::Strong), plain("  ") } },
+                     { plain("    lead "), styled("b", Style::strong), plain("  ") } },
         InlineCase { "BlanksOnly", "   ", { plain("   ") } },
         InlineCase {
             "RawHtmlStaysLiteral", "<div>x</div> <b>y</b>", { plain("<div>x</div> <b>y</b>") } }));
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase { "OrderedParenthesis", "1) one", { plain("1) one") } },
         InlineCase { "OrderedStop", "2. two", { plain("2. two") } },
         InlineCase {
-            "OrderedThenStrong", "3. **x**", { plain("3. "), styled("x", Style::Strong) } },
+            "OrderedThenStrong", "3. **x**", { plain("3. "), styled("x", Style::strong) } },
         InlineCase { "IndentedCode", "    four spaces", { plain("    four spaces") } },
         InlineCase { "StarRule", "***", { plain("***") } },
         InlineCase { "SpacedStarRule", "* * *", { plain("* * *") } },
@@ -114,13 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase { "SetextUnderline", "===", { plain("===") } },
         InlineCase { "BacktickFence", "```js", { plain("```js") } },
         InlineCase { "TildeFence", "~~~", { plain("~~~") } },
-        InlineCase { "TripleBackticks", "```a``` b", { styled("a", Style::Code), plain(" b") } },
+        InlineCase { "TripleBackticks", "```a``` b", { styled("a", Style::code), plain(" b") } },
         InlineCase {
             "LinkDefinition", "[foo]: /url \"title\"", { plain("[foo]: /url \"title\"") } },
         InlineCase { "HtmlBlock", "<div>", { plain("<div>") } },
         InlineCase { "StrongAtStartIsNoListMarker",
                      "**bold** start",
-                     { styled("bold", Style::Strong), plain(" start") } },
+                     { styled("bold", Style::strong), plain(" start") } },
         InlineCase {
             "UnreadableLineFallsBackToPlainText", "a\r# b **c**", { plain("a\r# b **c**") } }));
 

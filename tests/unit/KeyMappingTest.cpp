@@ -1,4 +1,4 @@
-#include "models/CustomAction.h"
+#include "models/HotkeyCombo.h"
 #include "platform/KeyCodeMapping.h"
 #include "platform/x11/X11KeyMapping.h"
 
@@ -36,7 +36,7 @@ TEST(KeyMapping, EveryDisplayTableKeyMapsBothWays)
     ASSERT_EQ(std::size(displayTableKeys), 56u);
     for (const KeyCase &key : displayTableKeys) {
         SCOPED_TRACE(key.keyCode);
-        EXPECT_NE(CustomAction::HotkeyCombo::keyCodeToString(key.keyCode), QStringLiteral("?"));
+        EXPECT_NE(HotkeyCombo::keyCodeToString(key.keyCode), QStringLiteral("?"));
         EXPECT_EQ(KeyCodeMapping::evdevFromKeyCode(key.keyCode), key.evdevCode);
         EXPECT_EQ(KeyCodeMapping::keyCodeFromEvdev(key.evdevCode), key.keyCode);
         // X keycodes are evdev codes + 8, whatever the layout.
@@ -69,9 +69,20 @@ TEST(KeyMapping, KeysOutsideTheTable)
     EXPECT_EQ(KeyCodeMapping::keyCodeFromEvdev(KEY_RIGHTMETA), 54);
     EXPECT_EQ(KeyCodeMapping::keyCodeFromEvdev(KEY_F1), 122);
     EXPECT_EQ(KeyCodeMapping::keyCodeFromEvdev(KEY_PROG1), std::nullopt);
-    EXPECT_EQ(X11KeyMapping::keyCodeFromKeycode(KEY_PROG1 + 8), KeyCodeMapping::unknownKeyCode);
+    EXPECT_EQ(X11KeyMapping::keyCodeFromKeycode(KEY_PROG1 + 8), KeyCode::unknown);
     EXPECT_EQ(X11KeyMapping::keycodeFromKeyCode(52), std::nullopt);
-    EXPECT_EQ(X11KeyMapping::keycodeFromKeyCode(KeyCodeMapping::unknownKeyCode), std::nullopt);
+    EXPECT_EQ(X11KeyMapping::keycodeFromKeyCode(KeyCode::unknown), std::nullopt);
+}
+
+TEST(KeyMapping, QtKeysOfEventsWithoutScanCode)
+{
+    EXPECT_EQ(KeyCodeMapping::keyCodeFromQtKey(Qt::Key_A), 0);
+    EXPECT_EQ(KeyCodeMapping::keyCodeFromQtKey(Qt::Key_5), 23);
+    EXPECT_EQ(KeyCodeMapping::keyCodeFromQtKey(Qt::Key_QuoteLeft), 50);
+    EXPECT_EQ(KeyCodeMapping::keyCodeFromQtKey(Qt::Key_Escape), KeyCode::escape);
+    EXPECT_EQ(KeyCodeMapping::keyCodeFromQtKey(Qt::Key_Up), 126);
+    EXPECT_EQ(KeyCodeMapping::keyCodeFromQtKey(Qt::Key_F1), KeyCode::unknown);
+    EXPECT_EQ(KeyCodeMapping::keyCodeFromQtKey(Qt::Key_unknown), KeyCode::unknown);
 }
 
 TEST(KeyMapping, ModifierState)

@@ -4,9 +4,13 @@
 #include "views/markdown/MarkdownParser.h"
 #include "views/markdown/MarkdownPatterns.h"
 
+#include "support/ResourceGuard.h"
+
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <unicode/regex.h>
 
 namespace {
 
@@ -185,6 +189,49 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternCase { "|-\u180e-|", false }, PatternCase { "|-\u200b-|", false },
                     PatternCase { "—", false }));
 
+// The pattern itself, searched by ICU, as the reference for the scan that replaces it.
+bool icuFindsSeparator(const QString &line)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    static const std::unique_ptr<icu::RegexPattern> pattern(
+        icu::RegexPattern::compile(icu::UnicodeString(uR"(^[\|\s]*:?-+:?[\|\s:-]*$)"), 0, status));
+    const icu::UnicodeString text(reinterpret_cast<const char16_t *>(line.utf16()),
+                                  int32_t(line.size()));
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(text, status));
+    return matcher->find(0, status) && U_SUCCESS(status);
+}
+
+TEST(SeparatorPatternScan, AgreesWithIcuOnEveryCharacterAndOnRandomLines)
+{
+    for (char16_t c = 1; c != 0; ++c) {
+        for (const QString &line : { u"|-"_qs + QChar(c) + u"-|"_qs, QChar(c) + u"-"_qs,
+                                     u":"_qs + QChar(c) + u"-"_qs, u"-"_qs + QChar(c) }) {
+            ASSERT_EQ(markdown::matchesSeparatorPattern(line), icuFindsSeparator(line))
+                << "U+" << std::hex << unsigned(c);
+        }
+    }
+    const QString alphabet = QStringLiteral("|-: \t\nx\u00a0");
+    QRandomGenerator random(1357);
+    for (int round = 0; round < 20000; ++round) {
+        QString line;
+        for (int n = random.bounded(9); n > 0; --n)
+            line += alphabet[random.bounded(int(alphabet.size()))];
+        ASSERT_EQ(markdown::matchesSeparatorPattern(line), icuFindsSeparator(line)) << line;
+    }
+}
+
+TEST(SeparatorPatternScan, LongDashLinesStayCheap)
+{
+    // The regex needed over a minute for one such line; the parser re-reads it on every chunk.
+    const ResourceGuard guard("parsing lines of 100,000 dashes", std::chrono::seconds(20), 512);
+    const QString dashes(100000, u'-');
+    EXPECT_FALSE(markdown::matchesSeparatorPattern(u"|"_qs + dashes + u"x"_qs));
+    EXPECT_FALSE(markdown::matchesSeparatorPattern(u"| :"_qs + dashes + u"|a|"_qs));
+    EXPECT_TRUE(markdown::matchesSeparatorPattern(u"| :"_qs + dashes + u": |"_qs));
+    const QString table = u"| a |\n|"_qs + dashes + u"x\nmore"_qs;
+    EXPECT_EQ(parseMarkdownContent(table).size(), 3);
+}
+
 TEST(NumberedItemPattern, MarkerLengthCountsDigitsStopAndOneSpace)
 {
     EXPECT_EQ(markdown::numberedItemMarkerLength(u"12. x"), 4);
@@ -216,7 +263,7 @@ TEST(ParseTable, DropsSeparatorsAnywhereAndCanBeEmpty)
 {
     EXPECT_EQ(parseTable({ "|-|", "|h|", "|-|", "|1|", "|:-:|" }), table({ "h" }, { { "1" } }));
     const MarkdownBlock empty = parseTable({ "|---|", "---" });
-    EXPECT_EQ(empty.kind, MarkdownBlock::Kind::Table);
+    EXPECT_EQ(empty.kind, MarkdownBlock::Kind::table);
     EXPECT_EQ(empty.columnCount, 0);
     EXPECT_TRUE(empty.headers.isEmpty());
     EXPECT_TRUE(empty.rows.isEmpty());

@@ -25,20 +25,20 @@ inline void PrintTo(const MarkdownBlock &block, std::ostream *out)
                                          "NumberedList", "CodeBlock", "Table" };
     *out << kinds[int(block.kind)] << '{';
     switch (block.kind) {
-    case MarkdownBlock::Kind::Heading:
+    case MarkdownBlock::Kind::heading:
         *out << block.level << ' ' << block.text;
         break;
-    case MarkdownBlock::Kind::Paragraph:
+    case MarkdownBlock::Kind::paragraph:
         *out << block.text;
         break;
-    case MarkdownBlock::Kind::BulletList:
-    case MarkdownBlock::Kind::NumberedList:
+    case MarkdownBlock::Kind::bulletList:
+    case MarkdownBlock::Kind::numberedList:
         PrintTo(block.items, out);
         break;
-    case MarkdownBlock::Kind::CodeBlock:
+    case MarkdownBlock::Kind::codeBlock:
         *out << block.language << ' ' << block.code;
         break;
-    case MarkdownBlock::Kind::Table:
+    case MarkdownBlock::Kind::table:
         *out << block.columnCount << ' ';
         PrintTo(block.headers, out);
         for (const QStringList &row : block.rows)

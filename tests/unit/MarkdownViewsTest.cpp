@@ -1,3 +1,5 @@
+#include "support/DarkPalette.h"
+
 #include "views/markdown/BulletListView.h"
 #include "views/markdown/CodeBlockView.h"
 #include "views/markdown/MarkdownParser.h"
@@ -70,22 +72,6 @@ QList<std::pair<QString, QTextCharFormat>> fragments(const QTextDocument *docume
             result.append({ it.fragment().text(), it.fragment().charFormat() });
     }
     return result;
-}
-
-QPalette darkPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
-    palette.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xea));
-    palette.setColor(QPalette::Base, QColor(0x1c, 0x1c, 0x1e));
-    palette.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x36));
-    palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xea));
-    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3c));
-    palette.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xea));
-    palette.setColor(QPalette::Highlight, QColor(0x3d, 0x6f, 0xb4));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
-    return palette;
 }
 
 TEST(MarkdownTextView, BuildsOneViewPerBlockWithItsFonts)
@@ -184,8 +170,8 @@ TEST(ListViews, StyleItemsAndNumberFromOne)
     EXPECT_EQ(bullets.itemLabel(0)->baseFont().pixelSize(), 13);
     const QList<InlineRun> runs = bullets.itemLabel(0)->runs();
     ASSERT_EQ(runs.size(), 5);
-    EXPECT_EQ(runs[1].styles, InlineRun::Styles(InlineRun::Style::Strong));
-    EXPECT_EQ(runs[3].styles, InlineRun::Styles(InlineRun::Style::Code));
+    EXPECT_EQ(runs[1].styles, InlineRun::Styles(InlineRun::Style::strong));
+    EXPECT_EQ(runs[3].styles, InlineRun::Styles(InlineRun::Style::code));
     EXPECT_EQ(bullets.itemLabel(1)->text(), QStringLiteral("**unclosed"));
 
     QStringList items;

@@ -47,6 +47,32 @@ TEST(PopupState, EveryWriteAnnouncesAChange)
     EXPECT_EQ(state.error(), std::nullopt);
 }
 
+TEST(PopupState, SetContentWritesAndAnnouncesEveryFieldButLeavesTheConversation)
+{
+    PopupState state;
+    state.addMessage(QStringLiteral("assistant"), QStringLiteral("kept"));
+    QSignalSpy originalText(&state, &PopupState::originalTextChanged);
+    QSignalSpy explanation(&state, &PopupState::explanationChanged);
+    QSignalSpy isLoading(&state, &PopupState::isLoadingChanged);
+    QSignalSpy error(&state, &PopupState::errorChanged);
+    QSignalSpy history(&state, &PopupState::conversationHistoryChanged);
+
+    const PopupContent full { .originalText = QStringLiteral("text"),
+                              .explanation = QStringLiteral("An answer"),
+                              .isLoading = true,
+                              .error = QStringLiteral("API error: HTTP 429") };
+    for (const PopupContent &content : { full, PopupContent {} }) {
+        state.setContent(content);
+        EXPECT_EQ(state.content(), content);
+    }
+    EXPECT_EQ(state.originalText(), QString());
+    EXPECT_EQ(state.explanation(), std::nullopt);
+    for (const QSignalSpy *spy : { &originalText, &explanation, &isLoading, &error })
+        EXPECT_EQ(spy->count(), 2);
+    EXPECT_EQ(history.count(), 0);
+    EXPECT_EQ(state.conversationHistory().size(), 1);
+}
+
 // The view observes through the property system as well.
 TEST(PopupState, PropertiesReadAndWriteThroughTheMetaObject)
 {

@@ -5,11 +5,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace {
@@ -198,6 +204,25 @@ TEST_F(SettingsFileTest, CreatesItsFolder)
     EXPECT_TRUE(readFile(nested).endsWith("flag = true\n"));
 }
 
+TEST_F(SettingsFileTest, WriteKeepsTheFilesPlaceAndPermissions)
+{
+    // A file kept elsewhere under a symbolic link, as dotfile managers do, and readable by its
+    // owner only.
+    const QString target = path(QStringLiteral("dotfiles/brimlark.conf"));
+    writeFile(target, "model = mine\n");
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    ASSERT_TRUE(QFile::link(target, path()));
+
+    SettingsFile settings(path());
+    settings.setBoolValue(QStringLiteral("flag"), true);
+
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(readFile(target).toStdString(), "model = mine\nflag = true\n");
+    EXPECT_EQ(QFile::permissions(target),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
 // Makes every write past `bytes` fail with EFBIG (instead of a SIGXFSZ) for a scope: the same
 // failure as a full disk, in the middle of writing the temporary file.
 class ScopedFileSizeLimit
@@ -224,31 +249,119 @@ private:
 
 TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFileAndTheNewValue)
 {
-    SettingsFile settings(path());
-    settings.setData(QStringLiteral("customActions"), "[]");
-    settings.setBoolValue(QStringLiteral("hasInitializedDefaultActions"), true);
-    const QByteArray before = readFile(path());
-    const QByteArray big(64 * 1024, 'x');
+    // A value small enough to sit in a write buffer fails only when that buffer is flushed; a
+    // large one fails in the middle of the writing itself.
+    for (const qsizetype size : { qsizetype(2000), qsizetype(64 * 1024) }) {
+        SCOPED_TRACE(size);
+        QFile::remove(path());
+        SettingsFile settings(path());
+        settings.setData(QStringLiteral("customActions"), "[]");
+        settings.setBoolValue(QStringLiteral("hasInitializedDefaultActions"), true);
+        const QByteArray before = readFile(path());
+        const QByteArray big(size, 'x');
 
+        testing::internal::CaptureStdout();
+        {
+            const ScopedFileSizeLimit limit(1024);
+            settings.setData(QStringLiteral("customActions"), big);
+        }
+        const std::string output = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(readFile(path()).toStdString(), before.toStdString());
+        EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList { QStringLiteral("brimlark.conf") });
+        EXPECT_EQ(output,
+                  "Failed to write the settings file " + path().toStdString()
+                      + ": File too large\n");
+        // Nothing is lost in memory, and the next write takes the pending value along.
+        EXPECT_EQ(settings.data(QStringLiteral("customActions")), big);
+        settings.setBoolValue(QStringLiteral("hasUpdatedDefaultPrompts_v1.4"), true);
+        const SettingsFile reread(path());
+        EXPECT_EQ(reread.data(QStringLiteral("customActions")), big);
+        EXPECT_TRUE(reread.boolValue(QStringLiteral("hasInitializedDefaultActions")));
+        EXPECT_TRUE(reread.boolValue(QStringLiteral("hasUpdatedDefaultPrompts_v1.4")));
+    }
+}
+
+// A real full filesystem: a 64 KiB tmpfs, mounted in a mount namespace of the test's own so
+// that it vanishes with the test process whatever happens. Needs root (CAP_SYS_ADMIN).
+class FullFilesystem
+{
+public:
+    explicit FullFilesystem(const QString &mountPoint)
+        : m_mountPoint(mountPoint.toLocal8Bit())
+    {
+        QDir().mkpath(mountPoint);
+        if (unshare(CLONE_NEWNS) != 0
+            || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("tmpfs", m_mountPoint.constData(), "tmpfs", 0, "size=64k") != 0) {
+            m_problem = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        m_mounted = true;
+    }
+    ~FullFilesystem()
+    {
+        if (m_mounted)
+            umount2(m_mountPoint.constData(), MNT_DETACH);
+    }
+
+    // Why no filesystem could be mounted; empty when it is there.
+    QString problem() const { return m_problem; }
+
+    // Takes every free block.
+    void fill()
+    {
+        QFile filler(QString::fromLocal8Bit(m_mountPoint) + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) { }
+    }
+    void makeRoom() { QFile::remove(QString::fromLocal8Bit(m_mountPoint) + "/filler"); }
+
+private:
+    QByteArray m_mountPoint;
+    bool m_mounted = false;
+    QString m_problem;
+};
+
+TEST_F(SettingsFileTest, FullDiskNeverEmptiesTheFile)
+{
+    FullFilesystem disk(m_folder.filePath(QStringLiteral("brimlark")));
+    if (!disk.problem().isEmpty())
+        GTEST_SKIP() << "no tmpfs can be mounted here (" << disk.problem().toStdString()
+                     << "); the file size limit test covers the same failure";
+    const QByteArray handWritten = "# mine\napiBaseURL = http://localhost:8080/v1\n";
+    writeFile(path(), handWritten);
+    disk.fill();
+
+    // The first start: the action store seeds the defaults and sets both flags.
     testing::internal::CaptureStdout();
     {
-        const ScopedFileSizeLimit limit(1024);
-        settings.setData(QStringLiteral("customActions"), big);
+        SettingsFile settings(path());
+        const CustomActionManager manager(settings);
+        EXPECT_EQ(manager.actions(), CustomAction::defaultActions());
     }
     const std::string output = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(readFile(path()), before);
-    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files),
-              QStringList { QStringLiteral("brimlark.conf") });
+    EXPECT_EQ(readFile(path()).toStdString(), handWritten.toStdString());
+    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList { QStringLiteral("brimlark.conf"), QStringLiteral("filler") }));
     EXPECT_EQ(output,
-              "Failed to write the settings file " + path().toStdString() + ": File too large\n");
-    // Nothing is lost in memory, and the next write takes the pending value along.
-    EXPECT_EQ(settings.data(QStringLiteral("customActions")), big);
-    settings.setBoolValue(QStringLiteral("hasUpdatedDefaultPrompts_v1.4"), true);
-    const SettingsFile reread(path());
-    EXPECT_EQ(reread.data(QStringLiteral("customActions")), big);
-    EXPECT_TRUE(reread.boolValue(QStringLiteral("hasInitializedDefaultActions")));
-    EXPECT_TRUE(reread.boolValue(QStringLiteral("hasUpdatedDefaultPrompts_v1.4")));
+              "Failed to write the settings file " + path().toStdString()
+                  + ": No space left on device\n");
+
+    // With room again, the next start writes everything.
+    disk.makeRoom();
+    {
+        SettingsFile settings(path());
+        const CustomActionManager manager(settings);
+    }
+    const QByteArray content = readFile(path());
+    EXPECT_TRUE(content.startsWith(handWritten)) << content.constData();
+    EXPECT_TRUE(content.contains("\nhasInitializedDefaultActions = true\n"));
+    SettingsFile reread(path());
+    EXPECT_EQ(CustomActionManager(reread).actions(), CustomAction::defaultActions());
 }
 
 TEST_F(SettingsFileTest, FileThatCannotBeReadIsNeverReplaced)
@@ -260,9 +373,86 @@ TEST_F(SettingsFileTest, FileThatCannotBeReadIsNeverReplaced)
     settings.setBoolValue(QStringLiteral("flag"), true);
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(output.starts_with("Failed to read the settings file " + path().toStdString()));
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2); // at start and at the write
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1); // once, when it was read
     EXPECT_TRUE(settings.boolValue(QStringLiteral("flag")));
     EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// The identifiers of the actions that one start of the settings layer in a process of its own
+// ends up with; `wrapper` runs in front of it.
+QStringList startedActions(const QString &filePath, const QStringList &wrapper = {})
+{
+    QProcess probe;
+    const QStringList command = wrapper + QStringList { BRIMLARK_SETTINGS_PROBE, filePath };
+    probe.start(command.front(), command.mid(1));
+    if (!probe.waitForFinished(30000))
+        return { "did not finish" };
+    for (const QString &line : QString::fromUtf8(probe.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith("probe actions: "))
+            return line.mid(15).split(' ', Qt::SkipEmptyParts);
+    }
+    return { "killed" };
+}
+
+QStringList defaultIDs()
+{
+    QStringList ids;
+    for (const CustomAction &action : CustomAction::defaultActions())
+        ids.append(action.id.toString(QUuid::WithoutBraces));
+    return ids;
+}
+
+const QByteArray handWrittenSettings = "# mine\napiBaseURL = http://localhost:8080/v1\n";
+
+TEST_F(SettingsFileTest, KillAtAnyWriteOfTheFirstStartLeavesNoDuplicates)
+{
+    if (QStandardPaths::findExecutable("strace").isEmpty())
+        GTEST_SKIP() << "strace is not installed (scripts/bootstrap.sh installs it)";
+    // strace kills the first start (SIGKILL, as kill -9) when it is about to rename its n-th
+    // written file over the settings.
+    for (int write = 1; write <= 3; ++write) {
+        SCOPED_TRACE(write);
+        QFile::remove(path());
+        writeFile(path(), handWrittenSettings);
+        startedActions(path(),
+                       { "strace", "-f", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                         QStringLiteral("inject=rename:signal=KILL:when=%1").arg(write) });
+
+        EXPECT_EQ(startedActions(path()).join(' ').toStdString(),
+                  defaultIDs().join(' ').toStdString());
+        const QByteArray content = readFile(path());
+        EXPECT_TRUE(content.startsWith(handWrittenSettings)) << content.constData();
+        EXPECT_EQ(content.count("hasInitializedDefaultActions = true\n"), 1);
+        // Neither the dead start's lock nor its temporary file is left.
+        EXPECT_EQ(QDir(QFileInfo(path()).absolutePath())
+                      .entryList(QDir::Files | QDir::Hidden)
+                      .join(' ')
+                      .toStdString(),
+                  "brimlark.conf");
+    }
+}
+
+TEST_F(SettingsFileTest, InstancesStartedTogetherSeedTheDefaultsOnce)
+{
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(path());
+        writeFile(path(), handWrittenSettings);
+        std::vector<std::unique_ptr<QProcess>> instances;
+        for (int i = 0; i < 4; ++i) {
+            instances.push_back(std::make_unique<QProcess>());
+            instances.back()->start(BRIMLARK_SETTINGS_PROBE, { path() });
+        }
+        for (const auto &instance : instances) {
+            ASSERT_TRUE(instance->waitForFinished(30000));
+            EXPECT_EQ(instance->readAllStandardOutput().trimmed().toStdString(),
+                      "probe actions: " + defaultIDs().join(' ').toStdString());
+        }
+        const SettingsFile settings(path());
+        EXPECT_EQ(decodeCustomActions(settings.data("customActions").value_or("[]")),
+                  CustomAction::defaultActions());
+        EXPECT_TRUE(readFile(path()).startsWith(handWrittenSettings));
+    }
 }
 
 // The whole chain as the program runs it: the action store over the user's settings file.

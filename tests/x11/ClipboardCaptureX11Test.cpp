@@ -43,6 +43,8 @@ struct Outcome
                 return "clipboardEmpty";
             case BrimlarkError::Kind::accessibilityNotGranted:
                 return "accessibilityNotGranted";
+            case BrimlarkError::Kind::keysHeld:
+                return "keysHeld";
             default:
                 return "other BrimlarkError";
             }
@@ -126,16 +128,51 @@ TEST_F(ClipboardCaptureX11Test, CapturesTheSelectionWhileTheHotkeyIsStillHeld)
     EXPECT_TRUE(X11Test::clipboardTargets().isEmpty()) << "an empty clipboard stays empty";
 }
 
-TEST_F(ClipboardCaptureX11Test, ModifiersHeldPastTheBoundAreReleased)
+TEST_F(ClipboardCaptureX11Test, KeysHeldPastTheBoundAreNeverMixedWithTheCopy)
 {
-    FrontApp front(
-        { QStringLiteral("--text"), QStringLiteral("held too long"), QStringLiteral("--select") });
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("held too long"),
+                     QStringLiteral("--select"), QStringLiteral("--clipboard-text"),
+                     QStringLiteral("kept") });
+    const QMap<QString, QByteArray> before = X11Test::clipboardTargets();
     xdotool({ QStringLiteral("keydown"), QStringLiteral("alt+shift") });
     const Outcome outcome = capture();
-    EXPECT_FALSE(m_platform->syntheticKeyboard().isAnyKeyHeld());
+    EXPECT_TRUE(m_platform->syntheticKeyboard().isAnyKeyHeld()) << "the user's keys stay down";
     xdotool({ QStringLiteral("keyup"), QStringLiteral("shift+alt") });
-    EXPECT_EQ(outcome.errorName(), "none");
-    EXPECT_EQ(outcome.text, QStringLiteral("held too long"));
+    EXPECT_EQ(outcome.errorName(), "keysHeld");
+    EXPECT_EQ(X11Test::clipboardTargets(), before);
+    EXPECT_TRUE(front.lines().filter(QStringLiteral("text:")).isEmpty());
+}
+
+TEST_F(ClipboardCaptureX11Test, TheCopyShortcutNeverCombinesWithTheUsersKeys)
+{
+    constexpr quint16 cKey = 8;
+    FrontApp front(
+        { QStringLiteral("--text"), QStringLiteral("keep me"), QStringLiteral("--select") });
+    SyntheticKeyboard &keyboard = m_platform->syntheticKeyboard();
+
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("shift") });
+    EXPECT_FALSE(keyboard.pressKeyAlone(cKey, ModifierFlag::control)) << "Shift is held";
+    xdotool({ QStringLiteral("keyup"), QStringLiteral("shift") });
+    EXPECT_FALSE(keyboard.isAnyKeyHeld()) << "nothing was pressed";
+
+    // Keys typed while Control+C is down: with Control they would cut and replace the selection.
+    ASSERT_TRUE(keyboard.pressKeyAlone(cKey, ModifierFlag::control));
+    xdotool({ QStringLiteral("key"), QStringLiteral("x") });
+    xdotool({ QStringLiteral("type"), QStringLiteral("typed") });
+    keyboard.releaseKey(cKey, ModifierFlag::control);
+    X11Test::pump(300);
+    EXPECT_TRUE(front.lines().filter(QStringLiteral("text:")).isEmpty())
+        << qPrintable(front.lines().join(QLatin1Char('|')));
+    EXPECT_EQ(X11Test::run(QStringLiteral("xclip"),
+                           { QStringLiteral("-o"), QStringLiteral("-selection"),
+                             QStringLiteral("clipboard") }),
+              QByteArray("keep me"));
+
+    // Afterwards keys reach the application again.
+    xdotool({ QStringLiteral("type"), QStringLiteral("z") });
+    EXPECT_TRUE(X11Test::waitUntil([&] { return front.text() == QLatin1String("z"); }))
+        << qPrintable(front.text());
+    X11Test::saveScreenshot(QStringLiteral("capture-keys-kept-apart"));
 }
 
 TEST_F(ClipboardCaptureX11Test, NothingSelectedLeavesTheClipboardAsItWas)
@@ -181,7 +218,7 @@ TEST_F(ClipboardCaptureX11Test, EveryTargetIsPutBackByteForByte)
     EXPECT_EQ(X11Test::clipboardTargets(), before);
 }
 
-TEST_F(ClipboardCaptureX11Test, ACancelledCaptureEndsEarlyAndRestores)
+TEST_F(ClipboardCaptureX11Test, ACancelledCaptureEndsOnlyOnceRestored)
 {
     FrontApp front({ QStringLiteral("--text"), QStringLiteral("cancel me"),
                      QStringLiteral("--select"), QStringLiteral("--clipboard-text"),
@@ -198,6 +235,38 @@ TEST_F(ClipboardCaptureX11Test, ACancelledCaptureEndsEarlyAndRestores)
     EXPECT_EQ(X11Test::clipboardTargets(), before);
     EXPECT_FALSE(m_platform->syntheticKeyboard().isAnyKeyHeld());
 }
+
+class CancelledThenNextCaptureTest : public ClipboardCaptureX11Test,
+                                     public testing::WithParamInterface<int>
+{
+};
+
+// The next capture, asked for right after the cancel, saves the clipboard only once the
+// cancelled one has put it back, whatever step that one was in.
+TEST_P(CancelledThenNextCaptureTest, SavesTheRestoredClipboard)
+{
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("cancel me"),
+                     QStringLiteral("--select"), QStringLiteral("--clipboard-html"),
+                     QStringLiteral("<i>kept</i>"), QStringLiteral("--clipboard-text"),
+                     QStringLiteral("kept") });
+    const QMap<QString, QByteArray> before = X11Test::clipboardTargets();
+    ASSERT_TRUE(before.contains(QStringLiteral("text/html")));
+    const CancellationToken token;
+    startCapture(token);
+    const std::shared_ptr<Outcome> cancelled = m_outcome;
+    X11Test::pump(GetParam());
+    token.cancel();
+    const Outcome next = capture();
+    EXPECT_TRUE(cancelled->isDone);
+    EXPECT_EQ(cancelled->errorName(), "cancelled");
+    EXPECT_EQ(next.errorName(), "none");
+    EXPECT_EQ(next.text, QStringLiteral("cancel me"));
+    EXPECT_EQ(X11Test::clipboardTargets(), before);
+    EXPECT_TRUE(front.lines().filter(QStringLiteral("text:")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CancelDelays, CancelledThenNextCaptureTest,
+                         testing::Values(0, 20, 50, 100, 180));
 
 TEST_F(ClipboardCaptureX11Test, TerminalsGetControlShiftC)
 {

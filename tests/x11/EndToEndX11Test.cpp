@@ -279,6 +279,72 @@ TEST_F(EndToEndX11Test, SecondHotkeyCancelsTheFirstRun)
     EXPECT_EQ(state().conversationHistory().first().content(), QStringLiteral("Second answer"));
 }
 
+// The user's clipboard holds several representations; presses come faster than a capture.
+class RepeatedHotkeyX11Test : public EndToEndX11Test
+{
+protected:
+    void SetUp() override
+    {
+        m_clipboardOwner = std::make_unique<FrontApp>(
+            QStringList { QStringLiteral("--clipboard-html"), QStringLiteral("<b>bold</b> text"),
+                          QStringLiteral("--clipboard-text"), QStringLiteral("bold text") });
+        ASSERT_TRUE(m_clipboardOwner->isReady());
+        m_before = X11Test::clipboardTargets();
+        ASSERT_EQ(m_before.value(QStringLiteral("text/html")), QByteArray("<b>bold</b> text"));
+        EndToEndX11Test::SetUp();
+    }
+
+    // After the last run has answered, the clipboard is as before, the field was never edited
+    // and every request carried the selection.
+    void expectNothingLost(int presses)
+    {
+        for (int index = 0; index < presses; ++index)
+            m_standIn.enqueue(streamOf({ QStringLiteral("Answer") }));
+        ASSERT_TRUE(waitUntil([&] { return !m_standIn.requests().isEmpty(); }, 10000));
+        ASSERT_TRUE(waitForAnswer(QStringLiteral("Answer")));
+        X11Test::pump(1000);
+        X11Test::saveScreenshot(QStringLiteral("e2e-repeated-presses-%1").arg(presses));
+        const QMap<QString, QByteArray> after = X11Test::clipboardTargets();
+        EXPECT_EQ(after.keys(), m_before.keys()) << qPrintable(after.keys().join(QLatin1Char(' ')));
+        EXPECT_EQ(after, m_before);
+        EXPECT_TRUE(m_front->lines().filter(QStringLiteral("text:")).isEmpty())
+            << qPrintable(m_front->lines().join(QLatin1Char('|')));
+        const QString filledPrompt = QString(CustomAction::defaultExplainText.prompt)
+                                         .replace(QStringLiteral("{text}"), selectedText);
+        for (const QJsonValue &request : m_standIn.requests())
+            EXPECT_EQ(messagesOf(request.toObject()),
+                      QJsonArray { message(QStringLiteral("user"), filledPrompt) });
+    }
+
+    std::unique_ptr<FrontApp> m_clipboardOwner;
+    QMap<QString, QByteArray> m_before;
+};
+
+class DoublePressX11Test : public RepeatedHotkeyX11Test, public testing::WithParamInterface<int>
+{
+};
+
+// The second press lands while the first capture waits for the copy, restores, or streams.
+TEST_P(DoublePressX11Test, ASecondPressKeepsEveryTarget)
+{
+    pressHotkey();
+    X11Test::pump(GetParam());
+    pressHotkey();
+    expectNothingLost(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, DoublePressX11Test, testing::Values(0, 100, 200, 300));
+
+TEST_F(RepeatedHotkeyX11Test, ABurstOfPressesNeitherEditsTheFieldNorLosesTheClipboard)
+{
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300") });
+    for (int press = 0; press < 20; ++press) {
+        xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
+        X11Test::pump(20 + (press * 37) % 90);
+    }
+    expectNothingLost(20);
+}
+
 TEST_F(EndToEndX11Test, ServiceRejectionShowsTheHttpStatus)
 {
     m_standIn.enqueue(StandInScript::json(401, R"({"error": {"message": "Incorrect API key"}})"));

@@ -1,4 +1,3 @@
-#include "support/FakeChatClient.h"
 #include "support/FakeEventMonitors.h"
 
 #include "platform/DesktopWindows.h"
@@ -12,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,11 +56,17 @@ protected:
                          { QStringLiteral("-geometry"), QStringLiteral("100x30+0+0"),
                            QStringLiteral("-title"), QStringLiteral("brimlark-test-terminal") });
         ASSERT_TRUE(m_terminal.waitForStarted());
-        terminalWindow = run(QStringLiteral("xdotool"),
-                             { QStringLiteral("search"), QStringLiteral("--sync"),
-                               QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                               QStringLiteral("brimlark-test-terminal") });
-        ASSERT_FALSE(terminalWindow.isEmpty());
+        // xdotool's search gives up on an X error from a window that vanishes while it walks
+        // the tree (the previous test's popup), so search until the terminal is found.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                terminalWindow = run(QStringLiteral("xdotool"),
+                                     { QStringLiteral("search"), QStringLiteral("--sync"),
+                                       QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                       QStringLiteral("brimlark-test-terminal") });
+                return !terminalWindow.isEmpty();
+            },
+            10000));
         run(QStringLiteral("xdotool"),
             { QStringLiteral("windowactivate"), QStringLiteral("--sync"), terminalWindow });
         ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == terminalWindow; }, 5000));
@@ -79,8 +85,7 @@ protected:
     QString terminalWindow;
     FakeEventMonitors monitors;
     QtCursorPosition pointer;
-    FakeChatClient chat;
-    ExplanationPopupController controller { monitors, pointer, chat.client() };
+    ExplanationPopupController controller { monitors, pointer };
 
 private:
     QProcess m_terminal;
@@ -89,10 +94,10 @@ private:
 TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
 {
     controller.setDesktopWindows(&PlatformServices::shared().desktopWindows());
-    controller.show(QStringLiteral("ephemeral"), std::nullopt, true, std::nullopt);
-    controller.updateContent(QStringLiteral("ephemeral"),
-                             QStringLiteral("**Ephemeral** means lasting a very short time."),
-                             false, std::nullopt);
+    controller.show({ .originalText = QStringLiteral("ephemeral"), .isLoading = true });
+    controller.updateContent(
+        { .originalText = QStringLiteral("ephemeral"),
+          .explanation = QStringLiteral("**Ephemeral** means lasting a very short time.") });
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return controller.panel() && controller.panel()->isVisible(); }, 5000));
     KeyablePanel *panel = controller.panel();
@@ -129,10 +134,10 @@ TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
 
     // Return sends the question; Escape typed into the field closes the popup instead of
     // editing (the local monitor drops it).
+    QSignalSpy asked(&controller, &ExplanationPopupController::followUpAsked);
     run(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Return") });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chat.calls().size() == 1; }, 5000));
-    EXPECT_EQ(chat.calls().first().request.messages.last().content,
-              QStringLiteral("Why so short?"));
+    ASSERT_TRUE(asked.wait(5000));
+    EXPECT_EQ(asked.first().first().toString(), QStringLiteral("Why so short?"));
     EXPECT_TRUE(field->text().isEmpty());
 }
 
@@ -140,12 +145,11 @@ TEST_F(PopupFocusTest, RealMonitorsDismissOnEscapeAndOutsideClicksButNotOnInside
 {
     const std::unique_ptr<PlatformServices> platform = PlatformServices::create();
     ASSERT_EQ(platform->backendName(), QStringLiteral("x11"));
-    ExplanationPopupController real(platform->eventMonitors(), platform->pointerPosition(),
-                                    chat.client());
+    ExplanationPopupController real(platform->eventMonitors(), platform->pointerPosition());
     real.setDesktopWindows(&platform->desktopWindows());
     const auto showPopup = [&] {
-        const std::optional<QString> noError;
-        real.show(QStringLiteral("ephemeral"), QStringLiteral("Short-lived."), false, noError);
+        real.show({ .originalText = QStringLiteral("ephemeral"),
+                    .explanation = QStringLiteral("Short-lived.") });
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return real.panel() && real.panel()->isVisible(); }, 5000));
         QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds + 300);

@@ -125,8 +125,13 @@ void FrontApp::readLines()
         const QString line = QString::fromUtf8(m_pending.left(end));
         m_pending.remove(0, end + 1);
         m_lines << line;
-        if (line == QLatin1String("ready"))
+        const QStringList words = line.split(QLatin1Char(' '));
+        if (words.first() == QLatin1String("ready")) {
             m_isReady = true;
+            if (words.size() == 5)
+                m_shownLines =
+                    QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,8 @@ public:
     ~FrontApp();
 
     bool isReady() const { return m_isReady; }
+    // Where the lines of --show-lines are on screen.
+    QRect shownLines() const { return m_shownLines; }
     // The field's text as last reported.
     QString text();
     QStringList lines();
@@ -46,6 +49,7 @@ private:
     QStringList m_lines;
     QByteArray m_pending;
     bool m_isReady = false;
+    QRect m_shownLines;
 };
 
 } // namespace X11Test

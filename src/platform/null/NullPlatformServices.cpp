@@ -8,6 +8,7 @@
 #include "platform/LocalEventMonitors.h"
 #include "platform/Pasteboard.h"
 #include "platform/QtPointerPosition.h"
+#include "platform/ScreenCapture.h"
 #include "platform/SyntheticKeyboard.h"
 
 #include <QTimer>
@@ -51,10 +52,7 @@ class NullHotkeyGrabs : public HotkeyGrabs
 {
 public:
     bool isAvailable() const override { return false; }
-    QList<CustomAction::HotkeyCombo> setGrabs(const QList<CustomAction::HotkeyCombo> &) override
-    {
-        return {};
-    }
+    QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &) override { return {}; }
     void setPressHandler(PressHandler) override { }
 };
 
@@ -77,12 +75,21 @@ public:
     }
 };
 
+// Without a display server we can read (a Wayland session), the screen stays closed to us.
+class NullScreenCapture : public ScreenCapture
+{
+public:
+    bool canCaptureScreen() override { return false; }
+    QList<FrozenScreen> freezeScreens() override { return {}; }
+    bool grabInput(QWindow &) override { return false; }
+    void releaseInput() override { }
+};
+
 class NullSyntheticKeyboard : public SyntheticKeyboard
 {
 public:
     bool isAnyKeyHeld() const override { return false; }
-    void releaseHeldKeys() override { }
-    void pressKey(quint16, quint64) override { }
+    bool pressKeyAlone(quint16, quint64) override { return false; }
     void releaseKey(quint16, quint64) override { }
 };
 
@@ -106,6 +113,7 @@ public:
     HotkeyGrabs &hotkeyGrabs() override { return m_hotkeyGrabs; }
     Pasteboard &pasteboard() override { return m_pasteboard; }
     PointerPosition &pointerPosition() override { return m_pointerPosition; }
+    ScreenCapture &screenCapture() override { return m_screenCapture; }
     SyntheticKeyboard &syntheticKeyboard() override { return m_keyboard; }
 
 private:
@@ -116,6 +124,7 @@ private:
     NullHotkeyGrabs m_hotkeyGrabs;
     NullPasteboard m_pasteboard;
     QtPointerPosition m_pointerPosition;
+    NullScreenCapture m_screenCapture;
     NullSyntheticKeyboard m_keyboard;
 };
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <xcb/xcb_keysyms.h>
 #include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 #include <xcb/xtest.h>
@@ -38,10 +39,10 @@ X11Connection::X11Connection(xcb_connection_t *connection, xcb_window_t root)
         // Qt has announced its XInput2 version on this connection already, and a server may
         // refuse a second announcement that differs from it: try the versions Qt asks for.
         for (const uint16_t minor : { 2, 4, 0 }) {
-            auto *reply = xcb_input_xi_query_version_reply(
-                connection, xcb_input_xi_query_version(connection, 2, minor), nullptr);
+            const XcbReply<xcb_input_xi_query_version_reply_t> reply(
+                xcb_input_xi_query_version_reply(
+                    connection, xcb_input_xi_query_version(connection, 2, minor), nullptr));
             m_hasXInput2 = reply && reply->major_version >= 2;
-            free(reply);
             if (m_hasXInput2)
                 break;
         }
@@ -65,11 +66,10 @@ xcb_atom_t X11Connection::atom(const char *name)
     const auto found = m_atoms.constFind(key);
     if (found != m_atoms.constEnd())
         return *found;
-    auto *reply = xcb_intern_atom_reply(
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         m_connection, xcb_intern_atom(m_connection, 0, uint16_t(key.size()), key.constData()),
-        nullptr);
+        nullptr));
     const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
     if (result != XCB_ATOM_NONE)
         m_atoms.insert(key, result);
     return result;
@@ -77,12 +77,12 @@ xcb_atom_t X11Connection::atom(const char *name)
 
 QByteArray X11Connection::atomName(xcb_atom_t atom)
 {
-    auto *reply =
-        xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atom), nullptr);
+    const XcbReply<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atom), nullptr));
     if (!reply)
         return {};
-    QByteArray name(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
-    free(reply);
+    QByteArray name(xcb_get_atom_name_name(reply.get()),
+                    xcb_get_atom_name_name_length(reply.get()));
     m_atoms.insert(name, atom);
     return name;
 }
@@ -91,6 +91,41 @@ quint32 X11Connection::maximumPropertyBytes() const
 {
     // In 4-byte units, BIG-REQUESTS included; less the ChangeProperty header.
     return xcb_get_maximum_request_length(m_connection) * 4 - 64;
+}
+
+std::optional<X11Property> X11Connection::readProperty(xcb_window_t window, xcb_atom_t property,
+                                                       PropertyRead mode, xcb_atom_t type,
+                                                       quint32 maxBytes)
+{
+    const XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, mode == PropertyRead::remove, window,
+                                                property, type, 0, maxBytes / 4),
+                               nullptr));
+    if (!reply)
+        return std::nullopt;
+    return X11Property { QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                                    xcb_get_property_value_length(reply.get())),
+                         reply->type, reply->format == 0 ? 8 : reply->format };
+}
+
+xcb_window_t X11Connection::selectionOwner(xcb_atom_t selection)
+{
+    const XcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
+    return reply ? reply->owner : XCB_NONE;
+}
+
+std::optional<xcb_keycode_t> X11Connection::keycodeOfKeysym(xcb_keysym_t keysym)
+{
+    const std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(
+        xcb_key_symbols_alloc(m_connection), &xcb_key_symbols_free);
+    if (!symbols)
+        return std::nullopt;
+    const XcbReply<xcb_keycode_t> keycodes(xcb_key_symbols_get_keycode(symbols.get(), keysym));
+    if (!keycodes || keycodes.get()[0] == XCB_NO_SYMBOL)
+        return std::nullopt;
+    return keycodes.get()[0];
 }
 
 xcb_window_t X11Connection::createHelperWindow(uint32_t eventMask)

@@ -9,8 +9,6 @@
 
 #include <xcb/xinput.h>
 
-#include <vector>
-
 namespace {
 
 struct RawEventMask
@@ -34,14 +32,11 @@ bool isPointerOverOwnWindow()
 
 X11EventMonitors::X11EventMonitors(X11Connection &connection)
     : m_connection(connection)
-{
-    m_listener =
-        m_connection.addListener([this](xcb_generic_event_t *event) { return handleEvent(event); });
-}
+    , m_listener(connection, [this](xcb_generic_event_t *event) { return handleEvent(event); })
+{ }
 
 X11EventMonitors::~X11EventMonitors()
 {
-    m_connection.removeListener(m_listener);
     if (m_selected)
         selectRawEvents(false);
 }
@@ -58,7 +53,7 @@ std::optional<MonitorToken> X11EventMonitors::addGlobalMonitor(quint64 mask, Glo
         m_keysDown = X11ModifierMap::queryKeysDown(m_connection.connection());
     }
     const MonitorToken token = m_nextToken++;
-    m_global.emplace(token, GlobalMonitor { mask, std::move(handler) });
+    m_global.add(token, mask, std::move(handler));
     return token;
 }
 
@@ -73,8 +68,8 @@ void X11EventMonitors::removeMonitor(MonitorToken token)
 {
     if (m_local.removeMonitor(token))
         return;
-    m_global.erase(token);
-    if (m_global.empty() && m_selected) {
+    m_global.remove(token);
+    if (m_global.isEmpty() && m_selected) {
         selectRawEvents(false);
         m_selected = false;
     }
@@ -89,13 +84,11 @@ bool X11EventMonitors::selectRawEvents(bool enable)
         mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE
             | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
     }
-    xcb_generic_error_t *error =
+    const XcbReply<xcb_generic_error_t> error(
         xcb_request_check(m_connection.connection(),
-                          xcb_input_xi_select_events_checked(m_connection.connection(),
-                                                             m_connection.root(), 1, &mask.header));
-    const bool ok = !error;
-    free(error);
-    return ok;
+                          xcb_input_xi_select_events_checked(
+                              m_connection.connection(), m_connection.root(), 1, &mask.header)));
+    return !error;
 }
 
 bool X11EventMonitors::handleEvent(xcb_generic_event_t *event)
@@ -150,18 +143,8 @@ bool X11EventMonitors::handleEvent(xcb_generic_event_t *event)
 
 void X11EventMonitors::deliver(const InputEvent &event)
 {
-    const quint64 bit = quint64(1) << static_cast<int>(event.type);
-    std::vector<MonitorToken> tokens;
-    for (const auto &[token, monitor] : m_global) {
-        if (monitor.mask & bit)
-            tokens.push_back(token);
-    }
-    // A handler may remove monitors, its own included.
-    for (MonitorToken token : tokens) {
-        const auto found = m_global.find(token);
-        if (found != m_global.end()) {
-            const GlobalHandler handler = found->second.handler;
-            handler(event);
-        }
-    }
+    m_global.deliver(event.type, [&event](const GlobalHandler &handler) {
+        handler(event);
+        return true;
+    });
 }

@@ -2,11 +2,9 @@
 
 #include "platform/EventMonitors.h"
 #include "platform/LocalEventMonitors.h"
+#include "platform/MonitorRegistry.h"
+#include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ModifierMap.h"
-
-#include <map>
-
-class X11Connection;
 
 // Global monitors over XInput2 raw events of the master devices, which report every key and
 // button press on the display whichever client it goes to; local monitors as an event filter.
@@ -25,19 +23,13 @@ private:
     bool handleEvent(xcb_generic_event_t *event);
     void deliver(const InputEvent &event);
 
-    struct GlobalMonitor
-    {
-        quint64 mask;
-        GlobalHandler handler;
-    };
-
     X11Connection &m_connection;
     LocalEventMonitors m_local;
-    std::map<MonitorToken, GlobalMonitor> m_global;
+    MonitorRegistry<GlobalHandler> m_global;
     MonitorToken m_nextToken = 1;
-    int m_listener = 0;
     bool m_selected = false;
     X11ModifierMap m_modifierMap;
     // Raw events carry no modifier state: follow the keys in event order.
     X11ModifierMap::KeySet m_keysDown;
+    X11EventListener m_listener;
 };

@@ -4,8 +4,6 @@
 #include "platform/x11/X11KeyMapping.h"
 #include "platform/x11/X11ModifierMap.h"
 
-#include <xcb/xcb_keysyms.h>
-
 #include <array>
 #include <map>
 #include <vector>
@@ -18,26 +16,22 @@ constexpr xcb_keysym_t numLockKeysym = 0xff7f; // XK_Num_Lock
 
 X11KeyGrabs::X11KeyGrabs(X11Connection &connection)
     : m_connection(connection)
-{
-    m_listener =
-        m_connection.addListener([this](xcb_generic_event_t *event) { return handleEvent(event); });
-}
+    , m_listener(connection, [this](xcb_generic_event_t *event) { return handleEvent(event); })
+{ }
 
 X11KeyGrabs::~X11KeyGrabs()
 {
-    m_connection.removeListener(m_listener);
     for (const Grab &grab : m_grabs)
         ungrab(grab);
     m_connection.flush();
 }
 
-QList<CustomAction::HotkeyCombo>
-X11KeyGrabs::setGrabs(const QList<CustomAction::HotkeyCombo> &combos)
+QList<HotkeyCombo> X11KeyGrabs::setGrabs(const QList<HotkeyCombo> &combos)
 {
     m_numLockMask = numLockMask();
     // One grab per distinct key and modifier state; several combinations can share one.
-    std::map<Grab, CustomAction::HotkeyCombo> wanted;
-    for (const CustomAction::HotkeyCombo &combo : combos) {
+    std::map<Grab, HotkeyCombo> wanted;
+    for (const HotkeyCombo &combo : combos) {
         const std::optional<quint8> keycode = X11KeyMapping::keycodeFromKeyCode(combo.keyCode);
         if (!keycode)
             continue;
@@ -53,7 +47,7 @@ X11KeyGrabs::setGrabs(const QList<CustomAction::HotkeyCombo> &combos)
             ++it;
         }
     }
-    QList<CustomAction::HotkeyCombo> taken;
+    QList<HotkeyCombo> taken;
     for (const auto &[key, combo] : wanted) {
         if (m_grabs.count(key) != 0)
             continue;
@@ -84,10 +78,8 @@ bool X11KeyGrabs::grab(const Grab &grab)
     bool ok = true;
     for (xcb_void_cookie_t cookie : cookies) {
         // BadAccess: another client holds this combination.
-        if (xcb_generic_error_t *error = xcb_request_check(connection, cookie)) {
+        if (XcbReply<xcb_generic_error_t>(xcb_request_check(connection, cookie)))
             ok = false;
-            free(error);
-        }
     }
     if (!ok) {
         // Keep none of a partly taken combination: ours would then depend on the lock keys.
@@ -110,20 +102,13 @@ void X11KeyGrabs::ungrab(const Grab &grab)
 uint16_t X11KeyGrabs::numLockMask()
 {
     // The modifier that carries Num_Lock; Mod2 on almost every layout.
-    xcb_connection_t *connection = m_connection.connection();
-    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection);
-    uint16_t mask = X11KeyMapping::StateBit::mod2;
-    if (symbols) {
-        if (xcb_keycode_t *keycodes = xcb_key_symbols_get_keycode(symbols, numLockKeysym)) {
-            X11ModifierMap map;
-            map.load(connection);
-            if (keycodes[0] != XCB_NO_SYMBOL && map.stateBitOf(keycodes[0]) != 0)
-                mask = map.stateBitOf(keycodes[0]);
-            free(keycodes);
-        }
-        xcb_key_symbols_free(symbols);
+    if (const std::optional<xcb_keycode_t> keycode = m_connection.keycodeOfKeysym(numLockKeysym)) {
+        X11ModifierMap map;
+        map.load(m_connection.connection());
+        if (map.stateBitOf(*keycode) != 0)
+            return map.stateBitOf(*keycode);
     }
-    return mask;
+    return X11KeyMapping::StateBit::mod2;
 }
 
 bool X11KeyGrabs::handleEvent(xcb_generic_event_t *event)

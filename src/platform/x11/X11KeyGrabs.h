@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/HotkeyGrabs.h"
+#include "platform/x11/X11Connection.h"
 
 #include <xcb/xcb.h>
 
 #include <set>
 #include <utility>
-
-class X11Connection;
 
 // Passive key grabs on the root window. The server then sends a grabbed press to this client
 // only, as a core KeyPress for the root window, whichever window has the focus.
@@ -18,8 +17,7 @@ public:
     ~X11KeyGrabs() override;
 
     bool isAvailable() const override { return true; }
-    QList<CustomAction::HotkeyCombo>
-    setGrabs(const QList<CustomAction::HotkeyCombo> &combos) override;
+    QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &combos) override;
     void setPressHandler(PressHandler handler) override { m_handler = std::move(handler); }
 
 private:
@@ -35,5 +33,5 @@ private:
     PressHandler m_handler;
     std::set<Grab> m_grabs;
     uint16_t m_numLockMask = 0;
-    int m_listener = 0;
+    X11EventListener m_listener;
 };

@@ -1,6 +1,6 @@
 #include "platform/x11/X11KeyMapping.h"
 
-#include "models/CustomAction.h"
+#include "models/HotkeyCombo.h"
 #include "platform/KeyCodeMapping.h"
 
 #include <array>
@@ -26,8 +26,7 @@ namespace X11KeyMapping {
 
 quint16 keyCodeFromKeycode(quint8 keycode)
 {
-    return KeyCodeMapping::keyCodeFromEvdev(int(keycode) - evdevOffset)
-        .value_or(KeyCodeMapping::unknownKeyCode);
+    return KeyCodeMapping::keyCodeFromEvdev(int(keycode) - evdevOffset).value_or(KeyCode::unknown);
 }
 
 std::optional<quint8> keycodeFromKeyCode(quint16 keyCode)

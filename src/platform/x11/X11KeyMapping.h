@@ -22,7 +22,7 @@ constexpr quint16 mod5 = 1 << 7;
 
 constexpr int evdevOffset = 8;
 
-// The key code of an X keycode; KeyCodeMapping::unknownKeyCode for keys without one.
+// The key code of an X keycode; KeyCode::unknown for keys without one.
 quint16 keyCodeFromKeycode(quint8 keycode);
 std::optional<quint8> keycodeFromKeyCode(quint16 keyCode);
 

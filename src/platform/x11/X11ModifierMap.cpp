@@ -1,17 +1,17 @@
 #include "platform/x11/X11ModifierMap.h"
 
-#include <QtGlobal>
+#include "platform/x11/X11Connection.h"
 
-#include <cstdlib>
+#include <QtGlobal>
 
 void X11ModifierMap::load(xcb_connection_t *connection)
 {
     m_stateBits.fill(0);
-    auto *reply =
-        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr);
+    const XcbReply<xcb_get_modifier_mapping_reply_t> reply(
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
     if (!reply)
         return;
-    const xcb_keycode_t *keycodes = xcb_get_modifier_mapping_keycodes(reply);
+    const xcb_keycode_t *keycodes = xcb_get_modifier_mapping_keycodes(reply.get());
     const int perModifier = reply->keycodes_per_modifier;
     for (int modifier = 0; modifier < 8; ++modifier) {
         for (int index = 0; index < perModifier; ++index) {
@@ -20,7 +20,6 @@ void X11ModifierMap::load(xcb_connection_t *connection)
                 m_stateBits[keycode] |= quint16(1u << modifier);
         }
     }
-    free(reply);
 }
 
 quint16 X11ModifierMap::stateOf(const KeySet &keysDown) const
@@ -36,13 +35,13 @@ quint16 X11ModifierMap::stateOf(const KeySet &keysDown) const
 X11ModifierMap::KeySet X11ModifierMap::queryKeysDown(xcb_connection_t *connection)
 {
     KeySet keys;
-    auto *reply = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    const XcbReply<xcb_query_keymap_reply_t> reply(
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
     if (!reply)
         return keys;
     for (std::size_t keycode = 8; keycode < keys.size(); ++keycode) {
         if (reply->keys[keycode / 8] & (1u << (keycode % 8)))
             keys.set(keycode);
     }
-    free(reply);
     return keys;
 }

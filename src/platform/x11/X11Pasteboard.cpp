@@ -38,6 +38,7 @@ X11Pasteboard::X11Pasteboard(X11Connection &connection)
     : m_connection(connection)
     , m_reader(connection)
     , m_owner(connection)
+    , m_listener(connection, [this](xcb_generic_event_t *event) { return handleEvent(event); })
 {
     if (m_connection.hasXFixes()) {
         m_window = m_connection.createHelperWindow(XCB_EVENT_MASK_NO_EVENT);
@@ -48,13 +49,10 @@ X11Pasteboard::X11Pasteboard(X11Connection &connection)
                 | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
         m_connection.flush();
     }
-    m_listener =
-        m_connection.addListener([this](xcb_generic_event_t *event) { return handleEvent(event); });
 }
 
 X11Pasteboard::~X11Pasteboard()
 {
-    m_connection.removeListener(m_listener);
     if (m_window != XCB_NONE)
         xcb_destroy_window(m_connection.connection(), m_window);
 }

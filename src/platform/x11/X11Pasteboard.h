@@ -1,15 +1,18 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "platform/x11/X11Connection.h"
 #include "platform/x11/X11SelectionOwner.h"
 #include "platform/x11/X11SelectionReader.h"
 
 #include <xcb/xcb.h>
 
-class X11Connection;
-
 // CLIPBOARD and PRIMARY over the X selection protocol, every target byte for byte. The change
 // counter follows XFixes' reports of every new CLIPBOARD owner.
+//
+// Not QClipboard: it sees the clipboard as MIME data, folding targets into MIME types
+// (UTF8_STRING, STRING and COMPOUND_TEXT all become text/plain) and offering its own set when
+// it writes, so a restore through it would not put every target back byte for byte.
 class X11Pasteboard : public Pasteboard
 {
 public:
@@ -33,5 +36,5 @@ private:
     X11SelectionOwner m_owner;
     xcb_window_t m_window = XCB_NONE;
     quint64 m_changeCount = 0;
-    int m_listener = 0;
+    X11EventListener m_listener;
 };

@@ -8,6 +8,7 @@
 #include "platform/x11/X11FrontApplication.h"
 #include "platform/x11/X11KeyGrabs.h"
 #include "platform/x11/X11Pasteboard.h"
+#include "platform/x11/X11ScreenCapture.h"
 #include "platform/x11/X11SyntheticKeyboard.h"
 
 namespace {
@@ -23,6 +24,7 @@ public:
         , m_frontApplication(*m_connection)
         , m_hotkeyGrabs(*m_connection)
         , m_pasteboard(*m_connection)
+        , m_screenCapture(*m_connection)
         , m_keyboard(*m_connection)
     { }
 
@@ -34,6 +36,7 @@ public:
     HotkeyGrabs &hotkeyGrabs() override { return m_hotkeyGrabs; }
     Pasteboard &pasteboard() override { return m_pasteboard; }
     PointerPosition &pointerPosition() override { return m_pointerPosition; }
+    ScreenCapture &screenCapture() override { return m_screenCapture; }
     SyntheticKeyboard &syntheticKeyboard() override { return m_keyboard; }
 
 private:
@@ -45,6 +48,7 @@ private:
     X11KeyGrabs m_hotkeyGrabs;
     X11Pasteboard m_pasteboard;
     QtPointerPosition m_pointerPosition;
+    X11ScreenCapture m_screenCapture;
     X11SyntheticKeyboard m_keyboard;
 };
 

@@ -19,19 +19,17 @@ X11SelectionOwner::X11SelectionOwner(X11Connection &connection)
     : m_connection(connection)
     , m_window(connection.createHelperWindow(XCB_EVENT_MASK_PROPERTY_CHANGE))
     , m_clipboard(connection.atom("CLIPBOARD"))
+    , m_listener(connection, [this](xcb_generic_event_t *event) { return handleEvent(event); })
 {
     m_transferTimeout.setInterval(transferTimeoutMilliseconds);
     m_transferTimeout.setSingleShot(true);
     m_transferTimeout.callOnTimeout([this] { m_transfers.clear(); });
-    m_listener =
-        m_connection.addListener([this](xcb_generic_event_t *event) { return handleEvent(event); });
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             &X11SelectionOwner::waitForHandoff);
 }
 
 X11SelectionOwner::~X11SelectionOwner()
 {
-    m_connection.removeListener(m_listener);
     xcb_destroy_window(m_connection.connection(), m_window);
     m_connection.flush();
 }
@@ -67,10 +65,7 @@ void X11SelectionOwner::takeOwnership(xcb_timestamp_t time)
     m_ownedSince = time;
     xcb_set_selection_owner(connection, m_isOwner ? m_window : XCB_NONE, m_clipboard, time);
     if (m_isOwner) {
-        auto *reply = xcb_get_selection_owner_reply(
-            connection, xcb_get_selection_owner(connection, m_clipboard), nullptr);
-        m_isOwner = reply && reply->owner == m_window;
-        free(reply);
+        m_isOwner = m_connection.selectionOwner(m_clipboard) == m_window;
         if (m_isOwner)
             requestHandoff();
     }
@@ -86,10 +81,7 @@ void X11SelectionOwner::requestHandoff()
 {
     xcb_connection_t *connection = m_connection.connection();
     const xcb_atom_t manager = m_connection.atom("CLIPBOARD_MANAGER");
-    auto *reply = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, manager), nullptr);
-    const bool hasManager = reply && reply->owner != XCB_NONE;
-    free(reply);
+    const bool hasManager = m_connection.selectionOwner(manager) != XCB_NONE;
     m_isHandoffPending = hasManager;
     if (!hasManager)
         return;
@@ -241,20 +233,11 @@ bool X11SelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_a
 
 bool X11SelectionOwner::convertMultiple(xcb_window_t requestor, xcb_atom_t property)
 {
-    xcb_connection_t *connection = m_connection.connection();
-    auto *reply =
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, requestor, property,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
-                               nullptr);
-    if (!reply || reply->format != 32) {
-        free(reply);
+    const std::optional<X11Property> request = m_connection.readProperty(requestor, property);
+    if (!request || request->format != 32)
         return false;
-    }
-    const xcb_atom_t pairType = reply->type;
-    const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-    std::vector<xcb_atom_t> pairs(values, values + xcb_get_property_value_length(reply) / 4);
-    free(reply);
+    const auto *values = reinterpret_cast<const xcb_atom_t *>(request->data.constData());
+    std::vector<xcb_atom_t> pairs(values, values + request->data.size() / 4);
     for (std::size_t index = 0; index + 1 < pairs.size(); index += 2) {
         const xcb_atom_t target = pairs[index];
         const bool converted =
@@ -262,8 +245,8 @@ bool X11SelectionOwner::convertMultiple(xcb_window_t requestor, xcb_atom_t prope
         if (!converted)
             pairs[index + 1] = XCB_NONE;
     }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, requestor, property, pairType, 32,
-                        uint32_t(pairs.size()), pairs.data());
+    xcb_change_property(m_connection.connection(), XCB_PROP_MODE_REPLACE, requestor, property,
+                        request->type, 32, uint32_t(pairs.size()), pairs.data());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "platform/x11/X11Connection.h"
 
 #include <QObject>
 #include <QTimer>
@@ -11,8 +12,6 @@
 #include <map>
 #include <utility>
 #include <vector>
-
-class X11Connection;
 
 // Holds the CLIPBOARD selection with contents given byte for byte and serves them to other
 // clients (TARGETS, TIMESTAMP, MULTIPLE, INCR for large data).
@@ -69,5 +68,5 @@ private:
     xcb_timestamp_t m_ownedSince = XCB_CURRENT_TIME;
     std::map<TransferKey, Transfer> m_transfers;
     QTimer m_transferTimeout;
-    int m_listener = 0;
+    X11EventListener m_listener;
 };

@@ -15,17 +15,15 @@ X11SelectionReader::X11SelectionReader(X11Connection &connection)
     , m_window(connection.createHelperWindow(XCB_EVENT_MASK_PROPERTY_CHANGE))
     , m_property(connection.atom("BRIMLARK_SELECTION"))
     , m_incrAtom(connection.atom("INCR"))
+    , m_listener(connection, [this](xcb_generic_event_t *event) { return handleEvent(event); })
 {
     m_timeout.setSingleShot(true);
     m_timeout.setInterval(stepTimeoutMilliseconds);
     m_timeout.callOnTimeout([this] { finish(std::nullopt); });
-    m_listener =
-        m_connection.addListener([this](xcb_generic_event_t *event) { return handleEvent(event); });
 }
 
 X11SelectionReader::~X11SelectionReader()
 {
-    m_connection.removeListener(m_listener);
     xcb_destroy_window(m_connection.connection(), m_window);
     m_connection.flush();
 }
@@ -67,20 +65,8 @@ void X11SelectionReader::finish(std::optional<Result> result)
 
 std::optional<X11SelectionReader::Result> X11SelectionReader::takeProperty()
 {
-    xcb_connection_t *connection = m_connection.connection();
-    auto *reply =
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 1, m_window, m_property,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
-                               nullptr);
-    if (!reply)
-        return std::nullopt;
-    Result result;
-    result.type = reply->type;
-    result.format = reply->format == 0 ? 8 : reply->format;
-    result.data = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                             xcb_get_property_value_length(reply));
-    free(reply);
+    std::optional<Result> result =
+        m_connection.readProperty(m_window, m_property, X11Connection::PropertyRead::remove);
     m_connection.flush();
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/x11/X11Connection.h"
+
 #include <QByteArray>
 #include <QTimer>
 
@@ -9,19 +11,12 @@
 #include <functional>
 #include <optional>
 
-class X11Connection;
-
 // Reads selection targets one after the other through a window of ours, large ones through the
 // INCR protocol. Every step waits at most a second for the owner.
 class X11SelectionReader
 {
 public:
-    struct Result
-    {
-        QByteArray data;
-        xcb_atom_t type = XCB_ATOM_NONE;
-        int format = 8;
-    };
+    using Result = X11Property;
     using Done = std::function<void(std::optional<Result>)>;
 
     explicit X11SelectionReader(X11Connection &connection);
@@ -53,5 +48,5 @@ private:
     bool m_isIncremental = false;
     Result m_incremental;
     QTimer m_timeout;
-    int m_listener = 0;
+    X11EventListener m_listener;
 };

@@ -1,15 +1,14 @@
 #include "platform/x11/X11SyntheticKeyboard.h"
 
-#include "models/CustomAction.h"
+#include "models/HotkeyCombo.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11KeyMapping.h"
 #include "platform/x11/X11ModifierMap.h"
 
-#include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
 #include <array>
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,27 +27,6 @@ constexpr std::array<ModifierKey, 4> modifierKeys = { {
     { ModifierFlag::command, 0xffeb, 133 }, // Super_L
 } };
 
-struct KeySymbolsDeleter
-{
-    void operator()(xcb_key_symbols_t *symbols) const { xcb_key_symbols_free(symbols); }
-};
-using KeySymbols = std::unique_ptr<xcb_key_symbols_t, KeySymbolsDeleter>;
-
-std::optional<xcb_keycode_t> keycodeOfKeysym(xcb_connection_t *connection, xcb_keysym_t keysym)
-{
-    KeySymbols symbols(xcb_key_symbols_alloc(connection));
-    if (!symbols)
-        return std::nullopt;
-    xcb_keycode_t *keycodes = xcb_key_symbols_get_keycode(symbols.get(), keysym);
-    if (!keycodes)
-        return std::nullopt;
-    std::optional<xcb_keycode_t> result;
-    if (keycodes[0] != XCB_NO_SYMBOL)
-        result = keycodes[0];
-    free(keycodes);
-    return result;
-}
-
 } // namespace
 
 X11SyntheticKeyboard::X11SyntheticKeyboard(X11Connection &connection)
@@ -60,27 +38,30 @@ bool X11SyntheticKeyboard::isAnyKeyHeld() const
     return X11ModifierMap::queryKeysDown(m_connection.connection()).any();
 }
 
-void X11SyntheticKeyboard::releaseHeldKeys()
-{
-    const X11ModifierMap::KeySet keys = X11ModifierMap::queryKeysDown(m_connection.connection());
-    for (std::size_t keycode = 8; keycode < keys.size(); ++keycode) {
-        if (keys.test(keycode))
-            post(XCB_KEY_RELEASE, static_cast<xcb_keycode_t>(keycode));
-    }
-    m_connection.flush();
-}
-
-void X11SyntheticKeyboard::pressKey(quint16 keyCode, quint64 modifierFlags)
+bool X11SyntheticKeyboard::pressKeyAlone(quint16 keyCode, quint64 modifierFlags)
 {
     const std::optional<xcb_keycode_t> keycode = keycodeFor(keyCode);
     if (!keycode)
-        return;
+        return true;
+    std::vector<xcb_keycode_t> presses;
     for (const ModifierKey &modifier : modifierKeys) {
         if (modifierFlags & modifier.flag)
-            post(XCB_KEY_PRESS, modifierKeycode(modifier.keysym, modifier.fallback));
+            presses.push_back(modifierKeycode(modifier.keysym, modifier.fallback));
     }
-    post(XCB_KEY_PRESS, *keycode);
+    presses.push_back(*keycode);
+
+    // Checked and pressed under a server grab, so that no other client's key comes in between.
+    xcb_connection_t *connection = m_connection.connection();
+    xcb_grab_server(connection);
+    const bool isFree = !X11ModifierMap::queryKeysDown(connection).any();
+    if (isFree) {
+        for (xcb_keycode_t press : presses)
+            post(XCB_KEY_PRESS, press);
+        guardFocusedWindow();
+    }
+    xcb_ungrab_server(connection);
     m_connection.flush();
+    return isFree;
 }
 
 void X11SyntheticKeyboard::releaseKey(quint16 keyCode, quint64 modifierFlags)
@@ -91,7 +72,34 @@ void X11SyntheticKeyboard::releaseKey(quint16 keyCode, quint64 modifierFlags)
         if (modifierFlags & it->flag)
             post(XCB_KEY_RELEASE, modifierKeycode(it->keysym, it->fallback));
     }
+    if (m_guardedWindow != XCB_NONE) {
+        // The window may be gone by now: its error is of no interest.
+        xcb_discard_reply(m_connection.connection(),
+                          xcb_ungrab_key_checked(m_connection.connection(), XCB_GRAB_ANY,
+                                                 m_guardedWindow, XCB_MOD_MASK_ANY)
+                              .sequence);
+        m_guardedWindow = XCB_NONE;
+    }
     m_connection.flush();
+}
+
+void X11SyntheticKeyboard::guardFocusedWindow()
+{
+    // A key pressed while ours are down would reach the application together with them (an
+    // Alt+Shift held during Control+C, or a letter typed over the selection): a passive grab of
+    // every key on the focused window takes such a press instead. Our own presses are already
+    // through, and the hotkeys' grabs on the root window still come first.
+    xcb_connection_t *connection = m_connection.connection();
+    const XcbReply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return;
+    // Refused where another client grabs every key of that window; nothing is lost then.
+    xcb_discard_reply(connection,
+                      xcb_grab_key_checked(connection, 0, focus->focus, XCB_MOD_MASK_ANY,
+                                           XCB_GRAB_ANY, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
+                          .sequence);
+    m_guardedWindow = focus->focus;
 }
 
 std::optional<xcb_keycode_t> X11SyntheticKeyboard::keycodeFor(quint16 keyCode) const
@@ -99,11 +107,11 @@ std::optional<xcb_keycode_t> X11SyntheticKeyboard::keycodeFor(quint16 keyCode) c
     // Applications match shortcuts by the character a key types: find the key that types the
     // character of this position on the active layout (the C of Control+C may sit elsewhere),
     // and use the position itself where the layout has no such character.
-    const QString text = CustomAction::HotkeyCombo::keyCodeToString(keyCode);
+    const QString text = HotkeyCombo::keyCodeToString(keyCode);
     if (text.size() == 1 && text.at(0).unicode() > 0x20 && text.at(0).unicode() < 0x7f) {
         // Latin-1 keysyms are the characters' code points.
         const auto keysym = static_cast<xcb_keysym_t>(text.at(0).toLower().unicode());
-        if (const auto keycode = keycodeOfKeysym(m_connection.connection(), keysym))
+        if (const auto keycode = m_connection.keycodeOfKeysym(keysym))
             return keycode;
     }
     return X11KeyMapping::keycodeFromKeyCode(keyCode);
@@ -112,7 +120,7 @@ std::optional<xcb_keycode_t> X11SyntheticKeyboard::keycodeFor(quint16 keyCode) c
 xcb_keycode_t X11SyntheticKeyboard::modifierKeycode(xcb_keysym_t keysym,
                                                     xcb_keycode_t fallback) const
 {
-    return keycodeOfKeysym(m_connection.connection(), keysym).value_or(fallback);
+    return m_connection.keycodeOfKeysym(keysym).value_or(fallback);
 }
 
 void X11SyntheticKeyboard::post(uint8_t type, xcb_keycode_t keycode)

@@ -15,14 +15,15 @@ public:
     explicit X11SyntheticKeyboard(X11Connection &connection);
 
     bool isAnyKeyHeld() const override;
-    void releaseHeldKeys() override;
-    void pressKey(quint16 keyCode, quint64 modifierFlags) override;
+    bool pressKeyAlone(quint16 keyCode, quint64 modifierFlags) override;
     void releaseKey(quint16 keyCode, quint64 modifierFlags) override;
 
 private:
     std::optional<xcb_keycode_t> keycodeFor(quint16 keyCode) const;
     xcb_keycode_t modifierKeycode(xcb_keysym_t keysym, xcb_keycode_t fallback) const;
     void post(uint8_t type, xcb_keycode_t keycode);
+    void guardFocusedWindow();
 
     X11Connection &m_connection;
+    xcb_window_t m_guardedWindow = XCB_NONE;
 };

@@ -89,10 +89,10 @@ struct RunCollector
         if (text.isEmpty())
             return;
         InlineRun::Styles styles;
-        styles.setFlag(InlineRun::Style::Emphasis, emphasis > 0);
-        styles.setFlag(InlineRun::Style::Strong, strong > 0);
-        styles.setFlag(InlineRun::Style::Code, code > 0);
-        styles.setFlag(InlineRun::Style::Strikethrough, strikethrough > 0);
+        styles.setFlag(InlineRun::Style::emphasis, emphasis > 0);
+        styles.setFlag(InlineRun::Style::strong, strong > 0);
+        styles.setFlag(InlineRun::Style::code, code > 0);
+        styles.setFlag(InlineRun::Style::strikethrough, strikethrough > 0);
         const QString link = links.isEmpty() ? QString() : links.last();
         if (!runs.isEmpty() && runs.last().styles == styles && runs.last().link == link)
             runs.last().text += text;

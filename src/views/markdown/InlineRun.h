@@ -7,7 +7,7 @@
 // A stretch of inline text with one style, as read from inline Markdown.
 struct InlineRun
 {
-    enum class Style { Emphasis = 0x1, Strong = 0x2, Code = 0x4, Strikethrough = 0x8 };
+    enum class Style { emphasis = 0x1, strong = 0x2, code = 0x4, strikethrough = 0x8 };
     Q_DECLARE_FLAGS(Styles, Style)
 
     QString text;

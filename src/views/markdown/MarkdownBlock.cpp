@@ -3,7 +3,7 @@
 MarkdownBlock MarkdownBlock::heading(int level, const QString &text)
 {
     MarkdownBlock block;
-    block.kind = Kind::Heading;
+    block.kind = Kind::heading;
     block.level = level;
     block.text = text;
     return block;
@@ -12,7 +12,7 @@ MarkdownBlock MarkdownBlock::heading(int level, const QString &text)
 MarkdownBlock MarkdownBlock::paragraph(const QString &text)
 {
     MarkdownBlock block;
-    block.kind = Kind::Paragraph;
+    block.kind = Kind::paragraph;
     block.text = text;
     return block;
 }
@@ -20,7 +20,7 @@ MarkdownBlock MarkdownBlock::paragraph(const QString &text)
 MarkdownBlock MarkdownBlock::bulletList(const QStringList &items)
 {
     MarkdownBlock block;
-    block.kind = Kind::BulletList;
+    block.kind = Kind::bulletList;
     block.items = items;
     return block;
 }
@@ -28,7 +28,7 @@ MarkdownBlock MarkdownBlock::bulletList(const QStringList &items)
 MarkdownBlock MarkdownBlock::numberedList(const QStringList &items)
 {
     MarkdownBlock block;
-    block.kind = Kind::NumberedList;
+    block.kind = Kind::numberedList;
     block.items = items;
     return block;
 }
@@ -36,7 +36,7 @@ MarkdownBlock MarkdownBlock::numberedList(const QStringList &items)
 MarkdownBlock MarkdownBlock::codeBlock(const QString &code, const QString &language)
 {
     MarkdownBlock block;
-    block.kind = Kind::CodeBlock;
+    block.kind = Kind::codeBlock;
     block.code = code;
     block.language = language;
     return block;
@@ -45,7 +45,7 @@ MarkdownBlock MarkdownBlock::codeBlock(const QString &code, const QString &langu
 MarkdownBlock MarkdownBlock::table(const QStringList &headers, const QList<QStringList> &rows)
 {
     MarkdownBlock block;
-    block.kind = Kind::Table;
+    block.kind = Kind::table;
     block.headers = headers;
     block.rows = rows;
     block.columnCount = int(headers.size());

@@ -8,9 +8,9 @@
 // One renderable block of an answer. A plain value: the view compares blocks to find what changed.
 struct MarkdownBlock
 {
-    enum class Kind { Heading, Paragraph, BulletList, NumberedList, CodeBlock, Table };
+    enum class Kind { heading, paragraph, bulletList, numberedList, codeBlock, table };
 
-    Kind kind = Kind::Paragraph;
+    Kind kind = Kind::paragraph;
     int level = 0; // headings: 1 to 3
     QString text; // heading text (literal) or paragraph source line (inline Markdown)
     QStringList items; // list items, raw inline Markdown

@@ -26,7 +26,7 @@ QFont headingFont(int level)
 
 void showText(StyledTextLabel *label, const MarkdownBlock &block)
 {
-    if (block.kind == MarkdownBlock::Kind::Heading) {
+    if (block.kind == MarkdownBlock::Kind::heading) {
         label->setBaseFont(headingFont(block.level));
         label->setPlainText(block.text); // headings are shown literally
     } else {
@@ -41,53 +41,53 @@ QWidget *createBlockView(const MarkdownBlock &block, QWidget *parent)
 {
     QWidget *view = nullptr;
     switch (block.kind) {
-    case MarkdownBlock::Kind::Heading:
-    case MarkdownBlock::Kind::Paragraph: {
+    case MarkdownBlock::Kind::heading:
+    case MarkdownBlock::Kind::paragraph: {
         auto *label = new StyledTextLabel(parent);
         showText(label, block);
         view = label;
         break;
     }
-    case MarkdownBlock::Kind::BulletList:
+    case MarkdownBlock::Kind::bulletList:
         view = new BulletListView(block.items, parent);
         break;
-    case MarkdownBlock::Kind::NumberedList:
+    case MarkdownBlock::Kind::numberedList:
         view = new NumberedListView(block.items, parent);
         break;
-    case MarkdownBlock::Kind::CodeBlock:
+    case MarkdownBlock::Kind::codeBlock:
         view = new CodeBlockView(block.code, block.language, markdownHiddenLanguages(), parent);
         break;
-    case MarkdownBlock::Kind::Table:
+    case MarkdownBlock::Kind::table:
         view = new TableGridView(block.headers, block.rows, block.columnCount, parent);
         break;
     }
     // Shown at once (a table of separators only shows nothing), so the layout counts it now.
-    view->setVisible(block.kind != MarkdownBlock::Kind::Table || block.columnCount > 0);
+    view->setVisible(block.kind != MarkdownBlock::Kind::table || block.columnCount > 0);
     return view;
 }
 
 bool updateBlockView(QWidget *view, const MarkdownBlock &shown, const MarkdownBlock &block)
 {
     const bool isText =
-        block.kind == MarkdownBlock::Kind::Heading || block.kind == MarkdownBlock::Kind::Paragraph;
+        block.kind == MarkdownBlock::Kind::heading || block.kind == MarkdownBlock::Kind::paragraph;
     if (shown.kind != block.kind && !isText)
         return false;
     switch (block.kind) {
-    case MarkdownBlock::Kind::Heading:
-    case MarkdownBlock::Kind::Paragraph:
-        if (shown.kind != MarkdownBlock::Kind::Heading
-            && shown.kind != MarkdownBlock::Kind::Paragraph)
+    case MarkdownBlock::Kind::heading:
+    case MarkdownBlock::Kind::paragraph:
+        if (shown.kind != MarkdownBlock::Kind::heading
+            && shown.kind != MarkdownBlock::Kind::paragraph)
             return false;
         showText(static_cast<StyledTextLabel *>(view), block);
         return true;
-    case MarkdownBlock::Kind::BulletList:
-    case MarkdownBlock::Kind::NumberedList:
+    case MarkdownBlock::Kind::bulletList:
+    case MarkdownBlock::Kind::numberedList:
         static_cast<ListBlockView *>(view)->setItems(block.items);
         return true;
-    case MarkdownBlock::Kind::CodeBlock:
+    case MarkdownBlock::Kind::codeBlock:
         static_cast<CodeBlockView *>(view)->setCode(block.code, block.language);
         return true;
-    case MarkdownBlock::Kind::Table:
+    case MarkdownBlock::Kind::table:
         static_cast<TableGridView *>(view)->setTable(block.headers, block.rows, block.columnCount);
         view->setVisible(block.columnCount > 0);
         return true;

@@ -18,12 +18,6 @@ std::unique_ptr<icu::RegexPattern> compile(const char16_t *pattern)
     return compiled;
 }
 
-const icu::RegexPattern &separatorPattern()
-{
-    static const auto pattern = compile(uR"(^[\|\s]*:?-+:?[\|\s:-]*$)");
-    return *pattern;
-}
-
 const icu::RegexPattern &numberedItemPattern()
 {
     static const auto pattern = compile(uR"(^\d+\. )");
@@ -57,6 +51,12 @@ qsizetype findMatch(icu::RegexMatcher &matcher, QStringView line)
     return U_SUCCESS(status) ? end : -1;
 }
 
+// ICU's \s: the White_Space property. Every white space character is in the BMP.
+bool isPatternSpace(QChar c)
+{
+    return u_isUWhiteSpace(UChar32(c.unicode()));
+}
+
 bool isTrimmable(QChar c)
 {
     return c == u'\t' || c.category() == QChar::Separator_Space;
@@ -77,11 +77,23 @@ QStringView trimmedLine(QStringView line)
 
 bool matchesSeparatorPattern(QStringView line)
 {
-    // The pattern needs a "-"; most lines have none and skip the regex.
-    if (!line.contains(u'-'))
+    // One pass: the regex backtracks quadratically on a long run of dashes that is not a
+    // separator. `[\|\s]*` cannot take ":" or "-", so it is the longest run of "|" and white
+    // space; `:?-+:?` then needs "-" or ":-", and all that follows must be `[\|\s:-]*`. Line
+    // terminators are white space, so `$` before a final one changes nothing.
+    const auto isBarOrSpace = [](QChar c) { return c == u'|' || isPatternSpace(c); };
+    qsizetype i = 0;
+    while (i < line.size() && isBarOrSpace(line[i]))
+        ++i;
+    if (i < line.size() && line[i] == u':')
+        ++i;
+    if (i == line.size() || line[i] != u'-')
         return false;
-    thread_local std::unique_ptr<icu::RegexMatcher> slot;
-    return findMatch(matcherFor(separatorPattern(), slot), line) >= 0;
+    for (; i < line.size(); ++i) {
+        if (line[i] != u'-' && line[i] != u':' && !isBarOrSpace(line[i]))
+            return false;
+    }
+    return true;
 }
 
 qsizetype numberedItemMarkerLength(QStringView line)

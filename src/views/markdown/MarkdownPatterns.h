@@ -2,8 +2,9 @@
 
 #include <QStringView>
 
-// The line tests of the block parser. The patterns are ICU patterns and are searched with ICU:
-// PCRE's Unicode \s also takes U+180E, and its tables follow Qt's Unicode version, not ICU's.
+// The line tests of the block parser. The patterns are ICU patterns and match as ICU matches
+// them: PCRE's Unicode \s also takes U+180E, and its tables follow Qt's Unicode version, not
+// ICU's. The separator test is a hand-written scan of its pattern.
 namespace markdown {
 
 // Tabs and Unicode space separators (Zs) removed at both ends; nothing else.

@@ -31,14 +31,14 @@ QTextCharFormat runFormat(const InlineRun &run, const QFont &baseFont, const QPa
 {
     QTextCharFormat format;
     QFont font = baseFont;
-    if (run.styles.testFlag(InlineRun::Style::Code)) {
+    if (run.styles.testFlag(InlineRun::Style::code)) {
         font.setFamilies(QFontDatabase::systemFont(QFontDatabase::FixedFont).families());
         font.setStyleHint(QFont::Monospace);
     }
-    if (run.styles.testFlag(InlineRun::Style::Strong))
+    if (run.styles.testFlag(InlineRun::Style::strong))
         font.setWeight(QFont::Bold);
-    font.setItalic(run.styles.testFlag(InlineRun::Style::Emphasis));
-    font.setStrikeOut(run.styles.testFlag(InlineRun::Style::Strikethrough));
+    font.setItalic(run.styles.testFlag(InlineRun::Style::emphasis));
+    font.setStrikeOut(run.styles.testFlag(InlineRun::Style::strikethrough));
     format.setFont(font, QTextCharFormat::FontPropertiesAll);
     if (!run.link.isEmpty()) {
         format.setAnchor(true);

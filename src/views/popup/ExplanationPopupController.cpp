@@ -1,11 +1,8 @@
 #include "views/popup/ExplanationPopupController.h"
 
-#include "models/BrimlarkError.h"
 #include "platform/DesktopWindows.h"
 #include "platform/PointerPosition.h"
-#include "utilities/FailureMessage.h"
 #include "views/popup/ExplanationPopupView.h"
-#include "views/popup/FollowUpRequest.h"
 #include "views/popup/KeyablePanel.h"
 #include "views/popup/PopupPlacement.h"
 #include "views/popup/PopupState.h"
@@ -29,20 +26,10 @@ const QScreen *placementScreen(QPoint pointer)
 
 ExplanationPopupController::ExplanationPopupController(EventMonitors &eventMonitors,
                                                        PointerPosition &pointerPosition,
-                                                       OpenAIAPIService &chatService,
-                                                       KeychainManager &keychain, QObject *parent)
-    : ExplanationPopupController(eventMonitors, pointerPosition,
-                                 FollowUpChatClient::fromServices(chatService, keychain), parent)
-{ }
-
-ExplanationPopupController::ExplanationPopupController(EventMonitors &eventMonitors,
-                                                       PointerPosition &pointerPosition,
-                                                       FollowUpChatClient chatClient,
                                                        QObject *parent)
     : QObject(parent)
     , m_eventMonitors(eventMonitors)
     , m_pointerPosition(pointerPosition)
-    , m_chatClient(std::move(chatClient))
     , m_popupState(std::make_unique<PopupState>())
 { }
 
@@ -64,29 +51,21 @@ ExplanationPopupView *ExplanationPopupController::hostingView() const
     return m_hostingView;
 }
 
-void ExplanationPopupController::show(const QString &originalText,
-                                      const std::optional<QString> &explanation, bool isLoading,
-                                      const std::optional<QString> &error)
+void ExplanationPopupController::show(const PopupContent &content)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, originalText, explanation, isLoading, error] {
+        [this, content] {
             m_popupState->setConversationHistory({});
-            createAndShowPanel(originalText, explanation, isLoading, error);
+            createAndShowPanel(content);
         },
         Qt::QueuedConnection);
 }
 
-void ExplanationPopupController::updateContent(const QString &originalText,
-                                               const std::optional<QString> &explanation,
-                                               bool isLoading, const std::optional<QString> &error)
+void ExplanationPopupController::updateContent(const PopupContent &content)
 {
     QMetaObject::invokeMethod(
-        this,
-        [this, originalText, explanation, isLoading, error] {
-            applyContent(originalText, explanation, isLoading, error);
-        },
-        Qt::QueuedConnection);
+        this, [this, content] { applyContent(content); }, Qt::QueuedConnection);
 }
 
 void ExplanationPopupController::dismiss()
@@ -109,44 +88,29 @@ void ExplanationPopupController::dismiss()
         Qt::QueuedConnection);
 }
 
-void ExplanationPopupController::applyContent(const QString &originalText,
-                                              const std::optional<QString> &explanation,
-                                              bool isLoading, const std::optional<QString> &error)
+void ExplanationPopupController::applyContent(const PopupContent &content)
 {
-    m_popupState->setOriginalText(originalText);
-    m_popupState->setExplanation(explanation);
-    m_popupState->setIsLoading(isLoading);
-    m_popupState->setError(error);
-    if (!explanation)
+    m_popupState->setContent(content);
+    if (!content.explanation)
         return;
     // The first answer mirrors the explanation until follow-ups have been asked.
     const qsizetype count = m_popupState->conversationHistory().size();
     if (count == 0)
-        m_popupState->addMessage(QStringLiteral("assistant"), *explanation);
+        m_popupState->addMessage(QStringLiteral("assistant"), *content.explanation);
     else if (count == 1)
-        m_popupState->updateMessageContent(0, *explanation);
+        m_popupState->updateMessageContent(0, *content.explanation);
 }
 
-void ExplanationPopupController::createAndShowPanel(const QString &originalText,
-                                                    const std::optional<QString> &explanation,
-                                                    bool isLoading,
-                                                    const std::optional<QString> &error)
+void ExplanationPopupController::createAndShowPanel(const PopupContent &content)
 {
     if (m_panel) {
         // Work posted in between runs before these values are applied.
         QMetaObject::invokeMethod(
-            this,
-            [this, originalText, explanation, isLoading, error] {
-                applyContent(originalText, explanation, isLoading, error);
-            },
-            Qt::QueuedConnection);
+            this, [this, content] { applyContent(content); }, Qt::QueuedConnection);
         return;
     }
 
-    m_popupState->setOriginalText(originalText);
-    m_popupState->setExplanation(explanation);
-    m_popupState->setIsLoading(isLoading);
-    m_popupState->setError(error);
+    m_popupState->setContent(content);
 
     const QPointer<ExplanationPopupController> self(this);
     const bool composited = !m_desktopWindows || m_desktopWindows->isCompositing();
@@ -157,8 +121,11 @@ void ExplanationPopupController::createAndShowPanel(const QString &originalText,
                 self->dismiss();
         },
         [self](const QString &question) {
-            if (self)
-                self->sendFollowUp(question);
+            if (!self)
+                return;
+            QMetaObject::invokeMethod(
+                self.data(), [self, question] { Q_EMIT self->followUpAsked(question); },
+                Qt::QueuedConnection);
         },
         composited ? ExplanationPopupView::Backdrop::composited
                    : ExplanationPopupView::Backdrop::opaque);
@@ -246,96 +213,4 @@ void ExplanationPopupController::removeMonitor(std::optional<MonitorToken> &toke
         return;
     m_eventMonitors.removeMonitor(*token);
     token.reset();
-}
-
-void ExplanationPopupController::sendFollowUp(const QString &question)
-{
-    QMetaObject::invokeMethod(
-        this, [this, question] { startFollowUp(question); }, Qt::QueuedConnection);
-}
-
-void ExplanationPopupController::startFollowUp(const QString &question)
-{
-    if (question.isEmpty())
-        return;
-    PopupState &state = *m_popupState;
-    state.addMessage(QStringLiteral("user"), question);
-    state.setIsLoading(true);
-    state.setError(std::nullopt);
-    state.addMessage(QStringLiteral("assistant"), QString());
-
-    // The request is built from this moment's conversation, without the empty answer.
-    QList<ConversationMessage> conversation = state.conversationHistory();
-    const QUuid answerId = conversation.takeLast().id();
-    const QString originalText = state.originalText();
-    QMetaObject::invokeMethod(
-        this,
-        [this, answerId, originalText, conversation] {
-            streamFollowUp(answerId, originalText, conversation);
-        },
-        Qt::QueuedConnection);
-}
-
-void ExplanationPopupController::streamFollowUp(QUuid answerId, const QString &originalText,
-                                                const QList<ConversationMessage> &conversation)
-{
-    const std::optional<QString> apiKey =
-        m_chatClient.getAPIKey ? m_chatClient.getAPIKey() : std::nullopt;
-    if (!apiKey || !m_chatClient.streamRequest) {
-        finishFollowUp(answerId, std::make_exception_ptr(BrimlarkError::noAPIKey()), QString());
-        return;
-    }
-    const QString model = m_chatClient.model ? m_chatClient.model() : QString();
-    const OpenAIRequest request = makeFollowUpRequest(model, originalText, conversation);
-    const QPointer<ExplanationPopupController> self(this);
-    auto answer = std::make_shared<QString>();
-    m_chatClient.streamRequest(
-        request, *apiKey,
-        [self, answerId, answer](const QString &answerSoFar) {
-            *answer = answerSoFar;
-            if (self)
-                self->updateFollowUpAnswer(answerId, answerSoFar);
-        },
-        [self, answerId, answer](std::exception_ptr error) {
-            if (self)
-                self->finishFollowUp(answerId, error, *answer);
-        });
-}
-
-qsizetype ExplanationPopupController::indexOfMessage(QUuid id) const
-{
-    const QList<ConversationMessage> conversation = m_popupState->conversationHistory();
-    for (qsizetype index = 0; index < conversation.size(); ++index) {
-        if (conversation[index].id() == id)
-            return index;
-    }
-    return -1;
-}
-
-// The answer is found by its identity, not its position: once a new popup has replaced the
-// conversation, a follow-up still streaming must not write into the new one.
-void ExplanationPopupController::updateFollowUpAnswer(QUuid answerId, const QString &text)
-{
-    const qsizetype index = indexOfMessage(answerId);
-    if (index >= 0)
-        m_popupState->updateMessageContent(index, text);
-}
-
-void ExplanationPopupController::finishFollowUp(QUuid answerId, std::exception_ptr error,
-                                                const QString &answer)
-{
-    const qsizetype index = indexOfMessage(answerId);
-    if (index < 0)
-        return; // the conversation it belonged to is gone, and so are its loading and error
-    if (!error) {
-        m_popupState->updateMessageContent(index, answer);
-        m_popupState->setIsLoading(false);
-        return;
-    }
-    // The question stays; its partial or empty answer goes.
-    QList<ConversationMessage> conversation = m_popupState->conversationHistory();
-    conversation.removeAt(index);
-    m_popupState->setConversationHistory(conversation);
-    m_popupState->setError(failureMessage(error));
-    m_popupState->setIsLoading(false);
 }

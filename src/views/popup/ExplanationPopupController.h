@@ -1,40 +1,32 @@
 #pragma once
 
 #include "platform/EventMonitors.h"
-#include "views/popup/FollowUpChatClient.h"
+#include "views/popup/PopupContent.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QString>
-#include <QUuid>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
-class ConversationMessage;
 class ExplanationPopupView;
 class KeyablePanel;
-class KeychainManager;
-class OpenAIAPIService;
 class PointerPosition;
 class PopupState;
 class DesktopWindows;
 
 // Owns the floating answer popup: opens it beside the pointer, feeds content into the shared
-// PopupState, closes it on Escape, an outside click or its close button, and starts follow-up
-// questions. show, updateContent, dismiss and sendFollowUp may be called from any thread; each
-// posts its work to the main thread, where the work runs in the order it was posted.
+// PopupState, closes it on Escape, an outside click or its close button, and reports the
+// follow-up questions the user sends. show, updateContent and dismiss may be called from any
+// thread; each posts its work to the main thread, where the work runs in the order it was posted.
 class ExplanationPopupController : public QObject
 {
     Q_OBJECT
 public:
     ExplanationPopupController(EventMonitors &eventMonitors, PointerPosition &pointerPosition,
-                               OpenAIAPIService &chatService, KeychainManager &keychain,
                                QObject *parent = nullptr);
-    ExplanationPopupController(EventMonitors &eventMonitors, PointerPosition &pointerPosition,
-                               FollowUpChatClient chatClient, QObject *parent = nullptr);
     ~ExplanationPopupController() override;
 
     // The program's instance, wired by the application's composition code.
@@ -48,15 +40,10 @@ public:
 
     // Starts a new popup showing (and clears the conversation); a popup already on screen
     // keeps its place, its size and its typed follow-up text.
-    void show(const QString &originalText, const std::optional<QString> &explanation,
-              bool isLoading, const std::optional<QString> &error);
+    void show(const PopupContent &content);
     // Replaces what the popup shows; never opens a popup.
-    void updateContent(const QString &originalText, const std::optional<QString> &explanation,
-                       bool isLoading, const std::optional<QString> &error);
+    void updateContent(const PopupContent &content);
     void dismiss();
-    // Asks `question` about the same text: the question and its streamed answer join the
-    // conversation. An empty question does nothing.
-    void sendFollowUp(const QString &question);
 
     // The desktop's window services for the panels built from now on: whether translucent
     // windows are composited (then the card casts its shadow; without them it is assumed to)
@@ -70,26 +57,22 @@ public:
     // Outside clicks count only this long after the panel appeared.
     static constexpr int outsideClickDelayMilliseconds = 500;
 
+Q_SIGNALS:
+    // The user sent `question` from the popup's follow-up field; reported on the main thread
+    // after the field has handled the key or click.
+    void followUpAsked(const QString &question);
+
 private:
-    void createAndShowPanel(const QString &originalText, const std::optional<QString> &explanation,
-                            bool isLoading, const std::optional<QString> &error);
-    void applyContent(const QString &originalText, const std::optional<QString> &explanation,
-                      bool isLoading, const std::optional<QString> &error);
+    void createAndShowPanel(const PopupContent &content);
+    void applyContent(const PopupContent &content);
     QPoint panelCardTopLeft(QSize cardSize) const;
     bool panelContains(QPoint pointer) const;
     void setupDismissalMonitoring();
     void removeMonitor(std::optional<MonitorToken> &token);
-    void startFollowUp(const QString &question);
-    void streamFollowUp(QUuid answerId, const QString &originalText,
-                        const QList<ConversationMessage> &conversation);
-    void updateFollowUpAnswer(QUuid answerId, const QString &text);
-    void finishFollowUp(QUuid answerId, std::exception_ptr error, const QString &answer);
-    qsizetype indexOfMessage(QUuid id) const;
 
     EventMonitors &m_eventMonitors;
     PointerPosition &m_pointerPosition;
     DesktopWindows *m_desktopWindows = nullptr;
-    FollowUpChatClient m_chatClient;
     std::unique_ptr<PopupState> m_popupState;
     QPointer<KeyablePanel> m_panel;
     QPointer<ExplanationPopupView> m_hostingView;

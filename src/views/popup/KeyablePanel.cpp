@@ -28,9 +28,8 @@ KeyablePanel::KeyablePanel(QMargins cardMargins, QSize minimumCardSize, QSize ma
     setMouseTracking(true);
     setMinimumSize(minimumCardSize.grownBy(cardMargins));
     setMaximumSize(maximumCardSize.grownBy(cardMargins));
-    // Window managers without a sticky hint from us still keep a tool window above the
-    // others; putting it on every workspace needs _NET_WM_STATE_STICKY, which Qt does not
-    // expose.
+    // Qt has no flag for showing a window on every workspace; the controller asks the
+    // desktop's window services for that once the panel has its native window.
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

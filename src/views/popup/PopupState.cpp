@@ -4,27 +4,35 @@ PopupState::PopupState(QObject *parent)
     : QObject(parent)
 { }
 
+void PopupState::setContent(const PopupContent &content)
+{
+    setOriginalText(content.originalText);
+    setExplanation(content.explanation);
+    setIsLoading(content.isLoading);
+    setError(content.error);
+}
+
 void PopupState::setOriginalText(const QString &originalText)
 {
-    m_originalText = originalText;
+    m_content.originalText = originalText;
     Q_EMIT originalTextChanged();
 }
 
 void PopupState::setExplanation(const std::optional<QString> &explanation)
 {
-    m_explanation = explanation;
+    m_content.explanation = explanation;
     Q_EMIT explanationChanged();
 }
 
 void PopupState::setIsLoading(bool isLoading)
 {
-    m_isLoading = isLoading;
+    m_content.isLoading = isLoading;
     Q_EMIT isLoadingChanged();
 }
 
 void PopupState::setError(const std::optional<QString> &error)
 {
-    m_error = error;
+    m_content.error = error;
     Q_EMIT errorChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/popup/ConversationMessage.h"
+#include "views/popup/PopupContent.h"
 
 #include <QList>
 #include <QObject>
@@ -25,17 +26,20 @@ class PopupState : public QObject
 public:
     explicit PopupState(QObject *parent = nullptr);
 
-    QString originalText() const { return m_originalText; }
+    PopupContent content() const { return m_content; }
+    // Writes every field of `content`, each announcing its change.
+    void setContent(const PopupContent &content);
+
+    QString originalText() const { return m_content.originalText; }
     void setOriginalText(const QString &originalText);
 
-    // The first answer as far as it has arrived; none until its first chunk.
-    std::optional<QString> explanation() const { return m_explanation; }
+    std::optional<QString> explanation() const { return m_content.explanation; }
     void setExplanation(const std::optional<QString> &explanation);
 
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_content.isLoading; }
     void setIsLoading(bool isLoading);
 
-    std::optional<QString> error() const { return m_error; }
+    std::optional<QString> error() const { return m_content.error; }
     void setError(const std::optional<QString> &error);
 
     QList<ConversationMessage> conversationHistory() const { return m_conversationHistory; }
@@ -55,9 +59,6 @@ Q_SIGNALS:
     void conversationHistoryChanged();
 
 private:
-    QString m_originalText;
-    std::optional<QString> m_explanation;
-    bool m_isLoading = false;
-    std::optional<QString> m_error;
+    PopupContent m_content;
     QList<ConversationMessage> m_conversationHistory;
 };

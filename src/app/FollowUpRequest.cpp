@@ -1,4 +1,4 @@
-#include "views/popup/FollowUpRequest.h"
+#include "app/FollowUpRequest.h"
 
 #include "services/OpenAIAPIService.h"
 

@@ -1,4 +1,4 @@
-#include "views/popup/FollowUpChatClient.h"
+#include "app/FollowUpChatClient.h"
 
 #include "services/KeychainManager.h"
 #include "services/OpenAIAPIService.h"

@@ -1,0 +1,198 @@
+// Hostile answers streamed into the real popup view as fast as a local server sends them: how
+// long Escape waits for the event loop while such an answer arrives, the longest the loop is
+// blocked, the CPU the stream costs and how far the resident memory grows. Each read of the
+// socket hands over a batch of token-sized pieces, as the stream client does; Escape is pressed
+// half a second in and closes the popup, which ends the stream. A case that has not finished
+// after its time cap is stopped there (its figures are then lower bounds).
+
+#include "views/popup/ExplanationPopupView.h"
+#include "views/popup/PopupState.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+constexpr int piecesPerRead = 100; // about 16 KiB of events on the wire
+constexpr int pieceLength = 5;
+constexpr qint64 escapeAfterMs = 500;
+constexpr qint64 capMs = 30000;
+
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? double(fields[1].toLongLong()) * sysconf(_SC_PAGESIZE) / 1048576.0
+                             : 0;
+}
+
+QString repeated(const QString &unit, qsizetype length)
+{
+    QString text;
+    text.reserve(length);
+    while (text.size() < length)
+        text += unit;
+    return text.left(length);
+}
+
+QString wideTable(int columns)
+{
+    QString header = QStringLiteral("|");
+    QString separator = QStringLiteral("|");
+    QString row = QStringLiteral("|");
+    for (int c = 0; c < columns; ++c) {
+        header += QStringLiteral(" h%1 |").arg(c);
+        separator += QStringLiteral("---|");
+        row += QStringLiteral(" %1 |").arg(c);
+    }
+    return header + u'\n' + separator + u'\n' + row + u'\n' + row + u'\n';
+}
+
+// Escape in the popup ends the run: the popup goes away and the stream is aborted.
+class EscapeWatcher : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !pressed) {
+            pressed = true;
+            handledAtMs = clock.elapsed();
+            return true;
+        }
+        return false;
+    }
+
+    QElapsedTimer clock;
+    bool pressed = false;
+    qint64 handledAtMs = -1;
+};
+
+void postEscape(QWidget *target)
+{
+    QCoreApplication::postEvent(target,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+}
+
+void hostileAnswer(benchmark::State &state, const QString &answer)
+{
+    for (auto _ : state) {
+        PopupState popupState;
+        popupState.setOriginalText(QStringLiteral("hostile answer"));
+        popupState.setIsLoading(true);
+        ExplanationPopupView view(
+            popupState, [] {}, [](const QString &) {});
+        view.resize(420, 520);
+        view.show();
+        QCoreApplication::processEvents();
+
+        EscapeWatcher escape;
+        qApp->installEventFilter(&escape);
+        const double startRss = residentMiB();
+        double peakRss = startRss;
+        const double startCpu = processCpuSeconds();
+        qint64 longestTurnMs = 0;
+        qsizetype delivered = 0;
+        qint64 escapePostedAtMs = -1;
+        QString content;
+
+        escape.clock.start();
+        QTimer reader;
+        reader.setInterval(0);
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            if (escape.pressed || delivered >= answer.size() || escape.clock.elapsed() > capMs) {
+                reader.stop();
+                return;
+            }
+            for (int i = 0; i < piecesPerRead && delivered < answer.size(); ++i) {
+                const qsizetype length = qMin<qsizetype>(pieceLength, answer.size() - delivered);
+                content += QStringView(answer).mid(delivered, length);
+                delivered += length;
+                if (popupState.conversationHistory().isEmpty()) {
+                    popupState.addMessage(QStringLiteral("assistant"), content);
+                    popupState.setIsLoading(false);
+                } else {
+                    popupState.updateMessageContent(0, content);
+                }
+            }
+        });
+        reader.start();
+        // The loop turns as the program's does; the longest turn is what a key press waits for.
+        qint64 turnStart = escape.clock.elapsed();
+        while (!escape.pressed) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            const qint64 now = escape.clock.elapsed();
+            longestTurnMs = qMax(longestTurnMs, now - turnStart);
+            turnStart = now;
+            peakRss = qMax(peakRss, residentMiB());
+            // Pressed half a second in, or as soon as the answer is all there.
+            if (escapePostedAtMs < 0 && (now >= escapeAfterMs || !reader.isActive())) {
+                escapePostedAtMs = now;
+                postEscape(&view);
+            }
+        }
+        qApp->removeEventFilter(&escape);
+        view.hide();
+        QCoreApplication::processEvents();
+
+        const double cpu = processCpuSeconds() - startCpu;
+        state.SetIterationTime(cpu);
+        state.counters["escape_wait_ms"] = double(escape.handledAtMs - escapePostedAtMs);
+        state.counters["longest_turn_ms"] = double(longestTurnMs);
+        state.counters["cpu_s"] = cpu;
+        state.counters["rss_growth_mib"] = peakRss - startRss;
+        state.counters["delivered_kib"] = double(delivered) / 1024.0;
+        state.counters["answer_kib"] = double(answer.size()) / 1024.0;
+    }
+}
+
+constexpr qsizetype megabyte = 1 << 20;
+
+BENCHMARK_CAPTURE(hostileAnswer, stars_1MB, repeated(QStringLiteral("*"), megabyte))
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(hostileAnswer, mixed_emphasis_1MB,
+                  repeated(QStringLiteral("*a _b **c __d ~~e *f_ g** h__ i~~ "), megabyte))
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(hostileAnswer, link_openers_200k, repeated(QStringLiteral("[a]("), 800000))
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(hostileAnswer, backticks_1MB, repeated(QStringLiteral("`"), megabyte))
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(hostileAnswer, table_5000_columns, wideTable(5000))
+    ->UseManualTime()
+    ->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

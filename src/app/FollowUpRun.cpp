@@ -1,0 +1,103 @@
+#include "app/FollowUpRun.h"
+
+#include "app/FollowUpRequest.h"
+#include "models/BrimlarkError.h"
+#include "utilities/FailureMessage.h"
+#include "views/popup/PopupState.h"
+
+#include <memory>
+
+FollowUpRun::FollowUpRun(FollowUpChatClient chatClient, PopupState &state, QObject *parent)
+    : QObject(parent)
+    , m_chatClient(std::move(chatClient))
+    , m_state(&state)
+{ }
+
+void FollowUpRun::start(const QString &question)
+{
+    if (question.isEmpty() || !m_state) {
+        Q_EMIT finished();
+        return;
+    }
+    PopupState &state = *m_state;
+    state.addMessage(QStringLiteral("user"), question);
+    state.setIsLoading(true);
+    state.setError(std::nullopt);
+    state.addMessage(QStringLiteral("assistant"), QString());
+
+    // The request is built from this moment's conversation, without the empty answer.
+    QList<ConversationMessage> conversation = state.conversationHistory();
+    m_answerId = conversation.takeLast().id();
+    const QString originalText = state.originalText();
+    QMetaObject::invokeMethod(
+        this, [this, originalText, conversation] { streamAnswer(originalText, conversation); },
+        Qt::QueuedConnection);
+}
+
+void FollowUpRun::streamAnswer(const QString &originalText,
+                               const QList<ConversationMessage> &conversation)
+{
+    const std::optional<QString> apiKey =
+        m_chatClient.getAPIKey ? m_chatClient.getAPIKey() : std::nullopt;
+    if (!apiKey || !m_chatClient.streamRequest) {
+        finish(std::make_exception_ptr(BrimlarkError::noAPIKey()), QString());
+        return;
+    }
+    const QString model = m_chatClient.model ? m_chatClient.model() : QString();
+    const OpenAIRequest request = makeFollowUpRequest(model, originalText, conversation);
+    const QPointer<FollowUpRun> self(this);
+    auto answer = std::make_shared<QString>();
+    m_chatClient.streamRequest(
+        request, *apiKey,
+        [self, answer](const QString &answerSoFar) {
+            *answer = answerSoFar;
+            if (self)
+                self->updateAnswer(answerSoFar);
+        },
+        [self, answer](std::exception_ptr error) {
+            if (self)
+                self->finish(error, *answer);
+        });
+}
+
+// The answer is found by its identity, not its position: once a new popup has replaced the
+// conversation, a follow-up still streaming must not write into the new one.
+qsizetype FollowUpRun::answerIndex() const
+{
+    if (!m_state)
+        return -1;
+    const QList<ConversationMessage> conversation = m_state->conversationHistory();
+    for (qsizetype index = 0; index < conversation.size(); ++index) {
+        if (conversation[index].id() == m_answerId)
+            return index;
+    }
+    return -1;
+}
+
+void FollowUpRun::updateAnswer(const QString &text)
+{
+    const qsizetype index = answerIndex();
+    if (index >= 0)
+        m_state->updateMessageContent(index, text);
+}
+
+void FollowUpRun::finish(std::exception_ptr error, const QString &answer)
+{
+    const qsizetype index = answerIndex();
+    if (index < 0) {
+        // The conversation it belonged to is gone, and so are its loading and error.
+        Q_EMIT finished();
+        return;
+    }
+    if (error) {
+        // The question stays; its partial or empty answer goes.
+        QList<ConversationMessage> conversation = m_state->conversationHistory();
+        conversation.removeAt(index);
+        m_state->setConversationHistory(conversation);
+        m_state->setError(failureMessage(error));
+    } else {
+        m_state->updateMessageContent(index, answer);
+    }
+    m_state->setIsLoading(false);
+    Q_EMIT finished();
+}

@@ -1,0 +1,35 @@
+#include "app/RunTextSources.h"
+
+#include "platform/Pasteboard.h"
+#include "services/ClipboardManager.h"
+#include "services/OCRManager.h"
+
+namespace RunTextSources {
+
+ActionRun::TextSource selectedText(ClipboardManager &clipboard)
+{
+    return [&clipboard](const CancellationToken &token, auto done) {
+        clipboard.captureSelectedText(token, std::move(done));
+    };
+}
+
+ActionRun::TextSource recognizedText(OCRManager &ocr, Pasteboard &pasteboard, QImage image)
+{
+    return [&ocr, &pasteboard, image = std::move(image)](const CancellationToken &token,
+                                                         auto done) {
+        ocr.extractText(image, token,
+                        [&pasteboard, token, done](const QString &text, std::exception_ptr error) {
+                            if (!error && token.isCancelled())
+                                error = std::make_exception_ptr(CancelledError());
+                            if (error)
+                                return done(QString(), error);
+                            const Pasteboard::Representation utf8 { text.toUtf8(), {}, 8 };
+                            pasteboard.writeContents(
+                                { { QStringLiteral("UTF8_STRING"), utf8 },
+                                  { QStringLiteral("text/plain;charset=utf-8"), utf8 } },
+                                [done, text] { done(text, nullptr); });
+                        });
+    };
+}
+
+} // namespace RunTextSources

@@ -1,0 +1,224 @@
+// The screen actions end to end on a test display: the program in this process with the real X11
+// backend and Tesseract, the HTTPS stand-in of the chat service, a real gnome-keyring, and a
+// second process whose window shows the text the user frames.
+
+#include "X11TestSupport.h"
+#include "support/ChatStandIn.h"
+
+#include "app/BrimlarkApp.h"
+#include "models/CustomAction.h"
+#include "services/KeychainManager.h"
+#include "services/ScreenCaptureManager.h"
+#include "views/capture/RegionPicker.h"
+#include "views/capture/RegionPickerOverlay.h"
+#include "views/popup/ExplanationPopupController.h"
+#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using X11Test::FrontApp;
+using X11Test::waitUntil;
+using X11Test::xdotool;
+
+namespace {
+
+const QString shownText = QStringLiteral("Tesseract reads this line\nand the second one 2024");
+const QString clipboardBefore = QStringLiteral("what the user copied before");
+
+QString clipboardText()
+{
+    return QString::fromUtf8(X11Test::run(
+        QStringLiteral("xclip"),
+        { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") }));
+}
+
+QString focusedWindowClass()
+{
+    const QByteArray window =
+        X11Test::run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }).trimmed();
+    return QString::fromUtf8(X11Test::run(
+        QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::fromUtf8(window), QStringLiteral("WM_CLASS") }));
+}
+
+void moveTo(QPoint point)
+{
+    xdotool(
+        { QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()) });
+}
+
+struct Theme
+{
+    const char *name;
+    bool isDark;
+    int pixelSize;
+};
+
+class ScreenCaptureX11Test : public testing::TestWithParam<Theme>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/brimlark");
+        QDir().mkpath(folder);
+        QFile settings(folder + QStringLiteral("/brimlark.conf"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
+                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n");
+        settings.close();
+        ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-screen")));
+
+        QStringList arguments {
+            QStringLiteral("--show-lines"),     shownText,
+            QStringLiteral("--pixel-size"),     QString::number(GetParam().pixelSize),
+            QStringLiteral("--clipboard-text"), clipboardBefore
+        };
+        if (GetParam().isDark)
+            arguments << QStringLiteral("--dark");
+        m_front = std::make_unique<FrontApp>(arguments);
+        ASSERT_TRUE(m_front->isReady());
+        ASSERT_FALSE(m_front->shownLines().isEmpty());
+
+        m_app = std::make_unique<BrimlarkApp>();
+        m_app->launch();
+    }
+
+    void TearDown() override
+    {
+        if (m_app)
+            m_app->terminate();
+        m_app.reset();
+    }
+
+    RegionPicker *picker() { return m_app->screenCaptureManager().picker(); }
+    KeyablePanel *panel() { return m_app->explanationPopupController().panel(); }
+    PopupState &state() { return m_app->explanationPopupController().popupState(); }
+
+    // Presses the screen action's hotkey and waits until the user can draw.
+    void openPicker()
+    {
+        moveTo({ 100, 100 });
+        xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+s") });
+        ASSERT_TRUE(waitUntil([&] { return picker() && picker()->hasInput(); }, 5000));
+        X11Test::pump(100);
+    }
+
+    void expectPickerGoneAndFocusBack()
+    {
+        EXPECT_TRUE(waitUntil([&] { return picker() == nullptr; }));
+        EXPECT_TRUE(waitUntil([] {
+            return focusedWindowClass().contains(QStringLiteral("brimlark_front_app"));
+        })) << qPrintable(focusedWindowClass());
+        // Typing reaches the front application again, not the picker.
+        xdotool({ QStringLiteral("type"), QStringLiteral("ok") });
+        EXPECT_TRUE(waitUntil([&] { return m_front->text() == QStringLiteral("ok"); }))
+            << qPrintable(m_front->text());
+    }
+
+    QString screenshotName(const char *what) const
+    {
+        return QStringLiteral("%1-%2").arg(QLatin1String(what), QLatin1String(GetParam().name));
+    }
+
+    ChatStandIn m_standIn;
+    std::unique_ptr<FrontApp> m_front;
+    std::unique_ptr<BrimlarkApp> m_app;
+};
+
+TEST_P(ScreenCaptureX11Test, DrawnRegionIsReadAndExplained)
+{
+    m_standIn.enqueue(StandInScript::stream(
+        { StandInScript::send(StandInScript::contentEvent(QStringLiteral("It is a test."))),
+          StandInScript::send(StandInScript::doneEvent()) }));
+    openPicker();
+    X11Test::saveScreenshot(screenshotName("picker-dimmed"));
+
+    const QRect lines = m_front->shownLines();
+    const QPoint start = lines.topLeft() + QPoint(2, 2);
+    const QPoint end = lines.bottomRight() - QPoint(2, 2);
+    moveTo(start);
+    xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") });
+    moveTo((start + end) / 2);
+    moveTo(end);
+    ASSERT_TRUE(waitUntil([&] {
+        for (RegionPickerOverlay *overlay : picker()->overlays()) {
+            if (overlay && overlay->selection())
+                return overlay->selection()->size() == QRect(start, end).size() - QSize(1, 1);
+        }
+        return false;
+    }));
+    X11Test::pump(100);
+    X11Test::saveScreenshot(screenshotName("picker-selection"));
+    xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });
+
+    ASSERT_TRUE(m_standIn.waitForRequests(1, 60s));
+    const QJsonArray messages =
+        QJsonDocument::fromJson(
+            m_standIn.requests()[0].toObject().value(QStringLiteral("body")).toString().toUtf8())
+            .object()
+            .value(QStringLiteral("messages"))
+            .toArray();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toObject().value(QStringLiteral("content")).toString(),
+              QString(CustomAction::defaultExplainScreen.prompt)
+                  .replace(QStringLiteral("{text}"), shownText));
+
+    ASSERT_TRUE(waitUntil([&] { return !state().isLoading() && state().explanation(); }, 10000));
+    EXPECT_EQ(state().originalText(), shownText);
+    EXPECT_EQ(clipboardText(), shownText);
+    // The popup opens beside the pointer where the drag ended.
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(panel()->geometry().contains(end + QPoint(15, 15)))
+        << panel()->geometry().x() << "," << panel()->geometry().y();
+    expectPickerGoneAndFocusBack();
+    X11Test::pump(200);
+    X11Test::saveScreenshot(screenshotName("answer"));
+}
+
+TEST_P(ScreenCaptureX11Test, EscapeOrARightClickSendsNothing)
+{
+    struct Cancel
+    {
+        const char *name;
+        QStringList xdotool;
+    };
+    const QList<Cancel> cancels {
+        { "escape", { QStringLiteral("key"), QStringLiteral("Escape") } },
+        { "right-click", { QStringLiteral("click"), QStringLiteral("3") } },
+    };
+    for (const Cancel &cancel : cancels) {
+        SCOPED_TRACE(cancel.name);
+        openPicker();
+        moveTo(m_front->shownLines().topLeft());
+        xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") });
+        moveTo(m_front->shownLines().center());
+        xdotool(cancel.xdotool);
+        expectPickerGoneAndFocusBack();
+        xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });
+        xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace") });
+        X11Test::pump(300);
+        EXPECT_EQ(panel(), nullptr);
+        EXPECT_TRUE(m_standIn.requests().isEmpty());
+        EXPECT_EQ(clipboardText(), clipboardBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ScreenCaptureX11Test,
+                         testing::Values(Theme { "light", false, 15 }, Theme { "dark", true, 14 }),
+                         [](const testing::TestParamInfo<Theme> &info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
