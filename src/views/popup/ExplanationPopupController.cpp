@@ -70,20 +70,22 @@ void ExplanationPopupController::updateContent(const PopupContent &content)
 
 void ExplanationPopupController::dismiss()
 {
+    // Told at once, in call order: a run started after this call is not the one closed.
+    if (m_panel)
+        Q_EMIT dismissed();
     QMetaObject::invokeMethod(
         this,
         [this] {
             removeMonitor(m_eventMonitor);
             removeMonitor(m_localEventMonitor);
             removeMonitor(m_globalKeyMonitor);
-            if (KeyablePanel *panel = m_panel) {
-                m_panel = nullptr;
-                m_hostingView = nullptr;
+            KeyablePanel *panel = m_panel;
+            m_panel = nullptr;
+            m_hostingView = nullptr;
+            if (panel) {
                 panel->hide();
                 panel->close(); // deletes it
             }
-            m_panel = nullptr;
-            m_hostingView = nullptr;
         },
         Qt::QueuedConnection);
 }
