@@ -23,7 +23,7 @@ bool bodyArrivedWhole(const QNetworkReply &reply)
 
 ChatStreamTransfer::ChatStreamTransfer(QNetworkReply *reply, const CancellationToken &token,
                                        ChatStreamHandlers handlers, bool isCustomServer,
-                                       QObject *parent)
+                                       QString apiKey, QObject *parent)
     : QObject(parent)
     , m_reply(reply)
     , m_handlers(std::move(handlers))
@@ -38,6 +38,7 @@ ChatStreamTransfer::ChatStreamTransfer(QNetworkReply *reply, const CancellationT
           })
     , m_readBuffer(readPieceBytes, Qt::Uninitialized)
     , m_isCustomServer(isCustomServer)
+    , m_apiKey(std::move(apiKey))
 {
     limitReadBuffer(m_reply, replyBufferBytes);
     m_errorBodyDeadline.setSingleShot(true);
@@ -184,5 +185,25 @@ void ChatStreamTransfer::finish(std::exception_ptr error, AnswerEnd end)
         Qt::QueuedConnection);
     deleteLater();
     auto onFinished = std::move(m_handlers.onFinished);
-    onFinished(error, end);
+    onFinished(withoutKey(error), end);
+}
+
+std::exception_ptr ChatStreamTransfer::withoutKey(std::exception_ptr error) const
+{
+    // A service that quotes the key back in its error must not make us show it.
+    if (!error || m_apiKey.trimmed().size() < 8)
+        return error;
+    try {
+        std::rethrow_exception(error);
+    } catch (const BrimlarkError &serviceError) {
+        if (serviceError.kind() != BrimlarkError::Kind::apiError)
+            return error;
+        const auto redacted = [this](QString text) {
+            return text.replace(m_apiKey.trimmed(), QStringLiteral("[API key]"));
+        };
+        return std::make_exception_ptr(BrimlarkError::apiError(redacted(serviceError.payload()),
+                                                               redacted(serviceError.details())));
+    } catch (...) {
+        return error;
+    }
 }

@@ -22,8 +22,10 @@ public:
     static constexpr qsizetype maxErrorBodyBytes = 64 * 1024;
 
     // `isCustomServer`: the endpoint is not the default service, which changes a hint.
+    // `apiKey` never appears in what the service's own words are shown as.
     ChatStreamTransfer(QNetworkReply *reply, const CancellationToken &token,
-                       ChatStreamHandlers handlers, bool isCustomServer, QObject *parent);
+                       ChatStreamHandlers handlers, bool isCustomServer, QString apiKey,
+                       QObject *parent);
     ~ChatStreamTransfer() override;
 
     // Lets Qt hold at most `bytes` of the body that nobody has read yet, so that a burst cannot
@@ -38,6 +40,7 @@ private:
     void failWithStatus(bool isBodyWhole);
     void finishAnswer();
     void finish(std::exception_ptr error, AnswerEnd end = AnswerEnd::complete);
+    std::exception_ptr withoutKey(std::exception_ptr error) const;
 
     QNetworkReply *m_reply;
     ChatStreamHandlers m_handlers;
@@ -47,6 +50,7 @@ private:
     QByteArray m_errorBody;
     QTimer m_errorBodyDeadline;
     bool m_isCustomServer;
+    QString m_apiKey;
     bool m_statusAccepted = false;
     bool m_done = false;
 };

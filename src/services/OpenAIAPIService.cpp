@@ -101,7 +101,7 @@ void OpenAIAPIService::streamRequest(const OpenAIRequest &request, const QString
     const bool isCustomServer = m_configuration.chatCompletionsURL
         != OpenAIEndpointConfiguration::defaultChatCompletionsURL();
     new ChatStreamTransfer(send(networkRequest, request), token, std::move(handlers),
-                           isCustomServer, this);
+                           isCustomServer, apiKey, this);
 }
 
 void OpenAIAPIService::testConnection(const CancellationToken &token,

@@ -222,3 +222,17 @@ TEST_F(ChatClientTest, RedirectIsAnErrorAndTheKeyIsNotForwarded)
     EXPECT_EQ(outcome.error, "BrimlarkError: API error: HTTP 307");
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
+
+TEST_F(ChatClientTest, AKeyTheServiceQuotesBackIsNeverShown)
+{
+    const QString key = QStringLiteral("sk-proj-quoted-back-1234");
+    server().enqueue(json(
+        401, R"({"error":{"message":"Incorrect API key provided: )" + key.toUtf8() + R"(."}})"));
+    server().enqueue(
+        stream({ send("data: {\"error\":{\"message\":\"bad key " + key + "\"}}\n\n") }));
+    for (int run = 0; run < 2; ++run) {
+        const Outcome outcome = runStream(*m_service, key);
+        EXPECT_FALSE(outcome.error.contains(key)) << outcome.error.toStdString();
+        EXPECT_TRUE(outcome.error.contains("[API key]")) << outcome.error.toStdString();
+    }
+}
