@@ -15,8 +15,10 @@ packages=(
   libmd4c-dev libicu-dev nlohmann-json3-dev libsimdjson-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
-  xvfb openbox xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
+  xvfb openbox trayer xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
   python3 openssl imagemagick strace
+  # fuzzing (libFuzzer with its sanitizer runtimes) and the sanitizer build
+  clang libclang-rt-14-dev
 )
 
 missing=()

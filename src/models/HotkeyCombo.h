@@ -21,13 +21,15 @@ constexpr quint64 hotkeyModifierMask =
 // Key codes name key positions on an ANSI keyboard; the key-code space stays the same on every
 // platform, so stored actions mean the same physical key everywhere.
 namespace KeyCode {
-constexpr quint16 s = 1;
-constexpr quint16 c = 8;
-constexpr quint16 e = 14;
-constexpr quint16 t = 17;
-constexpr quint16 escape = 53;
-// Reported for a key that has no place in the key-code space.
-constexpr quint16 unknown = 0xFFFF;
+enum : quint16 {
+    s = 1,
+    c = 8,
+    e = 14,
+    t = 17,
+    escape = 53,
+    // Reported for a key that has no place in the key-code space.
+    unknown = 0xFFFF,
+};
 } // namespace KeyCode
 
 // One key position: its key code, its place on a Linux keyboard (evdev code, from

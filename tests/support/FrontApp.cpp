@@ -8,8 +8,8 @@
 // KEYCODE:MODIFIERS (hold a system-wide grab of that combination, like another program's
 // global shortcut), --show-lines T (show the lines of T in DejaVu Sans at --pixel-size N, 15 by
 // default, dark on light or with --dark light on dark, below the field; "ready" then gives the
-// lines' screen rectangle: "ready x y width height"). Start with -name to choose the WM_CLASS
-// instance name.
+// lines' screen rectangle: "ready x y width height"), --log-keys (report "key:<key>" for every
+// key press, e.g. "key:Esc"). Start with -name to choose the WM_CLASS instance name.
 
 #include "platform/HotkeyGrabs.h"
 #include "platform/PlatformServices.h"
@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QCommandLineParser>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -37,13 +38,16 @@ void report(const QString &line)
 class Field : public QLineEdit
 {
 public:
-    explicit Field(bool isTerminal)
+    Field(bool isTerminal, bool logsKeys)
         : m_isTerminal(isTerminal)
+        , m_logsKeys(logsKeys)
     { }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (m_logsKeys)
+            report(QStringLiteral("key:") + QKeySequence(event->key()).toString());
         if (m_isTerminal && event->key() == Qt::Key_C
             && (event->modifiers() & Qt::ControlModifier)) {
             if (event->modifiers() & Qt::ShiftModifier)
@@ -57,6 +61,7 @@ protected:
 
 private:
     bool m_isTerminal;
+    bool m_logsKeys;
 };
 
 } // namespace
@@ -78,7 +83,9 @@ int main(int argc, char **argv)
     const QCommandLineOption pixelSize(QStringLiteral("pixel-size"), QString(),
                                        QStringLiteral("pixels"), QStringLiteral("15"));
     const QCommandLineOption dark(QStringLiteral("dark"));
-    parser.addOptions({ text, select, html, plain, terminal, grab, lines, pixelSize, dark });
+    const QCommandLineOption logKeys(QStringLiteral("log-keys"));
+    parser.addOptions(
+        { text, select, html, plain, terminal, grab, lines, pixelSize, dark, logKeys });
     parser.process(app);
 
     if (parser.isSet(grab)) {
@@ -98,7 +105,7 @@ int main(int argc, char **argv)
     QWidget window;
     window.setWindowTitle(QStringLiteral("Brimlark front app"));
     auto *layout = new QVBoxLayout(&window);
-    auto *field = new Field(parser.isSet(terminal));
+    auto *field = new Field(parser.isSet(terminal), parser.isSet(logKeys));
     field->setText(parser.value(text));
     field->setMinimumSize(480, 60);
     layout->addWidget(field);

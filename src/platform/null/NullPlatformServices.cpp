@@ -54,6 +54,10 @@ public:
     bool isAvailable() const override { return false; }
     QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &) override { return {}; }
     void setPressHandler(PressHandler) override { }
+    std::unique_ptr<ScopedGrab> grabWhileHeld(const HotkeyCombo &, PressHandler) override
+    {
+        return nullptr;
+    }
 };
 
 // Never written to: without trust no capture reaches it.

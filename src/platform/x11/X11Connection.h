@@ -18,6 +18,10 @@ struct XcbFree
     void operator()(void *reply) const { std::free(reply); }
 };
 template<typename T> using XcbReply = std::unique_ptr<T, XcbFree>;
+template<typename T> XcbReply<T> owned(T *reply)
+{
+    return XcbReply<T>(reply);
+}
 
 // A window property as read: its bytes, its type and its unit size in bits.
 struct X11Property

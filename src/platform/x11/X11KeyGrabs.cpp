@@ -14,6 +14,24 @@ constexpr xcb_keysym_t numLockKeysym = 0xff7f; // XK_Num_Lock
 
 } // namespace
 
+class X11KeyGrabs::HeldGrab : public HotkeyGrabs::ScopedGrab
+{
+public:
+    HeldGrab(std::weak_ptr<X11KeyGrabs *> owner, Grab grab)
+        : m_owner(std::move(owner))
+        , m_grab(grab)
+    { }
+    ~HeldGrab() override
+    {
+        if (const std::shared_ptr<X11KeyGrabs *> owner = m_owner.lock())
+            (*owner)->release(m_grab);
+    }
+
+private:
+    std::weak_ptr<X11KeyGrabs *> m_owner;
+    Grab m_grab;
+};
+
 X11KeyGrabs::X11KeyGrabs(X11Connection &connection)
     : m_connection(connection)
     , m_listener(connection, [this](xcb_generic_event_t *event) { return handleEvent(event); })
@@ -21,8 +39,13 @@ X11KeyGrabs::X11KeyGrabs(X11Connection &connection)
 
 X11KeyGrabs::~X11KeyGrabs()
 {
+    m_self.reset();
     for (const Grab &grab : m_grabs)
         ungrab(grab);
+    for (const auto &[grab, handler] : m_heldGrabs) {
+        if (m_grabs.count(grab) == 0)
+            ungrab(grab);
+    }
     m_connection.flush();
 }
 
@@ -41,7 +64,8 @@ QList<HotkeyCombo> X11KeyGrabs::setGrabs(const QList<HotkeyCombo> &combos)
 
     for (auto it = m_grabs.begin(); it != m_grabs.end();) {
         if (wanted.count(*it) == 0) {
-            ungrab(*it);
+            if (m_heldGrabs.count(*it) == 0)
+                ungrab(*it);
             it = m_grabs.erase(it);
         } else {
             ++it;
@@ -58,6 +82,33 @@ QList<HotkeyCombo> X11KeyGrabs::setGrabs(const QList<HotkeyCombo> &combos)
     }
     m_connection.flush();
     return taken;
+}
+
+std::unique_ptr<HotkeyGrabs::ScopedGrab> X11KeyGrabs::grabWhileHeld(const HotkeyCombo &combo,
+                                                                    PressHandler handler)
+{
+    const std::optional<quint8> keycode = X11KeyMapping::keycodeFromKeyCode(combo.keyCode);
+    if (!keycode)
+        return nullptr;
+    const Grab key { *keycode, X11KeyMapping::stateFromModifierFlags(combo.modifiers) };
+    if (m_heldGrabs.count(key) != 0)
+        return nullptr;
+    m_numLockMask = numLockMask();
+    // A combination of the set is ours already.
+    if (m_grabs.count(key) == 0 && !grab(key))
+        return nullptr;
+    m_connection.flush();
+    m_heldGrabs.emplace(key, std::move(handler));
+    return std::make_unique<HeldGrab>(m_self, key);
+}
+
+void X11KeyGrabs::release(const Grab &grab)
+{
+    m_heldGrabs.erase(grab);
+    if (m_grabs.count(grab) == 0) {
+        ungrab(grab);
+        m_connection.flush();
+    }
 }
 
 bool X11KeyGrabs::grab(const Grab &grab)
@@ -120,10 +171,16 @@ bool X11KeyGrabs::handleEvent(xcb_generic_event_t *event)
     // Our windows get their key events for themselves; for the root window only grabs report.
     if (key->event != m_connection.root())
         return false;
-    if (type == XCB_KEY_PRESS && m_handler) {
-        m_handler(InputEvent { InputEventType::keyDown,
-                               X11KeyMapping::keyCodeFromKeycode(key->detail),
-                               X11KeyMapping::modifierFlagsFromState(key->state) });
-    }
+    if (type != XCB_KEY_PRESS)
+        return true;
+    const InputEvent press { InputEventType::keyDown,
+                             X11KeyMapping::keyCodeFromKeycode(key->detail),
+                             X11KeyMapping::modifierFlagsFromState(key->state) };
+    const auto held = m_heldGrabs.find(
+        Grab { key->detail, X11KeyMapping::stateFromModifierFlags(press.modifierFlags) });
+    // A copy: the handler may release its own grab.
+    const PressHandler handler = held != m_heldGrabs.end() ? held->second : m_handler;
+    if (handler)
+        handler(press);
     return true;
 }

@@ -7,19 +7,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <cstdlib>
-
-namespace {
-
-template<typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template<typename Reply> ReplyPointer<Reply> owned(Reply *reply)
-{
-    return ReplyPointer<Reply>(reply, &std::free);
-}
-
-} // namespace
-
 X11ScreenCapture::X11ScreenCapture(X11Connection &connection)
     : m_connection(connection)
 { }
@@ -88,11 +75,9 @@ void X11ScreenCapture::releaseInput()
     if (m_focusBeforeGrab != XCB_NONE && m_focusBeforeGrab != XCB_INPUT_FOCUS_POINTER_ROOT && focus
         && focus->focus != m_focusBeforeGrab) {
         // The window may have gone meanwhile; then the focus stays where it is.
-        if (xcb_generic_error_t *error =
-                xcb_request_check(connection,
-                                  xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT,
-                                                              m_focusBeforeGrab, XCB_CURRENT_TIME)))
-            std::free(error);
+        owned(xcb_request_check(connection,
+                                xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT,
+                                                            m_focusBeforeGrab, XCB_CURRENT_TIME)));
     }
     m_connection.flush();
 }

@@ -12,7 +12,6 @@
 #include <QTimer>
 
 namespace {
-constexpr quint16 escapeKeyCode = 53;
 
 // The visible frame the popup is kept inside: the screen under the pointer (the one the user
 // works on), or the primary screen when the pointer is on none.
@@ -79,6 +78,7 @@ void ExplanationPopupController::dismiss()
             removeMonitor(m_eventMonitor);
             removeMonitor(m_localEventMonitor);
             removeMonitor(m_globalKeyMonitor);
+            m_escapeGrab.reset();
             KeyablePanel *panel = m_panel;
             m_panel = nullptr;
             m_hostingView = nullptr;
@@ -195,18 +195,25 @@ void ExplanationPopupController::setupDismissalMonitoring()
     });
 
     const auto onKeyDown = [self](const InputEvent &event) {
-        if (event.keyCode == escapeKeyCode && self)
+        if (event.keyCode == KeyCode::escape && self)
             self->dismiss();
     };
     m_globalKeyMonitor = m_eventMonitors.addGlobalMonitor(InputEventMask::keyDown, onKeyDown);
     const auto onLocalKeyDown = [self](const InputEvent &event) -> std::optional<InputEvent> {
-        if (event.keyCode != escapeKeyCode)
+        if (event.keyCode != KeyCode::escape)
             return event; // typing in the follow-up field goes on
         if (self)
             self->dismiss();
         return std::nullopt; // Escape closes the popup and never reaches the field
     };
     m_localEventMonitor = m_eventMonitors.addLocalMonitor(InputEventMask::keyDown, onLocalKeyDown);
+    if (m_hotkeyGrabs) {
+        m_escapeGrab =
+            m_hotkeyGrabs->grabWhileHeld({ KeyCode::escape, 0 }, [self](const InputEvent &) {
+                if (self)
+                    self->dismiss();
+            });
+    }
 }
 
 void ExplanationPopupController::removeMonitor(std::optional<MonitorToken> &token)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/EventMonitors.h"
+#include "platform/HotkeyGrabs.h"
 #include "views/popup/PopupContent.h"
 
 #include <QObject>
@@ -49,6 +50,9 @@ public:
     // windows are composited (then the card casts its shadow; without them it is assumed to)
     // and keeping the panel on every workspace.
     void setDesktopWindows(DesktopWindows *desktopWindows) { m_desktopWindows = desktopWindows; }
+    // Where the platform has key grabs, Escape is grabbed while a popup is shown, so that it
+    // closes the popup and reaches no other application.
+    void setHotkeyGrabs(HotkeyGrabs *hotkeyGrabs) { m_hotkeyGrabs = hotkeyGrabs; }
 
     // Panel sizes of the card (without the shadow border).
     static constexpr QSize initialSize { 400, 300 };
@@ -77,6 +81,8 @@ private:
     EventMonitors &m_eventMonitors;
     PointerPosition &m_pointerPosition;
     DesktopWindows *m_desktopWindows = nullptr;
+    HotkeyGrabs *m_hotkeyGrabs = nullptr;
+    std::unique_ptr<HotkeyGrabs::ScopedGrab> m_escapeGrab;
     std::unique_ptr<PopupState> m_popupState;
     QPointer<KeyablePanel> m_panel;
     QPointer<ExplanationPopupView> m_hostingView;
