@@ -4,8 +4,7 @@ BrimlarkError::BrimlarkError(Kind kind, const QString &payload)
     : m_kind(kind)
     , m_payload(payload)
     , m_what(errorDescription().toUtf8())
-{
-}
+{ }
 
 BrimlarkError BrimlarkError::networkError(const QString &underlyingDescription)
 {
@@ -17,6 +16,11 @@ BrimlarkError BrimlarkError::apiError(const QString &message)
     return BrimlarkError(Kind::apiError, message);
 }
 
+BrimlarkError BrimlarkError::keyUnavailable(const QString &problem)
+{
+    return BrimlarkError(Kind::keyUnavailable, problem);
+}
+
 QString BrimlarkError::errorDescription() const
 {
     switch (m_kind) {
@@ -25,7 +29,8 @@ QString BrimlarkError::errorDescription() const
     case Kind::apiError:
         return QStringLiteral("API error: ") + m_payload;
     case Kind::noAPIKey:
-        return QStringLiteral("API key not configured. Please set your OpenAI API key in settings.");
+        return QStringLiteral(
+            "API key not configured. Please set your OpenAI API key in settings.");
     case Kind::noTextSelected:
         return QStringLiteral("No text selected. Please highlight some text and try again.");
     case Kind::clipboardEmpty:
@@ -37,6 +42,18 @@ QString BrimlarkError::errorDescription() const
                               "Settings > Privacy & Security > Accessibility.");
     case Kind::keysHeld:
         return QStringLiteral("Keys are still held down. Release all keys and try again.");
+    case Kind::clipboardTooLarge:
+        return QStringLiteral("The clipboard holds more than Brimlark can save and restore "
+                              "(64 MiB), so it did not copy the selection and left the clipboard "
+                              "as it was. Copy something smaller, or clear the clipboard, and try "
+                              "again.");
+    case Kind::clipboardTooSlow:
+        return QStringLiteral("The application that owns the clipboard did not hand over its "
+                              "contents within 5 seconds, so Brimlark did not copy the selection "
+                              "and left the clipboard as it was. Try again, or copy something "
+                              "else first.");
+    case Kind::keyUnavailable:
+        return m_payload;
     }
     Q_UNREACHABLE();
 }
