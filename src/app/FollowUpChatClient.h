@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/OpenAIRequest.h"
+#include "services/KeychainManager.h"
 
 #include <QString>
 
@@ -8,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-class KeychainManager;
 class OpenAIAPIService;
 
 // What a follow-up question needs of the chat service and the key store. Bound to the real
@@ -19,7 +19,7 @@ struct FollowUpChatClient
     using FinishedHandler = std::function<void(std::exception_ptr error)>;
 
     std::function<QString()> model;
-    std::function<std::optional<QString>()> getAPIKey;
+    std::function<KeychainManager::APIKeyRead()> readAPIKey;
     // Streams the request (never cancelled) and reports as OpenAIAPIService::streamRequest.
     std::function<void(const OpenAIRequest &, const QString &apiKey, UpdateHandler,
                        FinishedHandler)>

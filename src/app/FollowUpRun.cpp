@@ -37,10 +37,10 @@ void FollowUpRun::start(const QString &question)
 void FollowUpRun::streamAnswer(const QString &originalText,
                                const QList<ConversationMessage> &conversation)
 {
-    const std::optional<QString> apiKey =
-        m_chatClient.getAPIKey ? m_chatClient.getAPIKey() : std::nullopt;
-    if (!apiKey || !m_chatClient.streamRequest) {
-        finish(std::make_exception_ptr(BrimlarkError::noAPIKey()), QString());
+    const KeychainManager::APIKeyRead stored =
+        m_chatClient.readAPIKey ? m_chatClient.readAPIKey() : KeychainManager::APIKeyRead {};
+    if (!stored.key || !m_chatClient.streamRequest) {
+        finish(std::make_exception_ptr(stored.missingKeyError()), QString());
         return;
     }
     const QString model = m_chatClient.model ? m_chatClient.model() : QString();
@@ -48,7 +48,7 @@ void FollowUpRun::streamAnswer(const QString &originalText,
     const QPointer<FollowUpRun> self(this);
     auto answer = std::make_shared<QString>();
     m_chatClient.streamRequest(
-        request, *apiKey,
+        request, *stored.key,
         [self, answer](const QString &answerSoFar) {
             *answer = answerSoFar;
             if (self)
