@@ -10,6 +10,7 @@
 #include "views/about/AboutView.h"
 #include "views/about/AboutWindowController.h"
 #include "views/apikey/APIKeyField.h"
+#include "views/apikey/APIKeyForm.h"
 #include "views/apikey/APIKeyInputView.h"
 #include "views/menu/MenuBarPopover.h"
 #include "views/menu/MenuBarView.h"
@@ -228,11 +229,12 @@ TEST_F(TrayX11Test, SavingAKeyInTheSheetShowsTheCheckMark)
     auto *sheet = qobject_cast<APIKeyInputView *>(popover().sheet());
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(popover().isShown()) << "the popover stays open under its sheet";
-    ASSERT_TRUE(waitUntil([&] { return sheet->keyField()->lineEdit()->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return sheet->form()->keyField()->lineEdit()->hasFocus(); }));
 
     xdotool({ QStringLiteral("type"), QStringLiteral("sk-typed-in-the-sheet") });
-    ASSERT_TRUE(waitUntil(
-        [&] { return sheet->keyField()->text() == QStringLiteral("sk-typed-in-the-sheet"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return sheet->form()->keyField()->text() == QStringLiteral("sk-typed-in-the-sheet");
+    }));
     X11Test::saveScreenshot(QStringLiteral("tray-api-key-sheet"));
     const QPointer<QWidget> watched(sheet);
     clickWidget(sheet->saveButton());
