@@ -1,8 +1,8 @@
 #include "services/KeychainManager.h"
 #include "services/OpenAIAPIService.h"
-#include "support/ChatStandIn.h"
 #include "support/InMemoryPreferencesStore.h"
 #include "support/QtPrinters.h"
+#include "support/StandInTest.h"
 #include "views/apikey/APIKeyField.h"
 #include "views/apikey/APIKeyForm.h"
 #include "views/apikey/APIKeyInputView.h"
@@ -22,19 +22,14 @@ namespace {
 using namespace StandInScript;
 
 // Both API key dialogs against a real keyring and the HTTPS stand-in of the service.
-class APIKeyDialogsTest : public testing::Test
+class APIKeyDialogsTest : public StandInTest
 {
 protected:
-    static void SetUpTestSuite() { s_server = new ChatStandIn(); }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(s_server->isRunning()) << s_server->errorString().toStdString();
-        s_server->clearScripts();
+        StandInTest::SetUp();
+        if (HasFatalFailure())
+            return;
         InMemoryPreferencesStore preferences;
         preferences.setStringValue("apiBaseURL", s_server->baseURL().toString());
         preferences.setStringValue("caCertificates", s_server->caCertificatesPath());
@@ -62,7 +57,6 @@ protected:
         return QTest::qWaitFor([&] { return !form.isTesting(); }, 15000);
     }
 
-    static inline ChatStandIn *s_server = nullptr;
     KeychainManager m_keychain;
     std::unique_ptr<OpenAIAPIService> m_service;
 };
