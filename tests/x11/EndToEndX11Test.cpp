@@ -19,19 +19,19 @@
 #include "views/popup/PopupState.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using X11Test::clickWidget;
+using X11Test::focusedWindowClass;
 using X11Test::FrontApp;
+using X11Test::moveMouse;
 using X11Test::waitUntil;
 using X11Test::xdotool;
 
@@ -85,41 +85,13 @@ QJsonObject message(const QString &role, const QString &content)
     return { { QStringLiteral("role"), role }, { QStringLiteral("content"), content } };
 }
 
-QString focusedWindowClass()
-{
-    const QByteArray window =
-        X11Test::run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }).trimmed();
-    return QString::fromUtf8(X11Test::run(
-        QStringLiteral("xprop"),
-        { QStringLiteral("-id"), QString::fromUtf8(window), QStringLiteral("WM_CLASS") }));
-}
-
-void clickAt(QPoint globalPoint)
-{
-    xdotool({ QStringLiteral("mousemove"), QString::number(globalPoint.x()),
-              QString::number(globalPoint.y()), QStringLiteral("click"), QStringLiteral("1") });
-}
-
-void clickWidget(const QWidget *widget)
-{
-    clickAt(widget->mapToGlobal(widget->rect().center()));
-}
-
 class EndToEndX11Test : public testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/brimlark");
-        QDir().mkpath(folder);
-        QFile settings(folder + QStringLiteral("/brimlark.conf"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
-                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n");
-        settings.close();
+        ASSERT_TRUE(X11Test::writeSettingsFor(m_standIn));
 
         ASSERT_TRUE(KeychainManager().saveAPIKey(apiKey));
         m_front = std::make_unique<FrontApp>(QStringList { QStringLiteral("--text"), selectedText,
@@ -143,8 +115,7 @@ protected:
 
     void pressHotkey(QPoint pointer = { 400, 300 })
     {
-        xdotool({ QStringLiteral("mousemove"), QString::number(pointer.x()),
-                  QString::number(pointer.y()) });
+        moveMouse(pointer);
         xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
     }
 

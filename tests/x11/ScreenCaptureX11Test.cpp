@@ -15,17 +15,16 @@
 #include "views/popup/KeyablePanel.h"
 #include "views/popup/PopupState.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using X11Test::focusedWindowClass;
 using X11Test::FrontApp;
+using X11Test::moveMouse;
 using X11Test::waitUntil;
 using X11Test::xdotool;
 
@@ -41,21 +40,6 @@ QString clipboardText()
         { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") }));
 }
 
-QString focusedWindowClass()
-{
-    const QByteArray window =
-        X11Test::run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }).trimmed();
-    return QString::fromUtf8(X11Test::run(
-        QStringLiteral("xprop"),
-        { QStringLiteral("-id"), QString::fromUtf8(window), QStringLiteral("WM_CLASS") }));
-}
-
-void moveTo(QPoint point)
-{
-    xdotool(
-        { QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()) });
-}
-
 struct Theme
 {
     const char *name;
@@ -69,15 +53,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/brimlark");
-        QDir().mkpath(folder);
-        QFile settings(folder + QStringLiteral("/brimlark.conf"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
-                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n");
-        settings.close();
+        ASSERT_TRUE(X11Test::writeSettingsFor(m_standIn));
         ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-screen")));
 
         QStringList arguments {
@@ -109,7 +85,7 @@ protected:
     // Presses the screen action's hotkey and waits until the user can draw.
     void openPicker()
     {
-        moveTo({ 100, 100 });
+        moveMouse({ 100, 100 });
         xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+s") });
         ASSERT_TRUE(waitUntil([&] { return picker() && picker()->hasInput(); }, 5000));
         X11Test::pump(100);
@@ -148,10 +124,10 @@ TEST_P(ScreenCaptureX11Test, DrawnRegionIsReadAndExplained)
     const QRect lines = m_front->shownLines();
     const QPoint start = lines.topLeft() + QPoint(2, 2);
     const QPoint end = lines.bottomRight() - QPoint(2, 2);
-    moveTo(start);
+    moveMouse(start);
     xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") });
-    moveTo((start + end) / 2);
-    moveTo(end);
+    moveMouse((start + end) / 2);
+    moveMouse(end);
     ASSERT_TRUE(waitUntil([&] {
         for (RegionPickerOverlay *overlay : picker()->overlays()) {
             if (overlay && overlay->selection())
@@ -201,9 +177,9 @@ TEST_P(ScreenCaptureX11Test, EscapeOrARightClickSendsNothing)
     for (const Cancel &cancel : cancels) {
         SCOPED_TRACE(cancel.name);
         openPicker();
-        moveTo(m_front->shownLines().topLeft());
+        moveMouse(m_front->shownLines().topLeft());
         xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") });
-        moveTo(m_front->shownLines().center());
+        moveMouse(m_front->shownLines().center());
         xdotool(cancel.xdotool);
         expectPickerGoneAndFocusBack();
         xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });
