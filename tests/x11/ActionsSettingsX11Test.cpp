@@ -23,19 +23,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using X11Test::clickWidget;
 using X11Test::FrontApp;
 using X11Test::waitUntil;
 using X11Test::xdotool;
@@ -65,13 +63,6 @@ QString modelOf(const QJsonValue &request)
     return bodyOf(request).value(QStringLiteral("model")).toString();
 }
 
-void clickWidget(const QWidget *widget)
-{
-    const QPoint center = widget->mapToGlobal(widget->rect().center());
-    xdotool({ QStringLiteral("mousemove"), QString::number(center.x()), QString::number(center.y()),
-              QStringLiteral("click"), QStringLiteral("1") });
-}
-
 template<typename T> T *visibleChild(const QWidget *parent, const QString &name)
 {
     if (!parent)
@@ -91,17 +82,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/brimlark");
-        QDir().mkpath(folder);
-        m_settingsPath = folder + QStringLiteral("/brimlark.conf");
-        QFile settings(m_settingsPath);
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
-                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n"
-                       + extraSettings());
-        settings.close();
+        m_settingsPath = X11Test::settingsFilePath();
+        ASSERT_TRUE(X11Test::writeSettingsFor(m_standIn, extraSettings()));
         ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-settings")));
 
         m_front = std::make_unique<FrontApp>(

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
@@ -109,16 +110,21 @@ void saveScreenshot(const QString &name)
           QDir(folder).filePath(name + QStringLiteral(".png")) });
 }
 
-bool writeSettingsFor(const ChatStandIn &standIn)
+QString settingsFilePath()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/brimlark");
-    QDir().mkpath(folder);
-    QFile settings(folder + QStringLiteral("/brimlark.conf"));
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/brimlark/brimlark.conf");
+}
+
+bool writeSettingsFor(const ChatStandIn &standIn, const QByteArray &extraLines)
+{
+    QFile settings(settingsFilePath());
+    QDir().mkpath(QFileInfo(settings).absolutePath());
     if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     settings.write("apiBaseURL = " + standIn.baseURL().toString().toUtf8() + "\n"
-                   + "caCertificates = " + standIn.caCertificatesPath().toUtf8() + "\n");
+                   + "caCertificates = " + standIn.caCertificatesPath().toUtf8() + "\n"
+                   + extraLines);
     return settings.flush();
 }
 

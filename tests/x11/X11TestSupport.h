@@ -40,8 +40,11 @@ void pump(int ms);
 // Saves what the screen shows to $BRIMLARK_TEST_ARTIFACTS/<name>.png.
 void saveScreenshot(const QString &name);
 
-// Writes the user's settings file so that the program talks to `standIn`.
-bool writeSettingsFor(const ChatStandIn &standIn);
+// Where the program reads the user's settings file.
+QString settingsFilePath();
+// Writes the user's settings file so that the program talks to `standIn`, followed by
+// `extraLines`.
+bool writeSettingsFor(const ChatStandIn &standIn, const QByteArray &extraLines = {});
 
 // The CLIPBOARD's data targets (pseudo-targets left out) with each one's bytes, read by xclip.
 QMap<QString, QByteArray> clipboardTargets();
