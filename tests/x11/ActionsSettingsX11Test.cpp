@@ -2,6 +2,7 @@
 // with real clicks and key presses by xdotool, with the HTTPS stand-in as the chat service and
 // a second process as the application the user works in.
 
+#include "InProcessProgramTest.h"
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
 
@@ -71,7 +72,7 @@ template<typename T> T *visibleChild(const QWidget *parent, const QString &name)
     return child && child->isVisible() ? child : nullptr;
 }
 
-class ActionsSettingsX11Test : public testing::Test
+class ActionsSettingsX11Test : public InProcessProgramTest<>
 {
 protected:
     // Lines added to the settings file before the program starts.
@@ -81,24 +82,14 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
         m_settingsPath = X11Test::settingsFilePath();
-        ASSERT_TRUE(X11Test::writeSettingsFor(m_standIn, extraSettings()));
-        ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-settings")));
-
-        m_front = std::make_unique<FrontApp>(
-            QStringList { QStringLiteral("--text"), selectedText, QStringLiteral("--select") });
-        ASSERT_TRUE(m_front->isReady());
+        prepare(QStringLiteral("sk-test-settings"),
+                { QStringLiteral("--text"), selectedText, QStringLiteral("--select") },
+                extraSettings());
+        if (HasFatalFailure())
+            return;
         beforeLaunch();
-        m_app = std::make_unique<BrimlarkApp>();
-        m_app->launch();
-    }
-
-    void TearDown() override
-    {
-        if (m_app)
-            m_app->terminate();
-        m_app.reset();
+        launch();
     }
 
     ActionsSettingsWindowController &controller()
@@ -158,10 +149,7 @@ protected:
         return requests.isEmpty() ? QJsonObject() : requests.last().toObject();
     }
 
-    ChatStandIn m_standIn;
     QString m_settingsPath;
-    std::unique_ptr<FrontApp> m_front;
-    std::unique_ptr<BrimlarkApp> m_app;
 };
 
 TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresAtOnce)

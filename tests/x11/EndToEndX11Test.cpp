@@ -1,6 +1,7 @@
 // The whole program in this process on a test display, against the HTTPS stand-in of the chat
 // service and a real gnome-keyring, with a second process as the application the user works in.
 
+#include "InProcessProgramTest.h"
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
 #include "support/SecretServiceControl.h"
@@ -85,29 +86,17 @@ QJsonObject message(const QString &role, const QString &content)
     return { { QStringLiteral("role"), role }, { QStringLiteral("content"), content } };
 }
 
-class EndToEndX11Test : public testing::Test
+class EndToEndX11Test : public InProcessProgramTest<>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
-        ASSERT_TRUE(X11Test::writeSettingsFor(m_standIn));
-
-        ASSERT_TRUE(KeychainManager().saveAPIKey(apiKey));
-        m_front = std::make_unique<FrontApp>(QStringList { QStringLiteral("--text"), selectedText,
-                                                           QStringLiteral("--select"),
-                                                           QStringLiteral("--log-keys") });
-        ASSERT_TRUE(m_front->isReady());
-
-        m_app = std::make_unique<BrimlarkApp>();
-        m_app->launch();
-    }
-
-    void TearDown() override
-    {
-        if (m_app)
-            m_app->terminate();
-        m_app.reset();
+        prepare(apiKey,
+                { QStringLiteral("--text"), selectedText, QStringLiteral("--select"),
+                  QStringLiteral("--log-keys") });
+        if (HasFatalFailure())
+            return;
+        launch();
     }
 
     PopupState &state() { return m_app->explanationPopupController().popupState(); }
@@ -138,10 +127,6 @@ protected:
         }
         return nullptr;
     }
-
-    ChatStandIn m_standIn;
-    std::unique_ptr<FrontApp> m_front;
-    std::unique_ptr<BrimlarkApp> m_app;
 };
 
 TEST_F(EndToEndX11Test, HotkeyStreamsTheRenderedAnswerBesideThePointer)

@@ -2,6 +2,7 @@
 // backend and Tesseract, the HTTPS stand-in of the chat service, a real gnome-keyring, and a
 // second process whose window shows the text the user frames.
 
+#include "InProcessProgramTest.h"
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
 
@@ -23,7 +24,6 @@
 
 using namespace std::chrono_literals;
 using X11Test::focusedWindowClass;
-using X11Test::FrontApp;
 using X11Test::moveMouse;
 using X11Test::waitUntil;
 using X11Test::xdotool;
@@ -47,15 +47,11 @@ struct Theme
     int pixelSize;
 };
 
-class ScreenCaptureX11Test : public testing::TestWithParam<Theme>
+class ScreenCaptureX11Test : public InProcessProgramTest<testing::TestWithParam<Theme>>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
-        ASSERT_TRUE(X11Test::writeSettingsFor(m_standIn));
-        ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-screen")));
-
         QStringList arguments {
             QStringLiteral("--show-lines"),     shownText,
             QStringLiteral("--pixel-size"),     QString::number(GetParam().pixelSize),
@@ -63,19 +59,11 @@ protected:
         };
         if (GetParam().isDark)
             arguments << QStringLiteral("--dark");
-        m_front = std::make_unique<FrontApp>(arguments);
-        ASSERT_TRUE(m_front->isReady());
+        prepare(QStringLiteral("sk-test-screen"), arguments);
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(m_front->shownLines().isEmpty());
-
-        m_app = std::make_unique<BrimlarkApp>();
-        m_app->launch();
-    }
-
-    void TearDown() override
-    {
-        if (m_app)
-            m_app->terminate();
-        m_app.reset();
+        launch();
     }
 
     RegionPicker *picker() { return m_app->screenCaptureManager().picker(); }
@@ -107,10 +95,6 @@ protected:
     {
         return QStringLiteral("%1-%2").arg(QLatin1String(what), QLatin1String(GetParam().name));
     }
-
-    ChatStandIn m_standIn;
-    std::unique_ptr<FrontApp> m_front;
-    std::unique_ptr<BrimlarkApp> m_app;
 };
 
 TEST_P(ScreenCaptureX11Test, DrawnRegionIsReadAndExplained)
