@@ -5,6 +5,7 @@
 #include "app/FollowUpRun.h"
 #include "app/RunTextSources.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/Pasteboard.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/KeychainManager.h"
@@ -75,7 +76,8 @@ void AppDelegate::triggerAction(const CustomAction &action)
 
 void AppDelegate::triggerActionWithText(const CustomAction &action)
 {
-    if (!m_services.accessibility.isProcessTrusted()) {
+    if (!m_services.accessibility.isProcessTrusted()
+        && !m_services.pasteboard.readsSelectedTextFromPrimary()) {
         showAccessibilityAlert();
         return;
     }
