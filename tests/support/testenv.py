@@ -19,6 +19,13 @@ import time
 
 KEYRING_PASSWORD = b"test-only-keyring-password"
 
+# The unprivileged user a root test run starts sway as (nobody on Debian).
+SWAY_UID = 65534
+SWAY_GID = 65534
+SWAY_CONFIG = """output HEADLESS-1 resolution 1280x800 background #2e3440 solid_color
+xwayland disable
+"""
+
 BARE_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -41,8 +48,8 @@ class Environment:
         self.root = tempfile.mkdtemp(prefix="brimlark-test-")
         self.env = dict(os.environ)
 
-    def start(self, argv, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, start_new_session=True, **kwargs)
+    def start(self, argv, env=None, **kwargs):
+        process = subprocess.Popen(argv, env=env or self.env, start_new_session=True, **kwargs)
         self.processes.append(process)
         return process
 
@@ -79,6 +86,36 @@ class Environment:
         self.wait_for(lambda: self.quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                          expect=b"window id"), "openbox")
 
+    def start_wayland(self):
+        """A headless sway as an unprivileged user (sway refuses to run as root)."""
+        # sway's user must pass through our folder to its own ones (but cannot list it).
+        os.chmod(self.root, 0o711)
+        home = os.path.join(self.root, "sway-home")
+        runtime = os.path.join(self.root, "sway-runtime")
+        for folder in (home, runtime):
+            os.makedirs(folder, mode=0o700)
+            os.chown(folder, SWAY_UID, SWAY_GID)
+        config = os.path.join(self.root, "sway.conf")
+        with open(config, "w") as file:
+            file.write(SWAY_CONFIG)
+        os.chmod(config, 0o644)
+        env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=runtime, WLR_BACKENDS="headless",
+                   WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+        privileges = []
+        if os.geteuid() == 0:
+            privileges = ["setpriv", "--reuid=%d" % SWAY_UID, "--regid=%d" % SWAY_GID,
+                          "--clear-groups"]
+        log = open(os.path.join(self.root, "sway.log"), "wb")
+        self.start([*privileges, "sway", "-c", config], env=env,
+                   stdout=log, stderr=log)
+        socket = os.path.join(runtime, "wayland-1")
+        self.wait_for(lambda: os.path.exists(socket), "sway")
+        # An absolute WAYLAND_DISPLAY reaches sway's socket whatever our XDG_RUNTIME_DIR is.
+        self.env.update(WAYLAND_DISPLAY=socket, XDG_SESSION_TYPE="wayland",
+                        XDG_CURRENT_DESKTOP="sway", QT_QPA_PLATFORM="wayland")
+        self.wait_for(lambda: self.quiet(["wl-paste", "--list-types"], expect=b"",
+                                         accept_failure=True), "sway")
+
     def start_session_bus(self, activation=True):
         config = ["--session"]
         if not activation:
@@ -107,8 +144,11 @@ class Environment:
              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
              "string:org.freedesktop.secrets"], expect=b"boolean true"), "gnome-keyring")
 
-    def quiet(self, argv, expect):
+    def quiet(self, argv, expect, accept_failure=False):
         result = subprocess.run(argv, env=self.env, capture_output=True, timeout=10)
+        if accept_failure:
+            # Answered at all: "No selection" is an answer too.
+            return result.returncode in (0, 1) and expect in result.stdout
         return result.returncode == 0 and expect in result.stdout
 
     @staticmethod
@@ -150,6 +190,8 @@ class Environment:
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--x11", action="store_true", help="an Xvfb display with openbox")
+    parser.add_argument("--wayland", action="store_true",
+                        help="a headless sway session (as user nobody when run as root)")
     parser.add_argument("--dbus", action="store_true",
                         help="a private D-Bus session bus on which no service is activatable")
     parser.add_argument("--keyring", action="store_true",
@@ -169,6 +211,8 @@ def main():
             environment.env["BRIMLARK_TEST_ARTIFACTS"] = os.path.abspath(options.artifacts)
         if options.x11:
             environment.start_display()
+        if options.wayland:
+            environment.start_wayland()
         if options.dbus or options.keyring:
             environment.start_session_bus(activation=options.keyring)
         if options.keyring:

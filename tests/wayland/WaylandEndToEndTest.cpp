@@ -1,0 +1,170 @@
+// The program in this process in a headless sway session, against the HTTPS stand-in of the
+// chat service and a real gnome-keyring; wl-copy and wl-paste, real Wayland clients, make and
+// read the selections.
+
+#include "support/ChatStandIn.h"
+#include "x11/X11TestSupport.h"
+
+#include "app/AppDelegate.h"
+#include "app/BrimlarkApp.h"
+#include "models/BrimlarkError.h"
+#include "platform/PlatformServices.h"
+#include "services/CustomActionManager.h"
+#include "services/KeychainManager.h"
+#include "views/popup/ExplanationPopupController.h"
+#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using X11Test::run;
+using X11Test::waitUntil;
+
+namespace {
+
+const QString apiKey = QStringLiteral("sk-test-wayland");
+
+QJsonObject streamOf(const QStringList &pieces)
+{
+    QJsonArray steps { StandInScript::send(StandInScript::roleEvent()) };
+    for (const QString &piece : pieces) {
+        steps << StandInScript::send(StandInScript::contentEvent(piece));
+        steps << StandInScript::stall(0.05);
+    }
+    steps << StandInScript::send(StandInScript::doneEvent());
+    return StandInScript::stream(steps);
+}
+
+// wl-copy serves its selection from a background process of its own until it is replaced.
+void setSelection(const QStringList &options, const QString &text)
+{
+    int exitCode = -1;
+    run(QStringLiteral("wl-copy"), options + QStringList { QStringLiteral("--"), text }, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+}
+
+QByteArray selection(const QStringList &options)
+{
+    return run(QStringLiteral("wl-paste"),
+               options + QStringList { QStringLiteral("--no-newline") });
+}
+
+void saveScreenshot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
+    if (!folder.isEmpty())
+        run(QStringLiteral("grim"), { QDir(folder).filePath(name + QStringLiteral(".png")) });
+}
+
+class WaylandEndToEndTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/brimlark");
+        QDir().mkpath(folder);
+        QFile settings(folder + QStringLiteral("/brimlark.conf"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
+                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n");
+        settings.close();
+        ASSERT_TRUE(KeychainManager().saveAPIKey(apiKey));
+
+        m_app = std::make_unique<BrimlarkApp>();
+        m_app->launch();
+    }
+
+    void TearDown() override
+    {
+        if (m_app)
+            m_app->terminate();
+        m_app.reset();
+    }
+
+    PopupState &state() { return m_app->explanationPopupController().popupState(); }
+    KeyablePanel *panel() { return m_app->explanationPopupController().panel(); }
+
+    void runFirstTextAction()
+    {
+        for (const CustomAction &action : m_app->customActionManager().actions()) {
+            if (action.inputType == CustomAction::InputType::textSelection) {
+                m_app->delegate().triggerAction(action);
+                return;
+            }
+        }
+        FAIL() << "no text action";
+    }
+
+    ChatStandIn m_standIn;
+    std::unique_ptr<BrimlarkApp> m_app;
+};
+
+TEST_F(WaylandEndToEndTest, TheSessionPicksTheWaylandBackend)
+{
+    EXPECT_EQ(m_app->platform().backendName(), QStringLiteral("wayland"));
+    // Forcing still wins; the X11 backend has no X display here and falls back.
+    const struct
+    {
+        const char *forced;
+        const char *expected;
+    } cases[] = { { "null", "null" }, { "x11", "null" }, { "wayland", "wayland" } };
+    for (const auto &[forced, expected] : cases) {
+        qputenv("BRIMLARK_PLATFORM", forced);
+        EXPECT_EQ(PlatformServices::create()->backendName(), QLatin1String(expected)) << forced;
+    }
+    qunsetenv("BRIMLARK_PLATFORM");
+}
+
+TEST_F(WaylandEndToEndTest, ActionOnAWaylandSelectionStreamsTheAnswerAndLeavesTheClipboard)
+{
+    const QString selected = QStringLiteral("Die Füchse springen über den Zaun");
+    setSelection({}, QStringLiteral("the user's clipboard"));
+    setSelection({ QStringLiteral("--primary") }, selected);
+    const QString answer = QStringLiteral("**Foxes** jump over the fence.");
+    m_standIn.enqueue(streamOf({ QStringLiteral("**Foxes** "), QStringLiteral("jump over "),
+                                 QStringLiteral("the fence.") }));
+
+    runFirstTextAction();
+
+    ASSERT_TRUE(waitUntil([&] { return panel() && panel()->isVisible(); }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return !state().isLoading() && state().explanation() == answer; }, 10000))
+        << qPrintable(state().explanation().value_or(state().error().value_or("nothing")));
+    EXPECT_EQ(state().originalText(), selected);
+    const QJsonArray requests = m_standIn.requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(
+        requests.first().toObject().value(QStringLiteral("body")).toString().contains(selected));
+    X11Test::pump(300);
+    saveScreenshot(QStringLiteral("wayland-answer"));
+
+    EXPECT_EQ(selection({}), QByteArray("the user's clipboard"));
+    EXPECT_EQ(selection({ QStringLiteral("--primary") }), selected.toUtf8());
+}
+
+TEST_F(WaylandEndToEndTest, NothingSelectedKeepsItsMessageAndAsksNothing)
+{
+    setSelection({}, QStringLiteral("the user's clipboard"));
+    int exitCode = -1;
+    run(QStringLiteral("wl-copy"), { QStringLiteral("--primary"), QStringLiteral("--clear") },
+        &exitCode);
+
+    runFirstTextAction();
+
+    ASSERT_TRUE(waitUntil([&] { return state().error().has_value(); }, 5000));
+    EXPECT_EQ(*state().error(), BrimlarkError::noTextSelected().errorDescription());
+    EXPECT_TRUE(m_standIn.requests().isEmpty());
+    EXPECT_EQ(selection({}), QByteArray("the user's clipboard"));
+    X11Test::pump(300);
+    saveScreenshot(QStringLiteral("wayland-nothing-selected"));
+}
+
+} // namespace
