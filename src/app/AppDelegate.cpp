@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/ActionLookup.h"
 #include "app/ActionRun.h"
 #include "app/FollowUpChatClient.h"
 #include "app/FollowUpRun.h"
@@ -10,16 +11,28 @@
 #include "services/HotkeyManager.h"
 #include "services/KeychainManager.h"
 #include "services/ScreenCaptureManager.h"
+#include "services/UpdateManager.h"
+#include "views/about/AboutWindowController.h"
+#include "views/apikey/APIKeyInputView.h"
+#include "views/apikey/FirstLaunchWindow.h"
+#include "views/menu/MenuBarPopover.h"
+#include "views/menu/StatusItem.h"
 #include "views/popup/ExplanationPopupController.h"
+#include "views/update/UpdateCheckDialog.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 using namespace std::chrono_literals;
 
 namespace {
 constexpr auto accessibilityAlertDelay = 1000ms;
-}
+constexpr auto firstLaunchWindowDelay = 500ms;
+} // namespace
 
 AppDelegate::AppDelegate(Services services, QObject *parent)
     : QObject(parent)
@@ -33,9 +46,129 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    setupMenuBar();
     setupHotkey();
     m_services.hotkeys.startMonitoring();
+    checkFirstLaunch();
     checkAccessibilityPermission();
+}
+
+void AppDelegate::setupMenuBar()
+{
+    buildMenuBar();
+    connect(&m_services.updates, &UpdateManager::checkFinished, this,
+            [](const UpdateCheckResult &result) { UpdateCheckDialog::present(result); });
+    m_services.updates.start();
+}
+
+void AppDelegate::buildMenuBar()
+{
+    const QPointer<AppDelegate> delegate(this);
+    MenuBarCallbacks callbacks;
+    callbacks.onAction = [delegate](const CustomAction &action) {
+        if (!delegate)
+            return;
+        delegate->m_popover->performClose();
+        delegate->triggerAction(action);
+    };
+    if (m_showActionsSettings) {
+        callbacks.onManageActions = [delegate] {
+            if (delegate)
+                delegate->openWindowAfterClosingPopover(delegate->m_showActionsSettings);
+        };
+    }
+    callbacks.onSetAPIKey = [delegate] {
+        if (delegate)
+            delegate->showAPIKeyInput();
+    };
+    callbacks.onAbout = [delegate] {
+        if (delegate)
+            delegate->openWindowAfterClosingPopover(
+                [&about = delegate->m_services.about] { about.showWindow(); });
+    };
+    callbacks.onQuit = [] { QCoreApplication::quit(); };
+
+    const MenuBarView::Services menuServices { m_services.actions, m_services.launchAtLogin,
+                                               m_services.updates, m_services.keychain };
+    m_popover.reset();
+    m_statusItem = std::make_unique<StatusItem>(menuServices, callbacks);
+    StatusItem *statusItem = m_statusItem.get();
+    m_popover = std::make_unique<MenuBarPopover>(
+        menuServices, callbacks, m_services.eventMonitors, m_services.pointerPosition,
+        [statusItem] { return statusItem->iconGeometry().value_or(QRect()); });
+    connect(statusItem, &StatusItem::activated, this, &AppDelegate::togglePopover);
+}
+
+void AppDelegate::setActionsSettingsOpener(std::function<void()> opener)
+{
+    m_showActionsSettings = std::move(opener);
+    if (m_statusItem)
+        buildMenuBar();
+}
+
+void AppDelegate::togglePopover()
+{
+    m_popover->toggle(m_statusItem->iconGeometry());
+}
+
+void AppDelegate::showPopover()
+{
+    if (m_popover->isShown()) {
+        m_popover->raise();
+        m_popover->activateWindow();
+        return;
+    }
+    m_popover->showRelativeTo(m_statusItem->iconGeometry());
+}
+
+void AppDelegate::openWindowAfterClosingPopover(std::function<void()> open)
+{
+    m_popover->performClose();
+    QTimer::singleShot(windowOpeningDelayMilliseconds, this, std::move(open));
+}
+
+void AppDelegate::showAPIKeyInput()
+{
+    auto *sheet = new APIKeyInputView(m_services.keychain, m_services.chat,
+                                      m_popover->isShown() ? m_popover.get() : nullptr);
+    if (m_popover->isShown()) {
+        m_popover->presentSheet(sheet);
+        return;
+    }
+    // From the context menu there is no popover to hang from: a window of its own, centred.
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->adjustSize();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = sheet->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        sheet->move(frame.topLeft());
+    }
+    sheet->show();
+    sheet->raise();
+    sheet->activateWindow();
+}
+
+InstanceReply AppDelegate::handleInstanceRequest(const InstanceRequest &request)
+{
+    switch (request.kind) {
+    case InstanceRequest::Kind::showMenu:
+        showPopover();
+        return {};
+    case InstanceRequest::Kind::runAction: {
+        const std::optional<CustomAction> action =
+            actionMatching(m_services.actions.actions(), request.action);
+        if (!action)
+            return { false,
+                     QStringLiteral("There is no action named \"%1\".").arg(request.action) };
+        // After the answer has gone out: the run may wait for the keyring.
+        QTimer::singleShot(0, this, [this, action = *action] { triggerAction(action); });
+        return {};
+    }
+    case InstanceRequest::Kind::quit:
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return {};
+    }
+    return {};
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -56,9 +189,11 @@ void AppDelegate::setupHotkey()
 
 void AppDelegate::triggerAction(const CustomAction &action)
 {
-    if (!m_services.keychain.getAPIKey()) {
-        showError(QStringLiteral(
-            "API key not configured. Click the menu bar icon to set up your API key."));
+    if (const KeychainManager::APIKeyRead stored = m_services.keychain.readAPIKey(); !stored.key) {
+        showError(stored.problem.isEmpty()
+                      ? QStringLiteral("API key not configured. Click the Brimlark icon in the "
+                                       "system tray to set up your API key.")
+                      : stored.problem);
         return;
     }
     switch (action.inputType) {
@@ -131,6 +266,20 @@ void AppDelegate::askFollowUp(const QString &question)
 void AppDelegate::showError(const QString &message)
 {
     m_services.popup.show({ .error = message });
+}
+
+void AppDelegate::checkFirstLaunch()
+{
+    if (m_services.keychain.getAPIKey())
+        return;
+    QTimer::singleShot(firstLaunchWindowDelay, this, &AppDelegate::showFirstLaunchWindow);
+}
+
+void AppDelegate::showFirstLaunchWindow()
+{
+    // The window keeps itself until it is closed.
+    auto *window = new FirstLaunchWindow(m_services.keychain, m_services.chat);
+    window->present();
 }
 
 void AppDelegate::checkAccessibilityPermission()

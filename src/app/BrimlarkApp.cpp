@@ -7,12 +7,18 @@
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/KeychainManager.h"
+#include "services/LaunchAtLoginManager.h"
 #include "services/OCRManager.h"
 #include "services/OpenAIAPIService.h"
 #include "services/OpenAIEndpointConfiguration.h"
 #include "services/ScreenCaptureManager.h"
 #include "services/SettingsFile.h"
+#include "services/UpdateManager.h"
+#include "services/XdgAutostartLoginItem.h"
+#include "views/about/AboutWindowController.h"
 #include "views/popup/ExplanationPopupController.h"
+
+#include <QCoreApplication>
 
 namespace {
 BrimlarkApp *liveInstance = nullptr;
@@ -22,10 +28,16 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
     : m_settings(std::make_unique<SettingsFile>(
         settingsFilePath.isEmpty() ? SettingsFile::defaultFilePath() : settingsFilePath))
     , m_platform(PlatformServices::shared())
+    , m_loginItem(std::make_unique<XdgAutostartLoginItem>(QCoreApplication::applicationFilePath()))
+    , m_launchAtLoginManager(std::make_unique<LaunchAtLoginManager>(*m_loginItem, *m_settings))
     , m_customActionManager(std::make_unique<CustomActionManager>(*m_settings))
     , m_keychainManager(std::make_unique<KeychainManager>())
     , m_openAIAPIService(std::make_unique<OpenAIAPIService>(
           OpenAIEndpointConfiguration::fromPreferences(*m_settings), *m_keychainManager))
+    , m_updateManager(std::make_unique<UpdateManager>(*m_settings,
+                                                      QCoreApplication::applicationVersion(),
+                                                      m_openAIAPIService->extraCaCertificates()))
+    , m_aboutWindowController(std::make_unique<AboutWindowController>())
     , m_clipboardManager(std::make_unique<ClipboardManager>(
           m_platform.accessibilityTrust(), m_platform.pasteboard(), m_platform.syntheticKeyboard(),
           m_platform.frontApplication()))
@@ -38,7 +50,9 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
     , m_delegate(std::make_unique<AppDelegate>(AppDelegate::Services {
           *m_customActionManager, *m_hotkeyManager, *m_keychainManager, *m_clipboardManager,
           *m_openAIAPIService, *m_popupController, m_platform.accessibilityTrust(),
-          *m_screenCaptureManager, *m_ocrManager, m_platform.pasteboard() }))
+          *m_launchAtLoginManager, *m_updateManager, *m_aboutWindowController,
+          m_platform.eventMonitors(), m_platform.pointerPosition(), *m_screenCaptureManager,
+          *m_ocrManager, m_platform.pasteboard() }))
 {
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     m_popupController->setHotkeyGrabs(&m_platform.hotkeyGrabs());
@@ -95,6 +109,21 @@ HotkeyManager &HotkeyManager::shared()
 ExplanationPopupController &ExplanationPopupController::shared()
 {
     return BrimlarkApp::instance().explanationPopupController();
+}
+
+LaunchAtLoginManager &LaunchAtLoginManager::shared()
+{
+    return BrimlarkApp::instance().launchAtLoginManager();
+}
+
+UpdateManager &UpdateManager::shared()
+{
+    return BrimlarkApp::instance().updateManager();
+}
+
+AboutWindowController &AboutWindowController::shared()
+{
+    return BrimlarkApp::instance().aboutWindowController();
 }
 
 ScreenCaptureManager &ScreenCaptureManager::shared()

@@ -4,17 +4,21 @@
 
 #include <memory>
 
+class AboutWindowController;
 class AppDelegate;
 class ClipboardManager;
 class CustomActionManager;
 class ExplanationPopupController;
 class HotkeyManager;
 class KeychainManager;
+class LaunchAtLoginManager;
+class LoginItemService;
 class OCRManager;
 class ScreenCaptureManager;
 class OpenAIAPIService;
 class PlatformServices;
 class SettingsFile;
+class UpdateManager;
 
 // The program's composition: builds every shared service once, in dependency order, wires them
 // together and hands them to the delegate. The `shared()` accessors of the services reach the
@@ -29,13 +33,16 @@ public:
     // The running program; only valid while one BrimlarkApp exists.
     static BrimlarkApp &instance();
 
-    // Runs the launch sequence: hotkeys on, permission check.
+    // Runs the launch sequence: tray icon, hotkeys on, first-launch and permission checks.
     void launch();
     // Stops the hotkeys; a run in flight is not cancelled.
     void terminate();
 
     SettingsFile &settings() { return *m_settings; }
     PlatformServices &platform() { return m_platform; }
+    LaunchAtLoginManager &launchAtLoginManager() { return *m_launchAtLoginManager; }
+    UpdateManager &updateManager() { return *m_updateManager; }
+    AboutWindowController &aboutWindowController() { return *m_aboutWindowController; }
     CustomActionManager &customActionManager() { return *m_customActionManager; }
     KeychainManager &keychainManager() { return *m_keychainManager; }
     OpenAIAPIService &openAIAPIService() { return *m_openAIAPIService; }
@@ -49,9 +56,15 @@ public:
 private:
     std::unique_ptr<SettingsFile> m_settings;
     PlatformServices &m_platform;
+    // Created in the order the tray menu first uses them: launch at login (which registers the
+    // program on its first run), the actions, the updates.
+    std::unique_ptr<LoginItemService> m_loginItem;
+    std::unique_ptr<LaunchAtLoginManager> m_launchAtLoginManager;
     std::unique_ptr<CustomActionManager> m_customActionManager;
     std::unique_ptr<KeychainManager> m_keychainManager;
     std::unique_ptr<OpenAIAPIService> m_openAIAPIService;
+    std::unique_ptr<UpdateManager> m_updateManager;
+    std::unique_ptr<AboutWindowController> m_aboutWindowController;
     std::unique_ptr<ClipboardManager> m_clipboardManager;
     std::unique_ptr<HotkeyManager> m_hotkeyManager;
     std::unique_ptr<ExplanationPopupController> m_popupController;

@@ -1,20 +1,111 @@
+#include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
+#include "app/CommandLine.h"
+#include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
+#include "platform/DisplayProbe.h"
+#include "views/menu/MenuBarIcon.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void setIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("brimlark"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRIMLARK_VERSION));
+}
+
+void printLine(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// What the command line asks before any display is opened: help, version, or a request to the
+// running instance. Returns the exit status when the program ends here.
+std::optional<int> settleWithoutDisplay(int argc, char **argv, SingleInstance &instance,
+                                        CommandLine &commandLine)
+{
+    QCoreApplication core(argc, argv);
+    setIdentity();
+    commandLine = CommandLine::parse(QCoreApplication::arguments());
+    if (commandLine.exitStatus) {
+        printLine(stdout, commandLine.standardOutput);
+        printLine(stderr, commandLine.standardError);
+        return commandLine.exitStatus;
+    }
+    const SingleInstance::Claim claim = instance.claim(commandLine.request);
+    switch (claim.outcome) {
+    case SingleInstance::Claim::Outcome::handedOver:
+        if (claim.reply.isOk)
+            return 0;
+        printLine(stderr, QStringLiteral("brimlark: %1\n").arg(claim.reply.error));
+        return 1;
+    case SingleInstance::Claim::Outcome::failed:
+        printLine(stderr, QStringLiteral("brimlark: %1.\n").arg(claim.error));
+        return 1;
+    case SingleInstance::Claim::Outcome::primary:
+        break;
+    }
+    if (commandLine.request.kind == InstanceRequest::Kind::runAction
+        || commandLine.request.kind == InstanceRequest::Kind::quit) {
+        printLine(stderr, QStringLiteral("brimlark: Brimlark is not running.\n"));
+        return 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    SingleInstance instance;
+    CommandLine commandLine;
+    if (const std::optional<int> status = settleWithoutDisplay(argc, argv, instance, commandLine))
+        return *status;
+    if (const QString problem = displayProblem(); !problem.isEmpty()) {
+        printLine(stderr, QStringLiteral("brimlark: %1\n").arg(problem));
+        return 1;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brimlark"));
+    setIdentity();
     QApplication::setApplicationDisplayName(QStringLiteral("Brimlark"));
-    QApplication::setApplicationVersion(QStringLiteral(BRIMLARK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.brimlark.Brimlark"));
+    QApplication::setWindowIcon(MenuBarIcon::applicationIcon());
     // A tray program: closing its last window (the popup) must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
     BrimlarkApp brimlark;
+    // Also reached when the session manager ends the session.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [&brimlark] { brimlark.terminate(); });
     brimlark.launch();
+    // Taken over once launched: a quit during the launch's waits would be lost before the main
+    // event loop runs (until then the signals end the program as they normally do).
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
+                     &QCoreApplication::quit);
+    // Requests are served from the main event loop on, never from a wait inside the launch: a
+    // quit asked for before the loop runs would be lost.
+    QTimer::singleShot(0, &app, [&instance, &brimlark] {
+        QString listenError;
+        const bool isListening = instance.listen(
+            [&brimlark](const InstanceRequest &request) {
+                return brimlark.delegate().handleInstanceRequest(request);
+            },
+            &listenError);
+        if (!isListening) {
+            printLine(stdout,
+                      QStringLiteral("Later starts of Brimlark cannot reach this one: %1\n")
+                          .arg(listenError));
+        }
+    });
+    if (commandLine.hasExplicitRequest)
+        QTimer::singleShot(0, &app, [&brimlark] { brimlark.delegate().showPopover(); });
     return app.exec();
 }

@@ -40,6 +40,11 @@ public:
     // The model that requests name: "gpt-4o-mini" unless the settings choose another.
     QString model() const { return m_configuration.model; }
     QUrl baseURL() const { return m_configuration.chatCompletionsURL; }
+    // The CAs the settings add to the system's; other HTTPS clients of the program trust them too.
+    QList<QSslCertificate> extraCaCertificates() const
+    {
+        return m_configuration.extraCaCertificates;
+    }
 
     // Sends `request` and reports the whole answer so far after every chunk that carries
     // content, and once more when the stream has ended, then calls `onFinished`. Once the token

@@ -273,8 +273,8 @@ TEST_F(ScreenshotTest, AFollowUpConversationKeepsEveryControlWholeDownToTheSmall
 
 TEST_F(ScreenshotTest, AnErrorIsShownWholeWithItsWrappedLines)
 {
-    state.setError(
-        QStringLiteral("API key not configured. Click the menu bar icon to set up your API key."));
+    state.setError(QStringLiteral("API key not configured. Click the Brimlark icon in the system "
+                                  "tray to set up your API key."));
     const QImage image = capture(QStringLiteral("popup-error"));
 
     const QRect row = rectOf("errorRow");

@@ -95,6 +95,58 @@ void drawDocuments(QPainter &painter, const QColor &color)
     painter.strokePath(back, pen);
 }
 
+void drawCheckmarkCircle(QPainter &painter, const QColor &color)
+{
+    QPainterPath check;
+    check.moveTo(7, 12.5);
+    check.lineTo(10.5, 16);
+    check.lineTo(17, 8.5);
+    drawDiscWithCutOut(painter, color, check);
+}
+
+void drawEye(QPainter &painter, const QColor &color, bool isCrossed)
+{
+    const QPen pen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPainterPath outline;
+    outline.moveTo(2, 12);
+    outline.quadTo(12, 1, 22, 12);
+    outline.quadTo(12, 23, 2, 12);
+    painter.strokePath(outline, pen);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(12, 12), 3.4, 3.4);
+    if (!isCrossed)
+        return;
+    QPainterPath slash;
+    slash.moveTo(4, 3);
+    slash.lineTo(20, 21);
+    cutOut(painter, slash, 4.2);
+    painter.strokePath(slash, pen);
+}
+
+void drawOpenEye(QPainter &painter, const QColor &color)
+{
+    drawEye(painter, color, false);
+}
+
+void drawCrossedEye(QPainter &painter, const QColor &color)
+{
+    drawEye(painter, color, true);
+}
+
+void drawClosedBook(QPainter &painter, const QColor &color)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(4, 2, 16, 20), 2.5, 2.5);
+    QPainterPath pages;
+    pages.moveTo(7.5, 18.5);
+    pages.lineTo(17.5, 18.5);
+    pages.moveTo(9, 7);
+    pages.lineTo(15, 7);
+    cutOut(painter, pages, 1.6);
+}
+
 struct SymbolEntry
 {
     const char *symbolName;
@@ -102,7 +154,7 @@ struct SymbolEntry
     SymbolDrawing fallback;
 };
 
-constexpr std::array<SymbolEntry, 5> symbolTable { {
+constexpr std::array<SymbolEntry, 9> symbolTable { {
     { "xmark.circle.fill", { "window-close-symbolic", "window-close" }, drawCloseCircle },
     { "exclamationmark.triangle.fill",
       { "dialog-warning-symbolic", "dialog-warning" },
@@ -110,6 +162,14 @@ constexpr std::array<SymbolEntry, 5> symbolTable { {
     { "arrow.up.circle.fill", { "go-up-symbolic", "go-up" }, drawSendCircle },
     { "checkmark", { "object-select-symbolic", "object-select" }, drawCheckmark },
     { "doc.on.doc", { "edit-copy-symbolic", "edit-copy" }, drawDocuments },
+    { "checkmark.circle.fill",
+      { "emblem-ok-symbolic", "emblem-default-symbolic" },
+      drawCheckmarkCircle },
+    { "eye", { "view-reveal-symbolic", "view-visible-symbolic" }, drawOpenEye },
+    { "eye.slash", { "view-conceal-symbolic", "view-hidden-symbolic" }, drawCrossedEye },
+    { "character.book.closed.fill",
+      { "accessories-dictionary-symbolic", "accessories-dictionary" },
+      drawClosedBook },
 } };
 
 const SymbolEntry *findSymbol(const QString &symbolName)

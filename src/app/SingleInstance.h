@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/InstanceRequest.h"
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One Brimlark per user. The first start takes a lock and listens on a local socket in a
+// directory only the user can enter ($XDG_RUNTIME_DIR/brimlark, mode 0700; the socket 0600);
+// later starts hand their request to it over that socket and end. Both ends check that the
+// peer runs as the same user (SO_PEERCRED), and every exchange is bounded in size and time.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    using RequestHandler = std::function<InstanceReply(const InstanceRequest &)>;
+
+    // What `claim` found.
+    struct Claim
+    {
+        enum class Outcome { primary, handedOver, failed };
+        Outcome outcome = Outcome::failed;
+        // handedOver: the running instance's answer.
+        InstanceReply reply;
+        // failed: why, in one sentence.
+        QString error;
+    };
+
+    static constexpr std::chrono::milliseconds exchangeTimeout = std::chrono::seconds(10);
+
+    // `directory` empty: the user's runtime directory.
+    explicit SingleInstance(const QString &directory = {}, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    static QString defaultDirectory();
+    QString socketPath() const;
+
+    // Hands `request` to the running instance, or else becomes the primary instance (holding
+    // the lock until destroyed). No event loop is needed.
+    Claim claim(const InstanceRequest &request);
+
+    // Primary only: serves requests from later starts with `handler` (main thread).
+    bool listen(RequestHandler handler, QString *error);
+
+private:
+    enum class Exchange { noInstance, answered, failed };
+    Exchange sendRequest(const InstanceRequest &request, InstanceReply &reply, QString &error);
+    bool prepareDirectory(QString &error) const;
+    void serve(QLocalSocket *socket);
+
+    QString m_directory;
+    QLockFile m_lock;
+    QLocalServer *m_server = nullptr;
+    RequestHandler m_handler;
+};
