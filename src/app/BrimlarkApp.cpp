@@ -16,6 +16,7 @@
 #include "services/UpdateManager.h"
 #include "services/XdgAutostartLoginItem.h"
 #include "views/about/AboutWindowController.h"
+#include "views/commands/ActionCommandsWindow.h"
 #include "views/popup/ExplanationPopupController.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,10 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
 {
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     m_popupController->setHotkeyGrabs(&m_platform.hotkeyGrabs());
+    m_delegate->setHotkeyBindingHelp([this] {
+        ActionCommandsWindow::presentOnce(*m_settings, m_customActionManager->actions(),
+                                          m_platform.pasteboard());
+    });
     Q_ASSERT(!liveInstance);
     liveInstance = this;
 }

@@ -11,13 +11,17 @@
 #include "platform/PlatformServices.h"
 #include "services/CustomActionManager.h"
 #include "services/KeychainManager.h"
+#include "views/commands/ActionCommandsWindow.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/KeyablePanel.h"
 #include "views/popup/PopupState.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -74,7 +78,8 @@ protected:
         QFile settings(folder + QStringLiteral("/brimlark.conf"));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
         settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
-                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n");
+                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n"
+                       + (isFirstLaunch() ? "" : "hasShownActionCommands = true\n"));
         settings.close();
         ASSERT_TRUE(KeychainManager().saveAPIKey(apiKey));
 
@@ -88,6 +93,8 @@ protected:
             m_app->terminate();
         m_app.reset();
     }
+
+    virtual bool isFirstLaunch() const { return false; }
 
     PopupState &state() { return m_app->explanationPopupController().popupState(); }
     KeyablePanel *panel() { return m_app->explanationPopupController().panel(); }
@@ -165,6 +172,52 @@ TEST_F(WaylandEndToEndTest, NothingSelectedKeepsItsMessageAndAsksNothing)
     EXPECT_EQ(selection({}), QByteArray("the user's clipboard"));
     X11Test::pump(300);
     saveScreenshot(QStringLiteral("wayland-nothing-selected"));
+}
+
+class WaylandFirstLaunchTest : public WaylandEndToEndTest
+{
+protected:
+    bool isFirstLaunch() const override { return true; }
+
+    static ActionCommandsWindow *shownCommandsWindow()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *window = qobject_cast<ActionCommandsWindow *>(widget);
+            if (window && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(WaylandFirstLaunchTest, LaunchExplainsOnceHowToBindEachActionsCommand)
+{
+    ASSERT_TRUE(waitUntil([] { return shownCommandsWindow() != nullptr; }, 5000));
+    ActionCommandsWindow *window = shownCommandsWindow();
+    const QList<QLineEdit *> fields =
+        window->findChildren<QLineEdit *>(QStringLiteral("commandField"));
+    ASSERT_EQ(fields.size(), m_app->customActionManager().actions().size());
+    X11Test::pump(300);
+    saveScreenshot(QStringLiteral("wayland-action-commands"));
+
+    // The command copied is the one shown, and it runs the action in the running instance.
+    QPushButton *copy = nullptr;
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (!copy && button->text() == QLatin1String("Copy"))
+            copy = button;
+    }
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    EXPECT_TRUE(waitUntil([&] { return selection({}) == fields.first()->text().toUtf8(); }, 3000))
+        << selection({}).constData();
+    EXPECT_TRUE(fields.first()->text().contains(QLatin1String(" --action ")));
+
+    window->close();
+    m_app->terminate();
+    m_app = std::make_unique<BrimlarkApp>();
+    m_app->launch();
+    X11Test::pump(1500);
+    EXPECT_EQ(shownCommandsWindow(), nullptr);
 }
 
 } // namespace
