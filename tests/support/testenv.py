@@ -66,7 +66,8 @@ class Environment:
             BRIMLARK_TEST_ROOT=self.root,
         )
         for name in ("DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY",
-                     "GNOME_KEYRING_CONTROL", "SSH_AUTH_SOCK", "XAUTHORITY"):
+                     "GNOME_KEYRING_CONTROL", "SSH_AUTH_SOCK", "XAUTHORITY",
+                     "SWAYSOCK"):
             self.env.pop(name, None)
 
     def start_display(self):
@@ -110,8 +111,11 @@ class Environment:
                    stdout=log, stderr=log)
         socket = os.path.join(runtime, "wayland-1")
         self.wait_for(lambda: os.path.exists(socket), "sway")
+        self.wait_for(lambda: any(name.startswith("sway-ipc.") for name in os.listdir(runtime)),
+                      "sway's IPC socket")
+        ipc = next(name for name in os.listdir(runtime) if name.startswith("sway-ipc."))
         # An absolute WAYLAND_DISPLAY reaches sway's socket whatever our XDG_RUNTIME_DIR is.
-        self.env.update(WAYLAND_DISPLAY=socket, XDG_SESSION_TYPE="wayland",
+        self.env.update(WAYLAND_DISPLAY=socket, SWAYSOCK=os.path.join(runtime, ipc), XDG_SESSION_TYPE="wayland",
                         XDG_CURRENT_DESKTOP="sway", QT_QPA_PLATFORM="wayland")
         self.wait_for(lambda: self.quiet(["wl-paste", "--list-types"], expect=b"",
                                          accept_failure=True), "sway")

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -56,6 +58,26 @@ QByteArray selection(const QStringList &options)
 {
     return run(QStringLiteral("wl-paste"),
                options + QStringList { QStringLiteral("--no-newline") });
+}
+
+// Where sway shows our floating windows, in output coordinates.
+QList<QRect> floatingWindowRects()
+{
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        run(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_tree") }));
+    QList<QRect> rects;
+    std::function<void(const QJsonObject &)> visit = [&](const QJsonObject &node) {
+        for (const QJsonValue &floating : node[QStringLiteral("floating_nodes")].toArray()) {
+            const QJsonObject rect = floating[QStringLiteral("rect")].toObject();
+            rects << QRect(rect[QStringLiteral("x")].toInt(), rect[QStringLiteral("y")].toInt(),
+                           rect[QStringLiteral("width")].toInt(),
+                           rect[QStringLiteral("height")].toInt());
+        }
+        for (const QJsonValue &child : node[QStringLiteral("nodes")].toArray())
+            visit(child.toObject());
+    };
+    visit(tree.object());
+    return rects;
 }
 
 void saveScreenshot(const QString &name)
@@ -152,6 +174,11 @@ TEST_F(WaylandEndToEndTest, ActionOnAWaylandSelectionStreamsTheAnswerAndLeavesTh
         requests.first().toObject().value(QStringLiteral("body")).toString().contains(selected));
     X11Test::pump(300);
     saveScreenshot(QStringLiteral("wayland-answer"));
+    // Floating above the user's windows, not tiled beside them, centred on the output.
+    const QList<QRect> floating = floatingWindowRects();
+    ASSERT_EQ(floating.size(), 1);
+    EXPECT_LE((floating.first().center() - QPoint(640, 400)).manhattanLength(), 4)
+        << floating.first().x() << "," << floating.first().y();
 
     EXPECT_EQ(selection({}), QByteArray("the user's clipboard"));
     EXPECT_EQ(selection({ QStringLiteral("--primary") }), selected.toUtf8());

@@ -2,6 +2,7 @@
 
 #include "platform/null/NullPlatformServices.h"
 #include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandDesktopWindows.h"
 #include "platform/wayland/WaylandPasteboard.h"
 
 namespace {
@@ -18,7 +19,7 @@ public:
     QString backendName() const override { return QStringLiteral("wayland"); }
     // Wayland keeps other clients' input from us and takes no synthetic keys from us.
     AccessibilityTrust &accessibilityTrust() override { return m_fallback->accessibilityTrust(); }
-    DesktopWindows &desktopWindows() override { return m_fallback->desktopWindows(); }
+    DesktopWindows &desktopWindows() override { return m_desktopWindows; }
     EventMonitors &eventMonitors() override { return m_fallback->eventMonitors(); }
     FrontApplication &frontApplication() override { return m_fallback->frontApplication(); }
     HotkeyGrabs &hotkeyGrabs() override { return m_fallback->hotkeyGrabs(); }
@@ -34,6 +35,7 @@ public:
 private:
     std::unique_ptr<WaylandConnection> m_connection;
     std::unique_ptr<WaylandPasteboard> m_pasteboard;
+    WaylandDesktopWindows m_desktopWindows;
     std::unique_ptr<PlatformServices> m_fallback;
 };
 
