@@ -18,6 +18,8 @@
 #include "views/about/AboutWindowController.h"
 #include "views/commands/ActionCommandsWindow.h"
 #include "views/popup/ExplanationPopupController.h"
+#include "views/settings/ActionsSettingsWindowController.h"
+#include "views/settings/UnreadableActionsAlert.h"
 
 #include <QCoreApplication>
 
@@ -46,6 +48,10 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           *m_customActionManager, m_platform.eventMonitors(), m_platform.hotkeyGrabs()))
     , m_popupController(std::make_unique<ExplanationPopupController>(m_platform.eventMonitors(),
                                                                      m_platform.pointerPosition()))
+    , m_actionsSettingsWindowController(std::make_unique<ActionsSettingsWindowController>(
+          ActionsSettingsWindowController::Services { *m_customActionManager,
+                                                      m_platform.eventMonitors(), *m_hotkeyManager,
+                                                      m_platform.pointerPosition() }))
     , m_screenCaptureManager(std::make_unique<ScreenCaptureManager>(m_platform.screenCapture()))
     , m_ocrManager(std::make_unique<OCRManager>(*m_settings))
     , m_delegate(std::make_unique<AppDelegate>(AppDelegate::Services {
@@ -57,6 +63,11 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
 {
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     m_popupController->setHotkeyGrabs(&m_platform.hotkeyGrabs());
+    m_actionsSettingsWindowController->setDesktopWindows(&m_platform.desktopWindows());
+    m_actionsSettingsWindowController->setServiceSettings(
+        { *m_settings, *m_openAIAPIService, *m_keychainManager });
+    m_delegate->setActionsSettingsOpener(
+        [this] { m_actionsSettingsWindowController->showWindow(); });
     m_delegate->setHotkeyBindingHelp([this] {
         ActionCommandsWindow::presentOnce(*m_settings, m_customActionManager->actions(),
                                           m_platform.pasteboard());
@@ -79,6 +90,7 @@ BrimlarkApp &BrimlarkApp::instance()
 void BrimlarkApp::launch()
 {
     m_delegate->applicationDidFinishLaunching();
+    showUnreadableActionsAlert(*m_customActionManager, m_settings->filePath());
 }
 
 void BrimlarkApp::terminate()
@@ -109,6 +121,11 @@ ClipboardManager &ClipboardManager::shared()
 HotkeyManager &HotkeyManager::shared()
 {
     return BrimlarkApp::instance().hotkeyManager();
+}
+
+ActionsSettingsWindowController &ActionsSettingsWindowController::shared()
+{
+    return BrimlarkApp::instance().actionsSettingsWindowController();
 }
 
 ExplanationPopupController &ExplanationPopupController::shared()
