@@ -114,7 +114,8 @@ void WaylandPasteboard::readContents(std::function<void(Contents)> done)
     *next = [this, offer, contents, total, next, done = std::move(done)](qsizetype index) {
         if (index >= offer->mimeTypes.size() || offer != m_clipboard) {
             done(*contents);
-            *next = nullptr; // ends the cycle of shared pointers
+            // Ends the cycle of shared pointers once this call has returned.
+            QTimer::singleShot(0, [next] { *next = nullptr; });
             return;
         }
         const QByteArray mimeType = offer->mimeTypes.at(index);
