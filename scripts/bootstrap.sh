@@ -13,12 +13,12 @@ packages=(
   libxkbcommon-x11-dev libwayland-dev qt6-wayland
   qtkeychain-qt6-dev libsecret-1-0
   libtesseract-dev libleptonica-dev tesseract-ocr-eng
-  libmd4c-dev libicu-dev nlohmann-json3-dev
+  libmd4c-dev libicu-dev nlohmann-json3-dev libsimdjson-dev
 )
 [[ "${1:-}" == "--program" ]] || packages+=(
   clang-format
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev tesseract-ocr
+  libgtest-dev libgmock-dev libbenchmark-dev tesseract-ocr valgrind
   xvfb openbox trayer xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
   python3 openssl imagemagick strace
   sway wl-clipboard wtype grim

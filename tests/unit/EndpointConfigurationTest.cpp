@@ -177,20 +177,22 @@ QString requestOutcome(const OpenAIEndpointConfiguration &configuration)
     const OpenAIRequest request { service.model(), { { "user", "private text" } }, 500, true };
     QString outcome;
     bool finished = false;
-    service.streamRequest(
-        request, "sk-test", CancellationToken(), [](const QString &) {},
-        [&](std::exception_ptr error) {
-            finished = true;
-            try {
-                if (error)
-                    std::rethrow_exception(error);
-                outcome = "sent";
-            } catch (const EndpointConfigurationError &refused) {
-                outcome = QString::fromUtf8(refused.what());
-            } catch (const std::exception &other) {
-                outcome = "other error: " + QString::fromUtf8(other.what());
-            }
-        });
+    service.streamRequest(request, "sk-test", CancellationToken(),
+                          { .onUpdate = [](const QString &) {},
+                            .onReasoning = {},
+                            .onFinished =
+                                [&](std::exception_ptr error, AnswerEnd) {
+                                    finished = true;
+                                    try {
+                                        if (error)
+                                            std::rethrow_exception(error);
+                                        outcome = "sent";
+                                    } catch (const EndpointConfigurationError &refused) {
+                                        outcome = QString::fromUtf8(refused.what());
+                                    } catch (const std::exception &other) {
+                                        outcome = "other error: " + QString::fromUtf8(other.what());
+                                    }
+                                } });
     if (!QTest::qWaitFor([&] { return finished; }, 5000))
         return "no answer within 5 s";
     return outcome;
