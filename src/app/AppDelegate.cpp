@@ -6,6 +6,8 @@
 #include "app/FollowUpRun.h"
 #include "app/RunTextSources.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/Pasteboard.h"
+#include "platform/PlatformServices.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/KeychainManager.h"
@@ -213,7 +215,8 @@ void AppDelegate::triggerAction(const CustomAction &action)
 
 void AppDelegate::triggerActionWithText(const CustomAction &action)
 {
-    if (!m_services.accessibility.isProcessTrusted()) {
+    if (!m_services.accessibility.isProcessTrusted()
+        && !m_services.pasteboard.readsSelectedTextFromPrimary()) {
         showAccessibilityAlert();
         return;
     }
@@ -283,23 +286,40 @@ void AppDelegate::showFirstLaunchWindow()
     window->present();
 }
 
+void AppDelegate::setHotkeyBindingHelp(std::function<void()> show)
+{
+    m_showHotkeyBindingHelp = std::move(show);
+}
+
 void AppDelegate::checkAccessibilityPermission()
 {
     if (m_services.accessibility.isProcessTrusted())
         return;
+    // Where the selection is read without trust (Wayland), only the hotkeys need the desktop's
+    // help: the user binds each action's command instead.
+    if (m_services.pasteboard.readsSelectedTextFromPrimary()) {
+        if (m_showHotkeyBindingHelp)
+            QTimer::singleShot(accessibilityAlertDelay, this, m_showHotkeyBindingHelp);
+        return;
+    }
     QTimer::singleShot(accessibilityAlertDelay, this, &AppDelegate::showAccessibilityAlert);
 }
 
 void AppDelegate::showAccessibilityAlert()
 {
-    // Copying the selection and seeing hotkeys needs an X11 display; there is no permission
-    // to grant on Linux, so the alert says what kind of session is needed.
+    // Copying the selection and seeing hotkeys needs an X11 display, or a Wayland compositor
+    // that lets us read the selection; there is no permission to grant on Linux, so the alert
+    // says what kind of session is needed.
+    const QString text = PlatformServices::isWaylandSession()
+        ? QStringLiteral("This desktop's compositor does not let other programs read the selected "
+                         "text, so Brimlark cannot see it here. Please log in to an X11 session "
+                         "(for example \"GNOME on Xorg\" on the login screen) and start "
+                         "Brimlark again.")
+        : QStringLiteral("Brimlark needs an X11 session to copy selected text and to see its "
+                         "hotkeys. Please log in to an X11 session (for example \"GNOME on "
+                         "Xorg\" on the login screen) and start Brimlark again.");
     QMessageBox alert(QMessageBox::Warning, QStringLiteral("Accessibility Permission Required"),
-                      QStringLiteral("Brimlark needs an X11 session to copy selected text and to "
-                                     "see its hotkeys. Please log in to an X11 session (for "
-                                     "example \"GNOME on Xorg\" on the login screen) and start "
-                                     "Brimlark again."),
-                      QMessageBox::Ok);
+                      text, QMessageBox::Ok);
     alert.exec();
 }
 

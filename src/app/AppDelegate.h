@@ -88,6 +88,9 @@ public:
     void checkFirstLaunch();
     void showFirstLaunchWindow();
     void showAPIKeyInput();
+    // What to show at launch instead of the accessibility alert where the selection can be read
+    // but no hotkeys grabbed.
+    void setHotkeyBindingHelp(std::function<void()> show);
     void checkAccessibilityPermission();
     void showAccessibilityAlert();
     void showScreenRecordingAlert();
@@ -106,5 +109,6 @@ private:
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<MenuBarPopover> m_popover;
     std::function<void()> m_showActionsSettings;
+    std::function<void()> m_showHotkeyBindingHelp;
     QPointer<ActionRun> m_currentStreamingTask;
 };

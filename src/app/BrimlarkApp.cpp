@@ -16,6 +16,7 @@
 #include "services/UpdateManager.h"
 #include "services/XdgAutostartLoginItem.h"
 #include "views/about/AboutWindowController.h"
+#include "views/commands/ActionCommandsWindow.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/settings/ActionsSettingsWindowController.h"
 #include "views/settings/UnreadableActionsAlert.h"
@@ -67,6 +68,10 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
         { *m_settings, *m_openAIAPIService, *m_keychainManager });
     m_delegate->setActionsSettingsOpener(
         [this] { m_actionsSettingsWindowController->showWindow(); });
+    m_delegate->setHotkeyBindingHelp([this] {
+        ActionCommandsWindow::presentOnce(*m_settings, m_customActionManager->actions(),
+                                          m_platform.pasteboard());
+    });
     Q_ASSERT(!liveInstance);
     liveInstance = this;
 }

@@ -57,4 +57,8 @@ public:
     // of readContents).
     virtual void readText(Selection selection,
                           std::function<void(std::optional<QString>)> done) = 0;
+    // Whether the text selected in the focused application is read from PRIMARY, with no copy
+    // shortcut and the clipboard left alone: where PRIMARY can be read whoever has the focus
+    // but no keys can be posted (Wayland's data control).
+    virtual bool readsSelectedTextFromPrimary() const { return false; }
 };

@@ -5,19 +5,40 @@
 #ifdef BRIMLARK_HAVE_X11_BACKEND
 #include "platform/x11/X11PlatformServices.h"
 #endif
+#ifdef BRIMLARK_HAVE_WAYLAND_BACKEND
+#include "platform/wayland/WaylandPlatformServices.h"
+#endif
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+bool PlatformServices::isWaylandSession()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
 std::unique_ptr<PlatformServices> PlatformServices::create()
 {
     const QByteArray forced = qgetenv("BRIMLARK_PLATFORM");
+    if (forced == "null")
+        return createNullPlatformServices();
+    // In a Wayland session the X11 backend would run on Xwayland, where its grabs see keys
+    // only while an X11 window has the focus: the session's own protocols come first.
+    const bool wantsWayland = forced == "wayland" || (forced != "x11" && isWaylandSession());
+#ifdef BRIMLARK_HAVE_WAYLAND_BACKEND
+    if (wantsWayland) {
+        if (std::unique_ptr<PlatformServices> wayland = createWaylandPlatformServices())
+            return wayland;
+    }
+#endif
 #ifdef BRIMLARK_HAVE_X11_BACKEND
-    if (forced != "null" && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (forced != "wayland" && QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (std::unique_ptr<PlatformServices> x11 = createX11PlatformServices())
             return x11;
     }
 #endif
+    Q_UNUSED(wantsWayland);
     return createNullPlatformServices();
 }
 

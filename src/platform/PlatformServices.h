@@ -31,10 +31,13 @@ public:
     virtual ScreenCapture &screenCapture() = 0;
     virtual SyntheticKeyboard &syntheticKeyboard() = 0;
 
-    // X11 when Qt runs on an X display that has what the backend needs, otherwise the null
-    // backend. BRIMLARK_PLATFORM=x11 or =null forces one (x11 still falls back when no X
-    // display is there). Needs a QGuiApplication.
+    // In a Wayland session the Wayland backend when its compositor answers; else X11 when Qt
+    // runs on an X display that has what the backend needs; otherwise the null backend.
+    // BRIMLARK_PLATFORM=wayland, =x11 or =null forces one (wayland and x11 still fall back to
+    // null when their display is not there). Needs a QGuiApplication.
     static std::unique_ptr<PlatformServices> create();
+    // Whether the desktop session is a Wayland one (WAYLAND_DISPLAY or XDG_SESSION_TYPE).
+    static bool isWaylandSession();
     // The program's instance, created on first use and kept until the application object is
     // destroyed.
     static PlatformServices &shared();

@@ -31,6 +31,10 @@ SelectionCapture::SelectionCapture(Platform platform, CancellationToken token,
 
 void SelectionCapture::start()
 {
+    if (m_platform.pasteboard.readsSelectedTextFromPrimary()) {
+        readPrimary();
+        return;
+    }
     if (!m_platform.accessibilityTrust.isProcessTrusted()) {
         // Nothing else happens: no keystroke, the clipboard is not touched.
         m_stage = Stage::reading;
@@ -47,6 +51,25 @@ void SelectionCapture::start()
         [self](Pasteboard::ContentsRead read, Pasteboard::Contents contents) {
             if (self)
                 self->onSaved(read, std::move(contents));
+        });
+}
+
+void SelectionCapture::readPrimary()
+{
+    // Nothing to save or restore: no key is posted and the clipboard is never touched.
+    m_stage = Stage::readingPrimary;
+    m_token.onCancelled(this, [this] { cancel(); });
+    if (m_stage == Stage::finished)
+        return;
+    const QPointer<SelectionCapture> self(this);
+    m_platform.pasteboard.readText(
+        Pasteboard::Selection::primary, [self](std::optional<QString> text) {
+            if (!self || self->m_stage == Stage::finished)
+                return;
+            if (text && !text->isEmpty())
+                self->finish(*text, nullptr);
+            else
+                self->finish({}, std::make_exception_ptr(BrimlarkError::noTextSelected()));
         });
 }
 
@@ -152,7 +175,8 @@ void SelectionCapture::cancel()
     // Before the copy shortcut nothing has been touched. After it, the copy may still land
     // (the application answers in its own time): the capture goes on to its restore, so the
     // clipboard is whole again before the next capture saves it.
-    if (m_stage == Stage::saving || m_stage == Stage::waitingForKeyRelease)
+    if (m_stage == Stage::saving || m_stage == Stage::waitingForKeyRelease
+        || m_stage == Stage::readingPrimary)
         finish({}, nullptr);
 }
 

@@ -30,6 +30,7 @@ public:
 
 private:
     enum class Stage {
+        readingPrimary,
         saving,
         waitingForKeyRelease,
         holdingCopyKey,
@@ -38,6 +39,8 @@ private:
         finished,
     };
 
+    // Where the platform reads the selection itself: PRIMARY, no copy shortcut.
+    void readPrimary();
     void onSaved(Pasteboard::ContentsRead read, Pasteboard::Contents contents);
     // Sends the copy shortcut once the user holds no key, for at most keyReleaseTimeout.
     void pressCopyKey();

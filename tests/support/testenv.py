@@ -3,8 +3,9 @@
 
 Every test gets a private HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR, so it never touches
 the developer's settings, keyring or desktop. On request it also gets an Xvfb display with openbox
-(--x11), a private D-Bus session bus (--dbus; nothing on it is started on demand, so there is no
-Secret Service), and an unlocked gnome-keyring on that bus (--keyring). Without a bus of its own a
+(--x11), a headless sway session (--wayland), a private D-Bus session bus (--dbus; nothing on it
+is started on demand, so there is no Secret Service), and an unlocked gnome-keyring on that bus
+(--keyring). Without a bus of its own a
 test gets a session bus address that leads nowhere, so no library autolaunches one.
 
 Every process of a test carries BRIMLARK_TEST_ROOT (its private folder) in its environment, and
@@ -25,6 +26,13 @@ import tempfile
 import time
 
 KEYRING_PASSWORD = b"test-only-keyring-password"
+
+# The unprivileged user a root test run starts sway as (nobody on Debian).
+SWAY_UID = 65534
+SWAY_GID = 65534
+SWAY_CONFIG = """output HEADLESS-1 resolution 1280x800 background #2e3440 solid_color
+xwayland disable
+"""
 
 BARE_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -142,8 +150,8 @@ class Environment:
         if run_tag:
             self.env[RUN_VARIABLE] = run_tag
 
-    def start(self, argv, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, start_new_session=True,
+    def start(self, argv, env=None, **kwargs):
+        process = subprocess.Popen(argv, env=env or self.env, start_new_session=True,
                                    preexec_fn=die_with_parent, **kwargs)
         self.processes.append(process)
         return process
@@ -163,8 +171,8 @@ class Environment:
             # daemonizes and outlives the test; this address fails at once instead.
             DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(self.root, "no-session-bus"),
         )
-        for name in ("DISPLAY", "WAYLAND_DISPLAY", "GNOME_KEYRING_CONTROL", "SSH_AUTH_SOCK",
-                     "XAUTHORITY"):
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                     "SWAYSOCK", "GNOME_KEYRING_CONTROL", "SSH_AUTH_SOCK", "XAUTHORITY"):
             self.env.pop(name, None)
 
     def start_display(self):
@@ -183,6 +191,40 @@ class Environment:
                    stderr=subprocess.DEVNULL)
         self.wait_for(lambda: self.quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                          expect=b"window id"), "openbox")
+
+    def start_wayland(self):
+        """A headless sway as an unprivileged user (sway refuses to run as root)."""
+        # sway's user must pass through our folder to its own ones (but cannot list it).
+        os.chmod(self.root, 0o711)
+        home = os.path.join(self.root, "sway-home")
+        runtime = os.path.join(self.root, "sway-runtime")
+        for folder in (home, runtime):
+            os.makedirs(folder, mode=0o700)
+            os.chown(folder, SWAY_UID, SWAY_GID)
+        config = os.path.join(self.root, "sway.conf")
+        with open(config, "w") as file:
+            file.write(SWAY_CONFIG)
+        os.chmod(config, 0o644)
+        env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=runtime, WLR_BACKENDS="headless",
+                   WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+        privileges = []
+        if os.geteuid() == 0:
+            privileges = ["setpriv", "--reuid=%d" % SWAY_UID, "--regid=%d" % SWAY_GID,
+                          "--clear-groups"]
+        log = open(os.path.join(self.root, "sway.log"), "wb")
+        self.start([*privileges, "sway", "-c", config], env=env,
+                   stdout=log, stderr=log)
+        socket = os.path.join(runtime, "wayland-1")
+        self.wait_for(lambda: os.path.exists(socket), "sway")
+        self.wait_for(lambda: any(name.startswith("sway-ipc.") for name in os.listdir(runtime)),
+                      "sway's IPC socket")
+        ipc = next(name for name in os.listdir(runtime) if name.startswith("sway-ipc."))
+        # An absolute WAYLAND_DISPLAY reaches sway's socket whatever our XDG_RUNTIME_DIR is.
+        self.env.update(WAYLAND_DISPLAY=socket, SWAYSOCK=os.path.join(runtime, ipc),
+                        XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway",
+                        QT_QPA_PLATFORM="wayland")
+        self.wait_for(lambda: self.quiet(["wl-paste", "--list-types"], expect=b"",
+                                         accept_failure=True), "sway")
 
     def start_session_bus(self, activation=True):
         config = ["--session"]
@@ -212,8 +254,11 @@ class Environment:
              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
              "string:org.freedesktop.secrets"], expect=b"boolean true"), "gnome-keyring")
 
-    def quiet(self, argv, expect):
+    def quiet(self, argv, expect, accept_failure=False):
         result = subprocess.run(argv, env=self.env, capture_output=True, timeout=10)
+        if accept_failure:
+            # Answered at all: "No selection" is an answer too.
+            return result.returncode in (0, 1) and expect in result.stdout
         return result.returncode == 0 and expect in result.stdout
 
     @staticmethod
@@ -254,6 +299,8 @@ class Environment:
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--x11", action="store_true", help="an Xvfb display with openbox")
+    parser.add_argument("--wayland", action="store_true",
+                        help="a headless sway session (as user nobody when run as root)")
     parser.add_argument("--dbus", action="store_true",
                         help="a private D-Bus session bus on which no service is activatable")
     parser.add_argument("--keyring", action="store_true",
@@ -283,6 +330,8 @@ def main():
             environment.env["BRIMLARK_TEST_ARTIFACTS"] = os.path.abspath(options.artifacts)
         if options.x11:
             environment.start_display()
+        if options.wayland:
+            environment.start_wayland()
         if options.dbus or options.keyring:
             environment.start_session_bus(activation=options.keyring)
         if options.keyring:

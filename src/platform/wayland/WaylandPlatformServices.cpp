@@ -1,0 +1,50 @@
+#include "platform/wayland/WaylandPlatformServices.h"
+
+#include "platform/null/NullPlatformServices.h"
+#include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandDesktopWindows.h"
+#include "platform/wayland/WaylandPasteboard.h"
+
+namespace {
+
+class WaylandPlatformServices : public PlatformServices
+{
+public:
+    explicit WaylandPlatformServices(std::unique_ptr<WaylandConnection> connection)
+        : m_connection(std::move(connection))
+        , m_pasteboard(WaylandPasteboard::create(*m_connection))
+        , m_fallback(createNullPlatformServices())
+    { }
+
+    QString backendName() const override { return QStringLiteral("wayland"); }
+    // Wayland keeps other clients' input from us and takes no synthetic keys from us.
+    AccessibilityTrust &accessibilityTrust() override { return m_fallback->accessibilityTrust(); }
+    DesktopWindows &desktopWindows() override { return m_desktopWindows; }
+    EventMonitors &eventMonitors() override { return m_fallback->eventMonitors(); }
+    FrontApplication &frontApplication() override { return m_fallback->frontApplication(); }
+    HotkeyGrabs &hotkeyGrabs() override { return m_fallback->hotkeyGrabs(); }
+    // Without data control (GNOME's compositor) no selection can be read from outside.
+    Pasteboard &pasteboard() override
+    {
+        return m_pasteboard ? *m_pasteboard : m_fallback->pasteboard();
+    }
+    PointerPosition &pointerPosition() override { return m_fallback->pointerPosition(); }
+    ScreenCapture &screenCapture() override { return m_fallback->screenCapture(); }
+    SyntheticKeyboard &syntheticKeyboard() override { return m_fallback->syntheticKeyboard(); }
+
+private:
+    std::unique_ptr<WaylandConnection> m_connection;
+    std::unique_ptr<WaylandPasteboard> m_pasteboard;
+    WaylandDesktopWindows m_desktopWindows;
+    std::unique_ptr<PlatformServices> m_fallback;
+};
+
+} // namespace
+
+std::unique_ptr<PlatformServices> createWaylandPlatformServices()
+{
+    std::unique_ptr<WaylandConnection> connection = WaylandConnection::connect();
+    if (!connection)
+        return nullptr;
+    return std::make_unique<WaylandPlatformServices>(std::move(connection));
+}

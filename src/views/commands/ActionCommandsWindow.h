@@ -1,0 +1,29 @@
+#pragma once
+
+#include "models/CustomAction.h"
+
+#include <QList>
+#include <QWidget>
+
+class Pasteboard;
+class PreferencesStore;
+
+// Explains, once, how to give actions their keys in the desktop's own shortcut settings, with
+// the exact command of each action and a button that copies it.
+class ActionCommandsWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // "Copy" puts a command on `pasteboard`'s clipboard: the platform's, which needs no input
+    // serial of ours (Qt's clipboard on Wayland does).
+    ActionCommandsWindow(const QList<CustomAction> &actions, const QString &program,
+                         const QString &currentDesktop, Pasteboard &pasteboard,
+                         QWidget *parent = nullptr);
+
+    // Shows the window unless it has been shown before for this user; returns it when shown.
+    // It deletes itself when closed.
+    static ActionCommandsWindow *presentOnce(PreferencesStore &preferences,
+                                             const QList<CustomAction> &actions,
+                                             Pasteboard &pasteboard);
+};
