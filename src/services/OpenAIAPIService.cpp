@@ -31,10 +31,16 @@ bool isSafeHeaderValue(const QString &value)
 OpenAIAPIService::OpenAIAPIService(OpenAIEndpointConfiguration configuration,
                                    KeychainManager &keychain, QObject *parent)
     : QObject(parent)
-    , m_configuration(std::move(configuration))
     , m_keychain(keychain)
     , m_network(new QNetworkAccessManager(this))
 {
+    setConfiguration(std::move(configuration));
+}
+
+void OpenAIAPIService::setConfiguration(OpenAIEndpointConfiguration configuration)
+{
+    m_configuration = std::move(configuration);
+    m_tls.reset();
     if (!m_configuration.extraCaCertificates.isEmpty()) {
         // The default configuration loads the system's CAs only on demand, and an explicit CA
         // list may switch that off; name the system's store explicitly so it always counts.

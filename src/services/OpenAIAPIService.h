@@ -37,6 +37,9 @@ public:
     // The program's instance, wired by the application's composition code.
     static OpenAIAPIService &shared();
 
+    // Requests from now on go where `configuration` says; transfers under way keep theirs.
+    void setConfiguration(OpenAIEndpointConfiguration configuration);
+
     // The model that requests name: "gpt-4o-mini" unless the settings choose another.
     QString model() const { return m_configuration.model; }
     QUrl baseURL() const { return m_configuration.chatCompletionsURL; }

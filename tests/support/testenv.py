@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Runs one test command in an environment of its own.
 
-Every test gets a private HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR, so it never touches the
-developer's settings, keyring or desktop. On request it also gets an Xvfb display with openbox
+Every test gets a private HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR, so it never touches
+the developer's settings, keyring or desktop. On request it also gets an Xvfb display with openbox
 (--x11), a private D-Bus session bus (--dbus; nothing on it is started on demand, so there is no
-Secret Service), and an unlocked gnome-keyring on that bus (--keyring). Everything started
-here is stopped again when the test ends, including whatever the test itself left running.
+Secret Service), and an unlocked gnome-keyring on that bus (--keyring). Without a bus of its own a
+test gets a session bus address that leads nowhere, so no library autolaunches one.
+
+Every process of a test carries BRIMLARK_TEST_ROOT (its private folder) in its environment, and
+with --run also BRIMLARK_TEST_RUN, so they can be found in /proc even after they daemonized. When
+the test ends, all of them are stopped; a watchdog does the same if this script itself is killed
+(ctest does that on a timeout). `--run TAG --check-leftovers` lists and stops the processes of a
+run that are still alive and fails when there were any.
 """
 
 import argparse
+import ctypes
 import os
 import shutil
 import signal
@@ -35,19 +42,114 @@ BARE_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus C
 """
 
 
+RUN_VARIABLE = "BRIMLARK_TEST_RUN"
+ROOT_VARIABLE = "BRIMLARK_TEST_ROOT"
+PR_SET_PDEATHSIG = 1
+
+
+def tagged_processes(variable, value):
+    """Pids of the processes whose environment holds variable=value, this one excluded."""
+    needle = (variable + "=" + value).encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open("/proc/%s/environ" % entry, "rb") as file:
+                if needle in file.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            pass  # gone, a kernel thread, or not ours to read
+    return found
+
+
+def describe(pid):
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as file:
+            return file.read().replace(b"\0", b" ").decode(errors="replace").strip()
+    except OSError:
+        return "?"
+
+
+def stop_tagged(variable, value, grace=2.0):
+    """Ends every process tagged variable=value, politely first."""
+    for pid in tagged_processes(variable, value):
+        send(pid, signal.SIGTERM)
+    deadline = time.monotonic() + grace
+    while tagged_processes(variable, value) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    # A process may fork while it is being killed: sweep until nothing tagged is left.
+    for _ in range(100):
+        remaining = tagged_processes(variable, value)
+        if not remaining:
+            break
+        for pid in remaining:
+            send(pid, signal.SIGKILL)
+        time.sleep(0.02)
+
+
+def send(pid, number):
+    try:
+        os.kill(pid, number)
+    except (ProcessLookupError, PermissionError):
+        pass
+
+
+def die_with_parent():
+    # Runs in the child between fork and exec.
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+
+
+def start_watchdog(root):
+    """Forks a detached process that cleans up after this one if it dies without doing so.
+
+    The watchdog waits for the end of a pipe whose other end only this process holds, so it wakes
+    when this process exits in any way, SIGKILL included. It leaves this process's session and
+    process tree, so whoever kills this process's tree does not take the watchdog along.
+    """
+    read_end, write_end = os.pipe()
+    middle = os.fork()
+    if middle:
+        os.close(read_end)
+        os.waitpid(middle, 0)
+        return write_end
+    try:
+        os.setsid()
+        for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            signal.signal(number, signal.SIG_IGN)
+        if os.fork():
+            os._exit(0)
+        os.close(write_end)
+        devnull = os.open(os.devnull, os.O_RDWR)
+        for fd in (0, 1, 2):
+            os.dup2(devnull, fd)
+        while os.read(read_end, 1):
+            pass
+        stop_tagged(ROOT_VARIABLE, root, grace=0.5)
+        shutil.rmtree(root, ignore_errors=True)
+    finally:
+        os._exit(0)
+
+
 class Environment:
-    def __init__(self):
+    def __init__(self, run_tag=None):
         self.processes = []
         self.root = tempfile.mkdtemp(prefix="brimlark-test-")
+        self.watchdog = start_watchdog(self.root)
         self.env = dict(os.environ)
+        self.env[ROOT_VARIABLE] = self.root
+        if run_tag:
+            self.env[RUN_VARIABLE] = run_tag
 
     def start(self, argv, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, start_new_session=True, **kwargs)
+        process = subprocess.Popen(argv, env=self.env, start_new_session=True,
+                                   preexec_fn=die_with_parent, **kwargs)
         self.processes.append(process)
         return process
 
     def isolate_home(self):
-        for name in ("home", "config", "data", "cache", "runtime"):
+        for name in ("home", "config", "data", "cache", "runtime", "tmp"):
             os.makedirs(os.path.join(self.root, name), mode=0o700)
         self.env.update(
             HOME=os.path.join(self.root, "home"),
@@ -55,11 +157,14 @@ class Environment:
             XDG_DATA_HOME=os.path.join(self.root, "data"),
             XDG_CACHE_HOME=os.path.join(self.root, "cache"),
             XDG_RUNTIME_DIR=os.path.join(self.root, "runtime"),
+            TMPDIR=os.path.join(self.root, "tmp"),
             QT_QPA_PLATFORM="offscreen",
-            BRIMLARK_TEST_ROOT=self.root,
+            # Unset, libdbus and GDBus would autolaunch a session bus on the display, which
+            # daemonizes and outlives the test; this address fails at once instead.
+            DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(self.root, "no-session-bus"),
         )
-        for name in ("DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY",
-                     "GNOME_KEYRING_CONTROL", "SSH_AUTH_SOCK", "XAUTHORITY"):
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "GNOME_KEYRING_CONTROL", "SSH_AUTH_SOCK",
+                     "XAUTHORITY"):
             self.env.pop(name, None)
 
     def start_display(self):
@@ -121,11 +226,7 @@ class Environment:
         raise RuntimeError(what + " did not come up in time")
 
     def run(self, command):
-        test = self.start(command)
-        try:
-            return test.wait()
-        except KeyboardInterrupt:
-            return 130
+        return self.start(command).wait()
 
     def stop(self):
         for process in reversed(self.processes):
@@ -137,7 +238,10 @@ class Environment:
             except subprocess.TimeoutExpired:
                 pass
             self.signal_group(process, signal.SIGKILL)
+        # Whatever left the process groups above, such as a daemonized bus.
+        stop_tagged(ROOT_VARIABLE, self.root)
         shutil.rmtree(self.root, ignore_errors=True)
+        os.close(self.watchdog)
 
     @staticmethod
     def signal_group(process, number):
@@ -155,13 +259,23 @@ def main():
     parser.add_argument("--keyring", action="store_true",
                         help="an unlocked gnome-keyring on a private session bus")
     parser.add_argument("--artifacts", help="folder for screenshots and other test output")
+    parser.add_argument("--run", help="a tag that marks every process of one test run")
+    parser.add_argument("--check-leftovers", action="store_true",
+                        help="stop the processes of the --run still alive; fail if there were any")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     options = parser.parse_args()
+    if options.check_leftovers:
+        if not options.run:
+            parser.error("--check-leftovers needs --run")
+        return check_leftovers(options.run)
     command = options.command[1:] if options.command[:1] == ["--"] else options.command
     if not command:
         parser.error("no test command given")
 
-    environment = Environment()
+    # A terminated helper still cleans up; ctest sends SIGKILL only after a timeout.
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(number, terminate)
+    environment = Environment(options.run)
     try:
         environment.isolate_home()
         if options.artifacts:
@@ -177,8 +291,39 @@ def main():
     except RuntimeError as error:
         print("testenv: " + str(error), file=sys.stderr)
         return 1
+    except Terminated as stop:
+        print("testenv: stopped by signal %d" % stop.number, file=sys.stderr)
+        return 128 + stop.number
     finally:
         environment.stop()
+
+
+class Terminated(Exception):
+    def __init__(self, number):
+        super().__init__(number)
+        self.number = number
+
+
+def terminate(number, _frame):
+    for other in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(other, signal.SIG_IGN)  # let the cleanup finish
+    raise Terminated(number)
+
+
+def check_leftovers(run_tag, grace=10.0):
+    # Helpers of tests that ended a moment ago may still be stopping their processes.
+    deadline = time.monotonic() + grace
+    while tagged_processes(RUN_VARIABLE, run_tag) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    leftovers = {pid: describe(pid) for pid in tagged_processes(RUN_VARIABLE, run_tag)}
+    if not leftovers:
+        print("testenv: no process of the run is left")
+        return 0
+    print("testenv: %d processes of the run outlived their test:" % len(leftovers))
+    for pid, command in sorted(leftovers.items()):
+        print("  %d %s" % (pid, command))
+    stop_tagged(RUN_VARIABLE, run_tag)
+    return 1
 
 
 if __name__ == "__main__":

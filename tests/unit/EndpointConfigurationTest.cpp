@@ -48,6 +48,23 @@ TEST(OpenAIEndpointConfiguration, DefaultsToOpenAIAndGpt4oMini)
     EXPECT_EQ(read("model", " llama-3.1-8b ").model, "llama-3.1-8b");
 }
 
+TEST(OpenAIEndpointConfiguration, ValuesAboutToBeSavedReplaceTheStoredOnes)
+{
+    InMemoryPreferencesStore preferences;
+    preferences.setStringValue("apiBaseURL", "http://192.168.1.5/v1");
+    preferences.setStringValue("model", "stored-model");
+    const auto typed = OpenAIEndpointConfiguration::fromPreferences(
+        preferences, { { "apiBaseURL", " https://typed.example/v1 " } });
+    EXPECT_TRUE(typed.isUsable()) << typed.problem.toStdString();
+    EXPECT_EQ(typed.chatCompletionsURL, QUrl("https://typed.example/v1/chat/completions"));
+    EXPECT_EQ(typed.model, "stored-model");
+    // A blank override means the default, not the stored value.
+    EXPECT_EQ(OpenAIEndpointConfiguration::fromPreferences(preferences, { { "model", "" } }).model,
+              "gpt-4o-mini");
+    EXPECT_TRUE(OpenAIEndpointConfiguration::problemWith("model", "any-model").isEmpty());
+    EXPECT_TRUE(OpenAIEndpointConfiguration::problemWith("apiBaseURL", "  ").isEmpty());
+}
+
 struct BaseURLCase
 {
     const char *value;
@@ -61,6 +78,9 @@ class BaseURL : public testing::TestWithParam<BaseURLCase>
 TEST_P(BaseURL, IsCheckedAndGetsThePathAppended)
 {
     const auto configuration = read("apiBaseURL", GetParam().value);
+    // The settings form refuses a value with the very reason a stored one gets.
+    EXPECT_EQ(OpenAIEndpointConfiguration::problemWith("apiBaseURL", GetParam().value),
+              configuration.problem);
     if (!GetParam().endpoint) {
         EXPECT_FALSE(configuration.isUsable());
         EXPECT_TRUE(configuration.problem.contains("apiBaseURL"))
