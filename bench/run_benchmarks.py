@@ -24,11 +24,15 @@ PEERS = ["copyq", "flameshot"]
 def google_benchmark(build, name):
     """The rows of one Google Benchmark program: name, time, and its counters."""
     program = os.path.join(build, "bench", name)
-    output = subprocess.run([program, "--benchmark_format=json"], check=True,
-                            capture_output=True, text=True,
-                            env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout
+    # Some programs print a summary of their own after the runs: the JSON goes to a file.
+    out = os.path.join(build, "bench", name + ".json")
+    subprocess.run([program, f"--benchmark_out={out}", "--benchmark_out_format=json"],
+                   check=True, stdout=subprocess.DEVNULL,
+                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    with open(out) as results:
+        runs = json.load(results)["benchmarks"]
     rows = []
-    for run in json.loads(output)["benchmarks"]:
+    for run in runs:
         skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads",
                 "iterations", "real_time", "cpu_time", "time_unit", "family_index",
                 "per_family_instance_index", "aggregate_name", "aggregate_unit", "label"}
