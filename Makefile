@@ -21,11 +21,10 @@ run: program
 test: build fuzz
 	ctest --test-dir $(BUILD_DIR) $(CTEST_FLAGS) --parallel 6
 
+# Every benchmark, into one table at $(BUILD_DIR)/bench/results.md. BENCH_FLAGS="--no-peers
+# --idle-seconds 5" or "--no-desktop" make it shorter.
 bench: build
-	./$(BUILD_DIR)/bench/markdown_streaming_bench
-	./$(BUILD_DIR)/bench/text_recognition_bench
-	./$(BUILD_DIR)/bench/markdown_parser_bench
-	./$(BUILD_DIR)/bench/markdown_freeze_bench
+	python3 bench/run_benchmarks.py --build $(BUILD_DIR) $(BENCH_FLAGS)
 
 build: bootstrap
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) \

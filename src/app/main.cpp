@@ -7,6 +7,7 @@
 #include "views/menu/MenuBarIcon.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -80,6 +81,11 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(MenuBarIcon::applicationIcon());
     // A tray program: closing its last window (the popup) must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The raster engine splits large fills over the global pool, which would otherwise start a
+    // thread per core and keep them for half a minute; a tray program's small windows gain
+    // nothing from that.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setExpiryTimeout(2000);
 
     BrimlarkApp brimlark;
     // Also reached when the session manager ends the session.

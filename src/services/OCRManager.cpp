@@ -15,6 +15,7 @@
 namespace {
 
 const QString languagesKey = QStringLiteral("ocrLanguages");
+constexpr int workerExpiryMilliseconds = 10'000;
 
 struct Recognition
 {
@@ -39,7 +40,9 @@ OCRManager::OCRManager(const PreferencesStore &preferences, QObject *parent)
     , m_engine(std::make_unique<TesseractEngine>())
 {
     m_worker.setMaxThreadCount(1);
-    m_worker.setExpiryTimeout(-1);
+    // The thread (and the OpenMP team Tesseract starts from it) ends when idle; the loaded
+    // engine stays.
+    m_worker.setExpiryTimeout(workerExpiryMilliseconds);
 }
 
 OCRManager::~OCRManager()

@@ -10,7 +10,9 @@ input, one JSON object a line, and answers each with one JSON line on standard o
 
   {"op": "enqueue", "response": SCRIPT}       answer the next request with SCRIPT
   {"op": "clear_scripts"}                    drop the scripts not used yet
-  {"op": "requests"}                         every request received so far
+  {"op": "requests"}                         every request received so far; one that was
+                                             answered in full has "answered_at", the
+                                             time.monotonic() of its last byte
   {"op": "wait_requests", "count": N, "timeout": S}
   {"op": "wait_closed", "request": I, "timeout": S}
                                              wait until the client closed the connection
@@ -230,7 +232,10 @@ class Connection:
                     script = {"status": 500, "framing": "length",
                               "headers": {"Content-Type": "application/json"},
                               "steps": [{"send": '{"error": "no scripted response"}'}]}
-                if not self.respond(script):
+                keep_open = self.respond(script)
+                with self.state.lock:
+                    entry["answered_at"] = time.monotonic()
+                if not keep_open:
                     return
         except ClientGone:
             self.state.mark_closed_by_client(self.number)

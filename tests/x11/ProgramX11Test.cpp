@@ -1,8 +1,14 @@
 // The installed program itself, started as `make run` starts it, on a test display.
 
 #include "X11TestSupport.h"
+#include "support/ChatStandIn.h"
 
+#include "services/KeychainManager.h"
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +47,80 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
     EXPECT_TRUE(X11Test::waitUntil(
         [&] { return X11Test::visibleWindowsOf(program.processId()) == atStart; }));
+
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(5000));
+}
+
+// The names of the process's threads, from /proc.
+QStringList threadsOf(qint64 pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    QStringList names;
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + QLatin1Char('/') + task + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll().trimmed());
+    }
+    return names;
+}
+
+// Drawing answers, with the keyring read for each run, leaves the process with the threads it
+// needs once idle, not one per core: the main thread, the X event reader, the D-Bus and the HTTP
+// thread, and the two that GLib starts for libsecret's bus connection (gdbus, gmain).
+TEST(ProgramX11Test, HoldsOnlyItsLongLivedThreadsOnceIdleAfterAnswers)
+{
+    ChatStandIn standIn;
+    ASSERT_TRUE(standIn.isRunning()) << qPrintable(standIn.errorString());
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/brimlark");
+    QDir().mkpath(folder);
+    QFile settings(folder + QStringLiteral("/brimlark.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("apiBaseURL = " + standIn.baseURL().toString().toUtf8() + "\n"
+                   + "caCertificates = " + standIn.caCertificatesPath().toUtf8() + "\n");
+    settings.close();
+    ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-threads")));
+    X11Test::FrontApp front(
+        { QStringLiteral("--text"), QStringLiteral("hello"), QStringLiteral("--select") });
+    ASSERT_TRUE(front.isReady());
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(BRIMLARK_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted());
+    X11Test::pump(1500);
+    ASSERT_EQ(program.state(), QProcess::Running);
+    const qsizetype windowsAtStart = visibleWindowsOf(program.processId()).size();
+
+    // Large fills (the popup's background, a code block, a table) are what raster splits up.
+    const QString answer = QStringLiteral("# Answer\nSome **bold** text and `code`.\n"
+                                          "```\nint main() {}\n```\n"
+                                          "| a | b |\n|---|---|\n| 1 | 2 |\n");
+    for (int run = 0; run < 3; ++run) {
+        standIn.enqueue(
+            StandInScript::stream({ StandInScript::send(StandInScript::roleEvent()),
+                                    StandInScript::send(StandInScript::contentEvent(answer)),
+                                    StandInScript::send(StandInScript::doneEvent()) }));
+        X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
+        ASSERT_TRUE(X11Test::waitUntil(
+            [&] { return visibleWindowsOf(program.processId()).size() > windowsAtStart; }, 5000));
+        ASSERT_TRUE(standIn.waitForRequests(run + 1, std::chrono::seconds(10)));
+        X11Test::pump(700);
+        if (run == 0)
+            X11Test::saveScreenshot(QStringLiteral("program-answer-for-threads"));
+        X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        ASSERT_TRUE(X11Test::waitUntil(
+            [&] { return visibleWindowsOf(program.processId()).size() == windowsAtStart; }));
+    }
+
+    // Idle threads of a pool (Qt's, GLib's) leave after an expiry; wait for that, then count.
+    constexpr qsizetype threadBudget = 6;
+    X11Test::waitUntil([&] { return threadsOf(program.processId()).size() <= threadBudget; },
+                       30000);
+    const QStringList threads = threadsOf(program.processId());
+    EXPECT_LE(threads.size(), threadBudget) << qPrintable(threads.join(QLatin1String(", ")));
+    EXPECT_FALSE(threads.contains(QStringLiteral("Thread (pooled)")));
 
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(5000));

@@ -1,0 +1,249 @@
+"""Measures the real programs on the test display that tests/support/testenv.py provides (Xvfb,
+openbox, a private bus with gnome-keyring): start-up, idle cost and threads of Brimlark beside
+the peers, the hotkey to the popup, and long answers streamed from the local chat stand-in.
+Prints one JSON object with the figures."""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import x11probe
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+STAND_IN = os.path.join(HERE, "..", "tests", "support", "chat_stand_in.py")
+PAGE = os.sysconf("SC_PAGE_SIZE")
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def main_thread_ns(pid):
+    with open(f"/proc/{pid}/schedstat") as schedstat:
+        return int(schedstat.read().split()[0])
+
+
+def status_mib(pid, field):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def threads(pid):
+    return len(os.listdir(f"/proc/{pid}/task"))
+
+
+def log(text):
+    print(f"desktop_bench: {text}", file=sys.stderr, flush=True)
+
+
+def start_docked(display, command, timeout=20):
+    """Starts `command`; gives the process and the seconds until its tray icon was docked."""
+    display.drain()
+    started = time.monotonic()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    docked = display.wait_for({x11probe.REPARENT_NOTIFY}, timeout, parent_not_root=True)
+    log(f"{command[0]} started, tray icon docked: {docked is not None}")
+    return process, None if docked is None else docked - started
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def idle(pid, seconds):
+    before = cpu_seconds(pid)
+    time.sleep(seconds)
+    return {"idle_cpu_s": cpu_seconds(pid) - before, "idle_rss_mib": status_mib(pid, "VmRSS"),
+            "idle_threads": threads(pid)}
+
+
+def startup(display, name, command, idle_seconds):
+    process, docked = start_docked(display, command)
+    figures = {"program": name, "start_to_tray_ms": None if docked is None else docked * 1000}
+    time.sleep(2)  # let the start settle before idle is measured
+    figures.update(idle(process.pid, idle_seconds))
+    stop(process)
+    return figures
+
+
+class StandIn:
+    def __init__(self, folder):
+        self._process = subprocess.Popen([sys.executable, STAND_IN, "--dir", folder],
+                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         text=True)
+        hello = json.loads(self._process.stdout.readline())
+        self.port, self.ca = hello["port"], hello["ca"]
+
+    def command(self, **command):
+        self._process.stdin.write(json.dumps(command) + "\n")
+        self._process.stdin.flush()
+        return json.loads(self._process.stdout.readline())
+
+    def answered_at(self, index, timeout=300):
+        """The monotonic time (the clock is the system's, shared by processes) of the last byte
+        of the answer to request `index`."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            requests = self.command(op="requests")["requests"]
+            if len(requests) > index and "answered_at" in requests[index]:
+                return requests[index]["answered_at"]
+            time.sleep(0.005)
+        raise RuntimeError(f"request {index} was not answered")
+
+    def close(self):
+        self._process.stdin.close()
+        self._process.wait(10)
+
+
+def event(content):
+    chunk = {"id": "b", "object": "chat.completion.chunk", "created": 1, "model": "bench",
+             "choices": [{"index": 0, "delta": {"content": content}, "finish_reason": None}]}
+    return "data: " + json.dumps(chunk) + "\n\n"
+
+
+def answer_tokens(count):
+    """A Markdown answer of `count` tokens of about five characters: paragraphs, lists, code."""
+    words = ["The ", "quick ", "**brown** ", "fox ", "`jumps` ", "over ", "the ", "lazy ",
+             "dog. "]
+    tokens = []
+    for i in range(count):
+        if i % 120 == 119:
+            tokens.append("\n\n- item ")
+        elif i % 400 == 399:
+            tokens.append("\n\n```\ncode\n```\n\n")
+        else:
+            tokens.append(words[i % len(words)])
+    return tokens
+
+
+def stream_script(tokens, pause):
+    role = "data: " + json.dumps({"choices": [{"index": 0, "delta": {"role": "assistant"}}]})
+    if pause:
+        steps = [{"send": role + "\n\n"}]
+        for token in tokens:
+            steps += [{"send": event(token)}, {"sleep": pause}]
+    else:
+        steps = [{"send": role + "\n\n" + "".join(event(t) for t in tokens)}]
+    steps.append({"send": "data: [DONE]\n\n"})
+    return {"steps": steps}
+
+
+def wait_quiet(pid, quiet_seconds=0.3, timeout=60):
+    """Waits until the main thread has not run for `quiet_seconds`; the time it last ran."""
+    last, last_change = main_thread_ns(pid), time.monotonic()
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        time.sleep(0.001)
+        now = main_thread_ns(pid)
+        if now != last:
+            last, last_change = now, time.monotonic()
+        elif time.monotonic() - last_change >= quiet_seconds:
+            break
+    return last_change
+
+
+def answers(display, build, runs, token_count, pace):
+    work = tempfile.mkdtemp(prefix="brimlark-bench-")
+    stand_in = StandIn(work)
+    config = os.path.join(os.environ["XDG_CONFIG_HOME"], "brimlark")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "brimlark.conf"), "w") as settings:
+        settings.write(f"apiBaseURL = https://127.0.0.1:{stand_in.port}/v1\n"
+                       f"caCertificates = {stand_in.ca}\n")
+    subprocess.run(["secret-tool", "store", "--label=Brimlark", "user", "openai-api-key",
+                    "server", "org.brimlark.Brimlark", "type", "plaintext"],
+                   input=b"sk-bench", check=True)
+    front = subprocess.Popen([os.path.join(build, "tests", "x11", "brimlark_front_app"), "--text",
+                              "Explain this", "--select"], stdout=subprocess.PIPE, text=True)
+    front.stdout.readline()
+    program, _ = start_docked(display, [os.path.join(build, "brimlark")])
+    time.sleep(2)
+    pid = program.pid
+    figures = {"start_threads": threads(pid), "popup_ms": [], "requests": 0}
+    tokens = answer_tokens(token_count)
+    for kind, pause in [("warm", 0), ("burst", 0), ("paced", pace)]:
+        script = stream_script(tokens if kind != "warm" else tokens[:50], pause)
+        stand_in.command(op="enqueue", response=script)
+        log(f"answer: {kind}")
+        cpu_before = cpu_seconds(pid)
+        display.drain()
+        pressed = display.press("alt", "shift", "e")
+        mapped = display.wait_for({x11probe.MAP_NOTIFY}, 5)
+        if mapped is not None:
+            figures["popup_ms"].append((mapped - pressed) * 1000)
+        stand_in.command(op="wait_requests", count=figures["requests"] + 1, timeout=10)
+        figures["requests"] += 1
+        last_byte = stand_in.answered_at(figures["requests"] - 1)
+        # The program is done when its main thread goes quiet.
+        done = wait_quiet(pid)
+        if kind != "warm":
+            figures[kind] = {"cpu_s": cpu_seconds(pid) - cpu_before,
+                             "last_byte_to_idle_ms": max(0.0, (done - last_byte) * 1000),
+                             "peak_rss_mib": status_mib(pid, "VmHWM")}
+        display.press("Escape")
+        time.sleep(5)
+        if kind != "warm":
+            figures[kind]["rss_after_close_mib"] = status_mib(pid, "VmRSS")
+            figures[kind]["threads_after_close"] = threads(pid)
+    for _ in range(runs):
+        display.drain()
+        stand_in.command(op="enqueue", response=stream_script(tokens[:20], 0))
+        pressed = display.press("alt", "shift", "e")
+        mapped = display.wait_for({x11probe.MAP_NOTIFY}, 5)
+        if mapped is not None:
+            figures["popup_ms"].append((mapped - pressed) * 1000)
+        figures["requests"] += 1
+        stand_in.command(op="wait_requests", count=figures["requests"], timeout=10)
+        time.sleep(0.5)
+        display.press("Escape")
+        time.sleep(0.5)
+    time.sleep(3)
+    figures["idle_threads_after_popups"] = threads(pid)
+    stop(program)
+    front.terminate()
+    stand_in.close()
+    return figures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--idle-seconds", type=float, default=30)
+    parser.add_argument("--tokens", type=int, default=5000)
+    parser.add_argument("--pace", type=float, default=0.002, help="seconds between paced tokens")
+    parser.add_argument("--popups", type=int, default=9)
+    parser.add_argument("--peers", action="store_true")
+    options = parser.parse_args()
+
+    display = x11probe.Display()
+    tray = subprocess.Popen(["trayer", "--edge", "top", "--align", "right", "--widthtype",
+                             "request"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    results = {"startup": [startup(display, "brimlark", [os.path.join(options.build, "brimlark")],
+                                   options.idle_seconds)]}
+    if options.peers:
+        for name, command in [("copyq", ["copyq"]), ("flameshot", ["flameshot"])]:
+            results["startup"].append(startup(display, name, command, options.idle_seconds))
+    results["answers"] = answers(display, options.build, options.popups, options.tokens,
+                                 options.pace)
+    stop(tray)
+    print(json.dumps(results))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,100 @@
+"""A small X client over libxcb (through ctypes, so the driver needs nothing beyond the standard
+library): it sends keys with XTest and timestamps when top-level windows are mapped or docked."""
+
+import ctypes
+import ctypes.util
+import time
+
+MAP_NOTIFY = 19
+REPARENT_NOTIFY = 21
+EVENT_MASK = 2048  # XCB_CW_EVENT_MASK
+SUBSTRUCTURE_NOTIFY = 1 << 19
+KEY_PRESS, KEY_RELEASE = 2, 3
+
+# Keycodes of Xvfb's default evdev keymap.
+KEYCODES = {"alt": 64, "shift": 50, "e": 26, "Escape": 9}
+
+
+class _GenericEvent(ctypes.Structure):
+    _fields_ = [("response_type", ctypes.c_uint8), ("pad0", ctypes.c_uint8),
+                ("sequence", ctypes.c_uint16), ("event", ctypes.c_uint32),
+                ("window", ctypes.c_uint32), ("parent", ctypes.c_uint32)]
+
+
+class _Screen(ctypes.Structure):
+    _fields_ = [("root", ctypes.c_uint32)]
+
+
+class _ScreenIterator(ctypes.Structure):
+    _fields_ = [("data", ctypes.POINTER(_Screen)), ("rem", ctypes.c_int),
+                ("index", ctypes.c_int)]
+
+
+class Display:
+    def __init__(self):
+        self._xcb = ctypes.CDLL(ctypes.util.find_library("xcb"))
+        self._xtest = ctypes.CDLL(ctypes.util.find_library("xcb-xtest"))
+        self._libc = ctypes.CDLL(None)
+        self._xcb.xcb_connect.restype = ctypes.c_void_p
+        self._xcb.xcb_get_setup.restype = ctypes.c_void_p
+        self._xcb.xcb_get_setup.argtypes = [ctypes.c_void_p]
+        self._xcb.xcb_setup_roots_iterator.restype = _ScreenIterator
+        self._xcb.xcb_setup_roots_iterator.argtypes = [ctypes.c_void_p]
+        self._xcb.xcb_poll_for_event.restype = ctypes.POINTER(_GenericEvent)
+        self._xcb.xcb_poll_for_event.argtypes = [ctypes.c_void_p]
+        self._xcb.xcb_get_file_descriptor.argtypes = [ctypes.c_void_p]
+        self._xcb.xcb_flush.argtypes = [ctypes.c_void_p]
+        self._xcb.xcb_change_window_attributes.argtypes = [
+            ctypes.c_void_p, ctypes.c_uint32, ctypes.c_uint32, ctypes.POINTER(ctypes.c_uint32)]
+        self._xtest.xcb_test_fake_input.argtypes = [
+            ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint8, ctypes.c_uint32, ctypes.c_uint32,
+            ctypes.c_int16, ctypes.c_int16, ctypes.c_uint8]
+        self._libc.free.argtypes = [ctypes.c_void_p]
+        self._connection = self._xcb.xcb_connect(None, None)
+        if not self._connection:
+            raise RuntimeError("cannot connect to the X display")
+        self.root = self._xcb.xcb_setup_roots_iterator(
+            self._xcb.xcb_get_setup(self._connection)).data.contents.root
+        mask = (ctypes.c_uint32 * 1)(SUBSTRUCTURE_NOTIFY)
+        self._xcb.xcb_change_window_attributes(self._connection, self.root, EVENT_MASK, mask)
+        self._xcb.xcb_flush(self._connection)
+
+    def drain(self):
+        while self._next() is not None:
+            pass
+
+    def _next(self):
+        event = self._xcb.xcb_poll_for_event(self._connection)
+        if not event:
+            return None
+        kind, parent = event.contents.response_type & 0x7F, event.contents.parent
+        self._libc.free(event)
+        return kind, parent
+
+    def wait_for(self, kinds, timeout, parent_not_root=False):
+        """The monotonic time of the first event of `kinds` (MapNotify, ReparentNotify), or
+        None after `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            event = self._next()
+            if event is None:
+                time.sleep(0.0002)
+                continue
+            kind, parent = event
+            if kind in kinds and not (parent_not_root and kind == REPARENT_NOTIFY
+                                      and parent == self.root):
+                return time.monotonic()
+        return None
+
+    def press(self, *keys):
+        """Presses the keys in order and releases them in reverse; the time of the last press."""
+        for key in keys:
+            self._xtest.xcb_test_fake_input(self._connection, KEY_PRESS, KEYCODES[key], 0,
+                                            self.root, 0, 0, 0)
+        self._xcb.xcb_flush(self._connection)
+        pressed = time.monotonic()
+        for key in reversed(keys):
+            self._xtest.xcb_test_fake_input(self._connection, KEY_RELEASE, KEYCODES[key], 0,
+                                            self.root, 0, 0, 0)
+        self._xcb.xcb_flush(self._connection)
+        return pressed
