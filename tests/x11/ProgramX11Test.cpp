@@ -91,7 +91,7 @@ TEST(ProgramX11Test, HoldsOnlyItsLongLivedThreadsOnceIdleAfterAnswers)
     ASSERT_TRUE(program.waitForStarted());
     X11Test::pump(1500);
     ASSERT_EQ(program.state(), QProcess::Running);
-    const qsizetype windowsAtStart = visibleWindowsOf(program.processId()).size();
+    const qsizetype windowsAtStart = X11Test::visibleWindowsOf(program.processId()).size();
 
     // Large fills (the popup's background, a code block, a table) are what raster splits up.
     const QString answer = QStringLiteral("# Answer\nSome **bold** text and `code`.\n"
@@ -104,14 +104,16 @@ TEST(ProgramX11Test, HoldsOnlyItsLongLivedThreadsOnceIdleAfterAnswers)
                                     StandInScript::send(StandInScript::doneEvent()) }));
         X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
         ASSERT_TRUE(X11Test::waitUntil(
-            [&] { return visibleWindowsOf(program.processId()).size() > windowsAtStart; }, 5000));
+            [&] { return X11Test::visibleWindowsOf(program.processId()).size() > windowsAtStart; },
+            5000));
         ASSERT_TRUE(standIn.waitForRequests(run + 1, std::chrono::seconds(10)));
         X11Test::pump(700);
         if (run == 0)
             X11Test::saveScreenshot(QStringLiteral("program-answer-for-threads"));
         X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
-        ASSERT_TRUE(X11Test::waitUntil(
-            [&] { return visibleWindowsOf(program.processId()).size() == windowsAtStart; }));
+        ASSERT_TRUE(X11Test::waitUntil([&] {
+            return X11Test::visibleWindowsOf(program.processId()).size() == windowsAtStart;
+        }));
     }
 
     // Idle threads of a pool (Qt's, GLib's) leave after an expiry; wait for that, then count.
