@@ -1,9 +1,11 @@
-// Hostile answers streamed into the real popup view as fast as a local server sends them: how
-// long Escape waits for the event loop while such an answer arrives, the longest the loop is
-// blocked, the CPU the stream costs and how far the resident memory grows. Each read of the
-// socket hands over a batch of token-sized pieces, as the stream client does; Escape is pressed
-// half a second in and closes the popup, which ends the stream. A case that has not finished
-// after its time cap is stopped there (its figures are then lower bounds).
+// Hostile answers streamed into the real popup view as a fast local server sends them (1 MiB/s
+// in token-sized pieces): how long Escape, pressed half a second in, waits for the event loop,
+// the longest the loop is blocked, the CPU the stream costs and how far the resident memory
+// grows. Each turn of the loop hands over every piece that has arrived since the last one, as
+// the stream client reads all that the socket holds; a loop that falls behind gets more at
+// once. Escape closes the popup, which ends the stream. Pieces stop arriving after the cap.
+// Each update is a view of the answer so far, not a copy, so the figures are the popup's own
+// cost rather than that of a producer appending to a string the popup shares.
 
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/PopupState.h"
@@ -21,10 +23,10 @@
 
 namespace {
 
-constexpr int piecesPerRead = 100; // about 16 KiB of events on the wire
 constexpr int pieceLength = 5;
-constexpr qint64 escapeAfterMs = 500;
-constexpr qint64 capMs = 30000;
+constexpr qint64 bytesPerMs = 1024; // characters, 1 MiB/s
+constexpr qint64 escapeAtMs = 500;
+constexpr qint64 capMs = 60000;
 
 double processCpuSeconds()
 {
@@ -85,12 +87,6 @@ public:
     qint64 handledAtMs = -1;
 };
 
-void postEscape(QWidget *target)
-{
-    QCoreApplication::postEvent(target,
-                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-}
-
 void hostileAnswer(benchmark::State &state, const QString &answer)
 {
     for (auto _ : state) {
@@ -110,21 +106,13 @@ void hostileAnswer(benchmark::State &state, const QString &answer)
         const double startCpu = processCpuSeconds();
         qint64 longestTurnMs = 0;
         qsizetype delivered = 0;
-        qint64 escapePostedAtMs = -1;
-        QString content;
 
-        escape.clock.start();
-        QTimer reader;
-        reader.setInterval(0);
-        QObject::connect(&reader, &QTimer::timeout, [&] {
-            if (escape.pressed || delivered >= answer.size() || escape.clock.elapsed() > capMs) {
-                reader.stop();
-                return;
-            }
-            for (int i = 0; i < piecesPerRead && delivered < answer.size(); ++i) {
+        const auto deliverArrived = [&] {
+            const qsizetype arrived = qMin(answer.size(), escape.clock.elapsed() * bytesPerMs);
+            while (delivered < arrived && !escape.pressed && escape.clock.elapsed() < capMs) {
                 const qsizetype length = qMin<qsizetype>(pieceLength, answer.size() - delivered);
-                content += QStringView(answer).mid(delivered, length);
                 delivered += length;
+                const QString content = QString::fromRawData(answer.constData(), delivered);
                 if (popupState.conversationHistory().isEmpty()) {
                     popupState.addMessage(QStringLiteral("assistant"), content);
                     popupState.setIsLoading(false);
@@ -132,9 +120,12 @@ void hostileAnswer(benchmark::State &state, const QString &answer)
                     popupState.updateMessageContent(0, content);
                 }
             }
-        });
-        reader.start();
-        // The loop turns as the program's does; the longest turn is what a key press waits for.
+        };
+        escape.clock.start();
+        QTimer reader; // the socket's notifier: due whenever the loop turns
+        QObject::connect(&reader, &QTimer::timeout, deliverArrived);
+        reader.start(0);
+        bool escapePosted = false;
         qint64 turnStart = escape.clock.elapsed();
         while (!escape.pressed) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -142,19 +133,21 @@ void hostileAnswer(benchmark::State &state, const QString &answer)
             longestTurnMs = qMax(longestTurnMs, now - turnStart);
             turnStart = now;
             peakRss = qMax(peakRss, residentMiB());
-            // Pressed half a second in, or as soon as the answer is all there.
-            if (escapePostedAtMs < 0 && (now >= escapeAfterMs || !reader.isActive())) {
-                escapePostedAtMs = now;
-                postEscape(&view);
+            // The key was pressed at escapeAtMs; the loop sees it when it next turns.
+            if (!escapePosted && now >= escapeAtMs) {
+                escapePosted = true;
+                QCoreApplication::postEvent(
+                    &view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             }
         }
+        reader.stop();
         qApp->removeEventFilter(&escape);
         view.hide();
         QCoreApplication::processEvents();
 
         const double cpu = processCpuSeconds() - startCpu;
         state.SetIterationTime(cpu);
-        state.counters["escape_wait_ms"] = double(escape.handledAtMs - escapePostedAtMs);
+        state.counters["escape_wait_ms"] = double(escape.handledAtMs - escapeAtMs);
         state.counters["longest_turn_ms"] = double(longestTurnMs);
         state.counters["cpu_s"] = cpu;
         state.counters["rss_growth_mib"] = peakRss - startRss;
@@ -179,6 +172,16 @@ BENCHMARK_CAPTURE(hostileAnswer, backticks_1MB, repeated(QStringLiteral("`"), me
     ->UseManualTime()
     ->Iterations(1);
 BENCHMARK_CAPTURE(hostileAnswer, table_5000_columns, wideTable(5000))
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(hostileAnswer, table_rows_256KiB,
+                  QStringLiteral("| a |\n|---|\n") + repeated(QStringLiteral("| b |\n"), 262144))
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(hostileAnswer, list_items_256KiB, repeated(QStringLiteral("- a\n"), 262144))
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(hostileAnswer, paragraphs_256KiB, repeated(QStringLiteral("a\n"), 262144))
     ->UseManualTime()
     ->Iterations(1);
 

@@ -2,6 +2,7 @@
 // that is not a table separator (it ends in a letter), below a table header, as the parser
 // re-reads it on every chunk while it is the answer's last line.
 
+#include "views/markdown/InlineMarkdown.h"
 #include "views/markdown/MarkdownParser.h"
 #include "views/markdown/MarkdownPatterns.h"
 
@@ -22,6 +23,30 @@ void tableWithLongDashLine(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(parseMarkdownContent(answer).size());
 }
+
+QString repeated(const QString &unit, qsizetype length)
+{
+    QString text;
+    while (text.size() < length)
+        text += unit;
+    return text.left(length);
+}
+
+// Inline syntax that never closes or nests deeply: what the inline reader does with it.
+void hostileInline(benchmark::State &state, const QString &unit)
+{
+    const QString line = repeated(unit, state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseInlineMarkdown(line).size());
+}
+
+BENCHMARK_CAPTURE(hostileInline, stars, QStringLiteral("*"))->Range(1024, 65536);
+BENCHMARK_CAPTURE(hostileInline, mixed, QStringLiteral("*a _b **c __d ~~e *f_ g** h__ i~~ "))
+    ->Range(1024, 65536);
+BENCHMARK_CAPTURE(hostileInline, link_openers, QStringLiteral("[a]("))->Range(1024, 65536);
+BENCHMARK_CAPTURE(hostileInline, backticks, QStringLiteral("`"))->Range(1024, 65536);
+BENCHMARK_CAPTURE(hostileInline, prose, QStringLiteral("Some *styled* and `coded` words. "))
+    ->Range(1024, 65536);
 
 BENCHMARK(longDashLine)->Arg(8000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(tableWithLongDashLine)->Arg(8000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 // What one streamed answer costs to show: every piece re-sets the whole answer so far, as the
-// popup does, and the view is shown at popup width inside a scroll area that follows the end,
+// popup does, and is rendered at once (the view renders at most once a frame; here every piece
+// gets its frame, the worst case), and the view is shown at popup width inside a scroll area
+// that follows the end,
 // so layout really happens (painting is measured on its own, since it is frame-limited). The naive
 // rendering re-sets the whole text into a text browser; its ratio to the incremental view is the
 // figure to read on a busy machine.
@@ -7,9 +9,12 @@
 #include "views/markdown/IncrementalMarkdownParser.h"
 #include "views/markdown/MarkdownParser.h"
 #include "views/markdown/MarkdownTextView.h"
+#include "views/popup/ExplanationPopupView.h"
+#include "views/popup/PopupState.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -21,6 +26,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <string>
 
@@ -188,6 +194,7 @@ struct PopupScroll
     void show(const QString &markdown, Painting painting)
     {
         view->setMarkdown(markdown);
+        view->renderPendingMarkdown(); // the cost of one piece, not of a frame's worth
         settle(painting);
         area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
     }
@@ -213,6 +220,7 @@ void rebuiltView(benchmark::State &state, const char *key, qsizetype characters,
         PopupScroll popup;
         report(state, key, stream(answer, stride, [&](const QString &text) {
                    popup.view->setMarkdown(QString());
+                   popup.view->renderPendingMarkdown();
                    popup.show(text, Painting::excluded);
                }));
     }
@@ -251,6 +259,66 @@ void parseOnly(benchmark::State &state, const char *key, qsizetype characters, b
     }
 }
 
+// A 5,000-token answer that arrives at once, as a fast local server or a cached answer sends
+// it: the popup gets every piece, about 100 of them per read of the socket, and renders what it
+// can. Counts the CPU from the first piece to the last rendering, the time from the last piece
+// to the last rendering, and the peak of the heap above where it started. The pieces are views
+// of the answer, not copies, so the figures are the popup's own.
+void burst(benchmark::State &state, qsizetype characters)
+{
+    constexpr int piecesPerRead = 100;
+    const QString answer = answerOfLength(characters);
+    const QList<qsizetype> ends = pieceEnds(answer);
+    const QList<MarkdownBlock> expected = parseMarkdownContent(answer);
+    for (auto _ : state) {
+        PopupState popupState;
+        popupState.setOriginalText(QStringLiteral("burst"));
+        popupState.setIsLoading(true);
+        ExplanationPopupView view(
+            popupState, [] {}, [](const QString &) {});
+        view.resize(popupWidth + 40, popupHeight + 100);
+        view.show();
+        QCoreApplication::processEvents();
+        const auto heapNow = [] { return double(mallinfo2().uordblks) / 1048576.0; };
+        const double heapStart = heapNow();
+        double heapPeak = heapStart;
+
+        const double cpuStart = processCpuSeconds();
+        MarkdownTextView *answerView = nullptr;
+        for (qsizetype i = 0; i < ends.size(); ++i) {
+            const QString content = QString::fromRawData(answer.constData(), ends[i]);
+            if (i == 0) {
+                popupState.addMessage(QStringLiteral("assistant"), content);
+                popupState.setIsLoading(false);
+                answerView = view.findChild<MarkdownTextView *>();
+            } else {
+                popupState.updateMessageContent(0, content);
+            }
+            if (i % piecesPerRead == piecesPerRead - 1) {
+                QCoreApplication::processEvents();
+                heapPeak = qMax(heapPeak, heapNow());
+            }
+        }
+        QElapsedTimer sinceLastPiece;
+        sinceLastPiece.start();
+        // Until the whole answer is rendered and painted (spinning, so the moment is exact;
+        // that costs at most a frame of CPU).
+        while (answerView->blocks().size() != expected.size()
+               || answerView->blocks().last() != expected.last()) {
+            QCoreApplication::processEvents();
+            heapPeak = qMax(heapPeak, heapNow());
+        }
+        QCoreApplication::processEvents();
+        const double lastRenderMs = double(sinceLastPiece.nsecsElapsed()) / 1e6;
+        const double cpu = processCpuSeconds() - cpuStart;
+        state.SetIterationTime(cpu);
+        state.counters["cpu_s"] = cpu;
+        state.counters["last_piece_to_render_ms"] = lastRenderMs;
+        state.counters["heap_peak_mib"] = heapPeak - heapStart;
+        state.counters["pieces"] = double(ends.size());
+    }
+}
+
 constexpr qsizetype shortAnswer = 2500; // about 500 tokens
 constexpr qsizetype longAnswer = 25000; // about 5,000 tokens
 constexpr int longSampling = 50; // the quadratic renderings see every 50th piece of the long one
@@ -281,6 +349,7 @@ BENCHMARK_CAPTURE(incrementalView, tokens500_painted, "paint500", shortAnswer, P
 BENCHMARK_CAPTURE(incrementalView, tokens5000_painted, "paint5000", longAnswer, Painting::included)
     ->UseManualTime()
     ->Iterations(1);
+BENCHMARK_CAPTURE(burst, tokens5000, longAnswer)->UseManualTime()->Iterations(3);
 BENCHMARK_CAPTURE(parseOnly, full_tokens5000, "parseFull5000", longAnswer, false)
     ->UseManualTime()
     ->Iterations(1);

@@ -9,13 +9,13 @@
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/KeychainManager.h"
+#include "services/ScreenCaptureManager.h"
 #include "services/UpdateManager.h"
 #include "views/about/AboutWindowController.h"
 #include "views/apikey/APIKeyInputView.h"
 #include "views/apikey/FirstLaunchWindow.h"
 #include "views/menu/MenuBarPopover.h"
 #include "views/menu/StatusItem.h"
-#include "services/ScreenCaptureManager.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/update/UpdateCheckDialog.h"
 
@@ -188,10 +188,11 @@ void AppDelegate::setupHotkey()
 
 void AppDelegate::triggerAction(const CustomAction &action)
 {
-    if (!m_services.keychain.getAPIKey()) {
-        showError(QStringLiteral(
-            "API key not configured. Click the Brimlark icon in the system tray to set up your "
-            "API key."));
+    if (const KeychainManager::APIKeyRead stored = m_services.keychain.readAPIKey(); !stored.key) {
+        showError(stored.problem.isEmpty()
+                      ? QStringLiteral("API key not configured. Click the Brimlark icon in the "
+                                       "system tray to set up your API key.")
+                      : stored.problem);
         return;
     }
     switch (action.inputType) {

@@ -1,5 +1,8 @@
 #include "services/KeychainManager.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QEventLoop>
 #include <QStringDecoder>
 #include <QTimer>
@@ -23,31 +26,6 @@ void reportUnreachableService(const QString &reason)
     std::fflush(stdout);
 }
 
-KeychainManager::Problem problemOf(const QKeychain::Job &job)
-{
-    switch (job.error()) {
-    case QKeychain::NoBackendAvailable:
-        return KeychainManager::Problem::noSecretService;
-    case QKeychain::AccessDenied:
-    case QKeychain::AccessDeniedByUser:
-        return KeychainManager::Problem::keyringLocked;
-    default:
-        break;
-    }
-    // Through libsecret, a bus without any Secret Service shows only in the D-Bus error text.
-    const QString text = job.errorString();
-    if (text.contains(QLatin1String("org.freedesktop.secrets"))
-        || text.contains(QLatin1String("ServiceUnknown"))
-        || text.contains(QLatin1String("not provided by any .service"))) {
-        return KeychainManager::Problem::noSecretService;
-    }
-    if (text.contains(QLatin1String("locked"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("dismissed"), Qt::CaseInsensitive)) {
-        return KeychainManager::Problem::keyringLocked;
-    }
-    return KeychainManager::Problem::failed;
-}
-
 std::optional<QString> decodeStrictUtf8(const QByteArray &data)
 {
     // Keep a leading byte-order mark: the key is returned exactly as it was stored. Stateless:
@@ -59,6 +37,43 @@ std::optional<QString> decodeStrictUtf8(const QByteArray &data)
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+const QString secretServiceName = QStringLiteral("org.freedesktop.secrets");
+
+// One bounded call to the session bus; an invalid reply when there is no bus, no answer in
+// time, or an error. Never starts a service that is not running.
+QDBusMessage callSessionBus(QDBusMessage call, std::chrono::milliseconds timeout)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return {};
+    call.setAutoStartService(false);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, int(timeout.count()));
+    return reply.type() == QDBusMessage::ReplyMessage ? reply : QDBusMessage();
+}
+
+bool isSecretServiceRunning(std::chrono::milliseconds timeout)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    call << secretServiceName;
+    const QDBusMessage reply = callSessionBus(call, timeout);
+    return !reply.arguments().isEmpty() && reply.arguments().front().toBool();
+}
+
+// QtKeychain keeps the key in the default collection; while that is locked, a read finds
+// nothing, exactly as if no key were stored.
+bool isDefaultCollectionLocked(std::chrono::milliseconds timeout)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        secretServiceName, QStringLiteral("/org/freedesktop/secrets/aliases/default"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    call << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
+    const QDBusMessage reply = callSessionBus(call, timeout);
+    return !reply.arguments().isEmpty()
+        && reply.arguments().front().value<QDBusVariant>().variant().toBool();
 }
 
 } // namespace
@@ -79,9 +94,8 @@ KeychainManager::JobResult KeychainManager::run(QKeychain::Job *job) const
     auto result = std::make_shared<JobResult>();
     auto finished = std::make_shared<bool>(false);
     QEventLoop loop;
-    auto problem = std::make_shared<Problem>(Problem::none);
     QObject::connect(job, &QKeychain::Job::finished, &loop,
-                     [&loop, result, finished, problem](QKeychain::Job *done) {
+                     [&loop, result, finished](QKeychain::Job *done) {
                          *finished = true;
                          if (done->error() == QKeychain::NoError) {
                              result->outcome = Outcome::success;
@@ -91,7 +105,7 @@ KeychainManager::JobResult KeychainManager::run(QKeychain::Job *job) const
                              result->outcome = Outcome::notFound;
                          } else {
                              result->outcome = Outcome::failed;
-                             *problem = problemOf(*done);
+                             result->errorText = done->errorString();
                              reportUnreachableService(done->errorString());
                          }
                          loop.quit();
@@ -104,20 +118,70 @@ KeychainManager::JobResult KeychainManager::run(QKeychain::Job *job) const
     if (!*finished) {
         reportUnreachableService(QStringLiteral("no answer within %1 seconds")
                                      .arg(std::chrono::duration<double>(m_timeout).count()));
-        m_lastProblem = Problem::noAnswer;
-        return { Outcome::noAnswer, {} };
+        const JobResult unanswered { Outcome::noAnswer, {}, {} };
+        m_lastProblem = diagnose(unanswered);
+        return unanswered;
     }
-    m_lastProblem = *problem;
+    m_lastProblem = diagnose(*result);
     return *result;
 }
 
 std::optional<QString> KeychainManager::getAPIKey() const
 {
-    auto *job = new QKeychain::ReadPasswordJob(m_service);
-    const JobResult result = run(job);
+    const JobResult result = run(new QKeychain::ReadPasswordJob(m_service));
     if (result.outcome != Outcome::success)
         return std::nullopt;
     return decodeStrictUtf8(result.data);
+}
+
+KeychainManager::APIKeyRead KeychainManager::readAPIKey() const
+{
+    const JobResult result = run(new QKeychain::ReadPasswordJob(m_service));
+    if (result.outcome == Outcome::success)
+        return { decodeStrictUtf8(result.data), {} };
+    switch (m_lastProblem) {
+    case Problem::none:
+        return {};
+    case Problem::keyringLocked:
+        return { std::nullopt,
+                 QStringLiteral("The system keyring is locked, so Brimlark cannot read your API "
+                                "key. Unlock it (in the keyring's unlock prompt, in Passwords and "
+                                "Keys or in KWalletManager) and try again.") };
+    case Problem::noAnswer:
+        return { std::nullopt,
+                 QStringLiteral("The system keyring did not answer within %1 seconds. Try again; "
+                                "if it keeps happening, restart gnome-keyring or KWallet.")
+                     .arg(std::chrono::duration<double>(m_timeout).count()) };
+    case Problem::noSecretService:
+        return { std::nullopt,
+                 QStringLiteral("No Secret Service is running, so Brimlark cannot read your API "
+                                "key. Install and start gnome-keyring or KWallet (most desktops "
+                                "start one at login), then try again.") };
+    case Problem::failed:
+        break;
+    }
+    return { std::nullopt,
+             QStringLiteral("The system keyring could not be read (%1). Try again; if it keeps "
+                            "happening, restart gnome-keyring or KWallet.")
+                 .arg(result.errorText) };
+}
+
+KeychainManager::Problem KeychainManager::diagnose(const JobResult &result) const
+{
+    switch (result.outcome) {
+    case Outcome::success:
+        return Problem::none;
+    case Outcome::notFound:
+        return isDefaultCollectionLocked(m_timeout) ? Problem::keyringLocked : Problem::none;
+    case Outcome::noAnswer:
+        // A locked keyring may be waiting for the user in its own unlock prompt.
+        return isDefaultCollectionLocked(m_timeout) ? Problem::keyringLocked : Problem::noAnswer;
+    case Outcome::failed:
+        break;
+    }
+    if (!isSecretServiceRunning(m_timeout))
+        return Problem::noSecretService;
+    return isDefaultCollectionLocked(m_timeout) ? Problem::keyringLocked : Problem::failed;
 }
 
 bool KeychainManager::saveAPIKey(const QString &key) const

@@ -27,9 +27,21 @@ public:
 
     QString service() const { return m_service; }
 
+    struct APIKeyRead
+    {
+        std::optional<QString> key;
+        // Why no key could be read although one may be stored (the keyring is locked, no
+        // Secret Service runs, it did not answer), and what to do about it; empty when the
+        // store answered, with or without a key.
+        QString problem;
+    };
+
     // The stored key; none when there is no item, its data is not valid UTF-8, or the Secret
     // Service cannot be reached.
     std::optional<QString> getAPIKey() const;
+    // The stored key, or why the store could not tell: for messages to the user, who should
+    // not be told to set up a key that is there but locked away.
+    APIKeyRead readAPIKey() const;
     // Replaces the stored key by `key`, stored as its UTF-8 bytes exactly (no trimming).
     bool saveAPIKey(const QString &key) const;
     // True when no item is left afterwards (deleted, or there was none).
@@ -45,9 +57,13 @@ private:
     {
         Outcome outcome = Outcome::failed;
         QByteArray data;
+        QString errorText;
     };
 
     JobResult run(QKeychain::Job *job) const;
+    // Asks the Secret Service itself, since QtKeychain reports a locked keyring as a missing
+    // item and a missing service only in its error text.
+    Problem diagnose(const JobResult &result) const;
 
     QString m_service;
     std::chrono::milliseconds m_timeout;

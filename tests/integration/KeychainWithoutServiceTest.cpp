@@ -64,3 +64,12 @@ TEST(KeychainWithoutSecretService, EveryCallFailsPromptlyAndSaysWhatIsMissingOnc
     EXPECT_EQ(grep.readAllStandardOutput(), QByteArray());
     std::printf("%s\n", qPrintable(output.trimmed())); // what a user would read
 }
+
+TEST(KeychainWithoutSecretService, ReadingSaysNoSecretServiceIsRunning)
+{
+    const KeychainManager::APIKeyRead read = KeychainManager().readAPIKey();
+    EXPECT_EQ(read.key, std::nullopt);
+    EXPECT_TRUE(read.problem.startsWith("No Secret Service is running"))
+        << read.problem.toStdString();
+    EXPECT_TRUE(read.problem.contains("gnome-keyring or KWallet"));
+}

@@ -78,6 +78,7 @@ TEST(MarkdownTextView, BuildsOneViewPerBlockWithItsFonts)
 {
     MarkdownTextView view;
     view.setMarkdown(sampleAnswer);
+    view.renderPendingMarkdown();
     EXPECT_EQ(view.markdown(), sampleAnswer);
     ASSERT_EQ(view.blockViewCount(), 9);
     EXPECT_EQ(view.blocks(), parseMarkdownContent(sampleAnswer));
@@ -126,6 +127,7 @@ TEST(MarkdownTextView, HeadingsAreShownLiterally)
 {
     MarkdownTextView view;
     view.setMarkdown("# **Bold** `x`");
+    view.renderPendingMarkdown();
     ASSERT_EQ(view.blockViewCount(), 1);
     EXPECT_EQ(textView(view, 0)->text(), QStringLiteral("**Bold** `x`"));
 }
@@ -263,6 +265,35 @@ TEST(TableGridView, FollowsThePaletteUntilGivenAColor)
 }
 
 // Streams the sample answer a few characters at a time, as the popup does.
+TEST(MarkdownTextView, RendersOnlyTheLatestTextOncePerFrame)
+{
+    MarkdownTextView view;
+    view.setMarkdown("# One");
+    view.setMarkdown("# One\n- a");
+    view.setMarkdown("# One\n- a\n- b");
+    // Nothing is rendered before the event loop turns, and then only the latest text.
+    EXPECT_EQ(view.blockViewCount(), 0);
+    EXPECT_TRUE(view.hasPendingMarkdown());
+    EXPECT_EQ(view.markdown(), QStringLiteral("# One\n- a\n- b"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.hasPendingMarkdown(); }, 5000));
+    EXPECT_EQ(view.blocks(), parseMarkdownContent("# One\n- a\n- b"));
+
+    // A text set within a frame of the last rendering waits for the next frame.
+    view.setMarkdown("# Two");
+    EXPECT_TRUE(view.hasPendingMarkdown());
+    EXPECT_EQ(view.blockViewCount(), 2);
+    view.renderPendingMarkdown();
+    EXPECT_FALSE(view.hasPendingMarkdown());
+    EXPECT_EQ(view.blocks(), parseMarkdownContent("# Two"));
+
+    // A view about to be shown (or grabbed) first renders what it was given.
+    MarkdownTextView shown;
+    shown.setMarkdown("Some *text*");
+    shown.resize(300, 100);
+    shown.show();
+    EXPECT_EQ(shown.blockViewCount(), 1);
+}
+
 TEST(MarkdownTextView, StreamingKeepsTheViewsOfUnchangedBlocks)
 {
     MarkdownTextView view;
@@ -271,6 +302,7 @@ TEST(MarkdownTextView, StreamingKeepsTheViewsOfUnchangedBlocks)
     int kept = 0;
     for (qsizetype end = 1; end <= sampleAnswer.size(); end += 3) {
         view.setMarkdown(sampleAnswer.left(end));
+        view.renderPendingMarkdown();
         const QList<MarkdownBlock> blocks = view.blocks();
         ASSERT_EQ(blocks, parseMarkdownContent(sampleAnswer.left(end)));
         ASSERT_EQ(view.blockViewCount(), blocks.size());
@@ -291,10 +323,13 @@ TEST(MarkdownTextView, StreamingKeepsTheViewsOfUnchangedBlocks)
 
     // A block that changes kind gets a new view: a table line becomes a table.
     view.setMarkdown("| a | b |");
+    view.renderPendingMarkdown();
     EXPECT_NE(textView(view, 0), nullptr);
     view.setMarkdown("| a | b |\n|---|---|");
+    view.renderPendingMarkdown();
     EXPECT_NE(dynamic_cast<TableGridView *>(view.blockView(0)), nullptr);
     view.setMarkdown("");
+    view.renderPendingMarkdown();
     EXPECT_EQ(view.blockViewCount(), 0);
 }
 
@@ -308,6 +343,7 @@ TEST(MarkdownTextView, TakesTheOfferedWidthAndTheHeightItNeedsInAScrollArea)
     area.resize(380, 300);
     area.show();
     view->setMarkdown(sampleAnswer.left(200));
+    view->renderPendingMarkdown();
     QCoreApplication::processEvents();
     EXPECT_EQ(view->width(), area.viewport()->width());
     // Shorter than the visible area: the area stretches the view, the blocks keep their height.
@@ -318,6 +354,7 @@ TEST(MarkdownTextView, TakesTheOfferedWidthAndTheHeightItNeedsInAScrollArea)
     EXPECT_EQ(last->height(), last->heightForWidth(last->width()));
 
     view->setMarkdown(sampleAnswer);
+    view->renderPendingMarkdown();
     QCoreApplication::processEvents();
     EXPECT_EQ(view->width(), area.viewport()->width());
     EXPECT_EQ(view->height(), view->heightForWidth(view->width()));
@@ -386,6 +423,7 @@ TEST(StyledTextLabel, ClickingALinkOpensWebAddressesOnly)
     MarkdownTextView view;
     view.setMarkdown("[web](https://example.com/page)\n[script](javascript:alert(1))\n"
                      "[local](file:///etc/passwd)");
+    view.renderPendingMarkdown();
     view.resize(300, view.heightForWidth(300));
     view.show();
     QCoreApplication::processEvents();
@@ -409,9 +447,12 @@ void renderSample(const QPalette &palette, const QString &fileName)
     auto *view = new MarkdownTextView;
     layout->addWidget(view);
     // Stream it in, so the picture shows what the incremental updates leave behind.
-    for (qsizetype end = 5; end < sampleAnswer.size(); end += 5)
+    for (qsizetype end = 5; end < sampleAnswer.size(); end += 5) {
         view->setMarkdown(sampleAnswer.left(end));
+        view->renderPendingMarkdown();
+    }
     view->setMarkdown(sampleAnswer);
+    view->renderPendingMarkdown();
     frame.resize(380, layout->totalHeightForWidth(380));
     frame.show();
     QCoreApplication::processEvents();

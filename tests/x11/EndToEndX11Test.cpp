@@ -3,6 +3,7 @@
 
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
+#include "support/SecretServiceControl.h"
 
 #include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
@@ -398,6 +399,42 @@ TEST_F(EndToEndX11Test, WithoutAKeyThePopupSaysHowToSetOneUp)
     X11Test::pump(300);
     EXPECT_TRUE(m_standIn.requests().isEmpty());
     X11Test::saveScreenshot(QStringLiteral("e2e-no-key"));
+}
+
+TEST_F(EndToEndX11Test, LockedKeyringIsNamedAsSuch)
+{
+    // The key is stored (SetUp), but the keyring is locked, as some desktops do at screen lock.
+    ASSERT_TRUE(SecretServiceControl::lockDefaultCollection());
+    pressHotkey();
+
+    const bool shown = waitUntil([&] { return state().error().has_value(); });
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("e2e-locked-keyring"));
+    const QString error = state().error().value_or(QString());
+    // The keyring's own prompt asks for the password meanwhile; answer it as the user would
+    // (the password testenv.py gave the keyring), so that no later test finds it locked.
+    QByteArray prompt;
+    waitUntil([&] {
+        prompt = X11Test::run(QStringLiteral("xdotool"),
+                              { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--name"), QStringLiteral("Unlock Login Keyring") })
+                     .trimmed();
+        return !prompt.isEmpty();
+    });
+    if (prompt.isEmpty()) {
+        EXPECT_TRUE(SecretServiceControl::unlockDefaultCollection()); // no prompter installed
+    } else {
+        xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                  QString::fromUtf8(prompt.split('\n').front()) });
+        xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                  QStringLiteral("test-only-keyring-password") });
+        xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+    }
+    EXPECT_TRUE(waitUntil([] { return KeychainManager().getAPIKey() == apiKey; }, 15000));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The system keyring is locked")))
+        << error.toStdString();
+    EXPECT_TRUE(m_standIn.requests().isEmpty());
 }
 
 } // namespace

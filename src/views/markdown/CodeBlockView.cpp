@@ -42,7 +42,11 @@ void CodeBlockView::setCode(const QString &code, const QString &language)
 {
     m_code = code;
     m_language = language;
-    m_languageLabel->setText(language);
+    // The label does not wrap: a fence line of any length must not widen the popup.
+    constexpr qsizetype maxShownLanguageLength = 80;
+    m_languageLabel->setText(language.size() > maxShownLanguageLength
+                                 ? language.left(maxShownLanguageLength) + QChar(0x2026)
+                                 : language);
     m_languageLabel->setVisible(isLanguageLabelShown());
     m_codeLabel->setPlainText(code);
 }

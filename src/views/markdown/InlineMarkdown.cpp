@@ -207,6 +207,8 @@ QString inlinePlainText(const QList<InlineRun> &runs)
 
 QList<InlineRun> parseInlineMarkdown(const QString &text)
 {
+    if (text.size() > maxStyledInlineLength)
+        return plainRuns(text);
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isOuterBlank(text[begin]))

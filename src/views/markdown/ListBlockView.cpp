@@ -3,6 +3,7 @@
 #include "utilities/DesktopStyle.h"
 #include "views/markdown/InlineMarkdown.h"
 #include "views/markdown/MarkdownStyle.h"
+#include "views/markdown/OmissionNote.h"
 #include "views/markdown/StyledTextLabel.h"
 
 #include <QHBoxLayout>
@@ -12,29 +13,35 @@
 ListBlockView::ListBlockView(QWidget *parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
+    , m_note(new OmissionNote(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(4);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    m_layout->addWidget(m_note);
 }
 
 void ListBlockView::setItems(const QStringList &items)
 {
-    for (qsizetype row = 0; row < items.size(); ++row) {
+    const qsizetype shown = qMin<qsizetype>(items.size(), maxShownItems);
+    for (qsizetype row = 0; row < shown; ++row) {
         if (row == m_rows.size()) {
             m_rows.append(createRow(int(row)));
-            m_layout->addWidget(m_rows.last().widget);
+            m_layout->insertWidget(int(row), m_rows.last().widget); // above the note
             m_rows.last().widget->show();
         } else if (items[row] == m_items[row]) {
             continue;
         }
         m_rows[row].text->setRuns(parseInlineMarkdown(items[row]));
     }
-    while (m_rows.size() > items.size())
+    while (m_rows.size() > shown)
         delete m_rows.takeLast().widget;
     m_items = items;
+    m_note->setNote(items.size() > shown
+                        ? OmissionNote::firstShown(shown, items.size(), tr("items"))
+                        : QString());
 }
 
 ListBlockView::Row ListBlockView::createRow(int row)

@@ -61,9 +61,12 @@ QWidget *createBlockView(const MarkdownBlock &block, QWidget *parent)
         view = new TableGridView(block.headers, block.rows, block.columnCount, parent);
         break;
     }
-    // Shown at once (a table of separators only shows nothing), so the layout counts it now.
-    view->setVisible(block.kind != MarkdownBlock::Kind::table || block.columnCount > 0);
     return view;
+}
+
+bool isShownBlock(const MarkdownBlock &block)
+{
+    return block.kind != MarkdownBlock::Kind::table || block.columnCount > 0;
 }
 
 bool updateBlockView(QWidget *view, const MarkdownBlock &shown, const MarkdownBlock &block)
@@ -89,7 +92,7 @@ bool updateBlockView(QWidget *view, const MarkdownBlock &shown, const MarkdownBl
         return true;
     case MarkdownBlock::Kind::table:
         static_cast<TableGridView *>(view)->setTable(block.headers, block.rows, block.columnCount);
-        view->setVisible(block.columnCount > 0);
+        view->setVisible(isShownBlock(block));
         return true;
     }
     return false;

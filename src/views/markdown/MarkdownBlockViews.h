@@ -6,8 +6,11 @@ class QWidget;
 
 namespace markdown {
 
-// The widget that shows one block.
+// The widget that shows one block, not yet shown.
 QWidget *createBlockView(const MarkdownBlock &block, QWidget *parent);
+
+// False for a block that shows nothing (a table of separator lines only).
+bool isShownBlock(const MarkdownBlock &block);
 
 // Brings a view made for `shown` up to `block` in place; false when it cannot (another kind of
 // block), and the caller replaces the view.

@@ -56,28 +56,18 @@ void StyledTextLabel::setPlainText(const QString &text)
 {
     if (m_isPlain && text == m_text)
         return;
-    if (m_isPlain && !m_text.isEmpty() && text.startsWith(m_text)) {
-        QTextCursor cursor(m_document);
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(text.mid(m_text.size()));
-        m_text = text;
-        contentChanged();
-        return;
-    }
-    m_isPlain = true;
-    m_runs.clear();
     m_text = text;
-    rebuildDocument();
+    m_runs = text.isEmpty() ? QList<InlineRun>() : QList<InlineRun> { { text, {}, {} } };
+    showRuns(Content::plain);
 }
 
 void StyledTextLabel::setRuns(const QList<InlineRun> &runs)
 {
     if (!m_isPlain && runs == m_runs)
         return;
-    m_isPlain = false;
-    m_runs = runs;
     m_text = inlinePlainText(runs);
-    rebuildDocument();
+    m_runs = runs;
+    showRuns(Content::styled);
 }
 
 void StyledTextLabel::setBaseFont(const QFont &font)
@@ -89,16 +79,111 @@ void StyledTextLabel::setBaseFont(const QFont &font)
     rebuildDocument();
 }
 
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// Lines longer than the limit end in an ellipsis: laying out one that has no break
+// opportunity costs the square of its length.
+QList<InlineRun> runsWithLinesCut(const QList<InlineRun> &runs, qsizetype limit)
+{
+    QList<InlineRun> shown;
+    shown.reserve(runs.size());
+    qsizetype lineLength = 0;
+    bool cutting = false; // skipping the rest of a cut line
+    for (const InlineRun &run : runs) {
+        const QString &text = run.text;
+        QString kept;
+        bool changed = cutting;
+        qsizetype keepFrom = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (isLineBreak(text[i])) {
+                if (cutting)
+                    keepFrom = i;
+                cutting = false;
+                lineLength = 0;
+            } else if (cutting) {
+                continue;
+            } else if (lineLength == limit) {
+                kept += QStringView(text).mid(keepFrom, i - keepFrom);
+                kept += QChar(0x2026);
+                changed = true;
+                cutting = true;
+            } else {
+                ++lineLength;
+            }
+        }
+        if (!changed) {
+            shown.append(run);
+            continue;
+        }
+        if (!cutting)
+            kept += QStringView(text).mid(keepFrom);
+        if (!kept.isEmpty())
+            shown.append({ kept, run.styles, run.link });
+    }
+    return shown;
+}
+
+} // namespace
+
+void StyledTextLabel::showRuns(Content content)
+{
+    const QList<InlineRun> shown = runsWithLinesCut(m_runs, maxShownLineLength);
+    const bool plain = content == Content::plain;
+    if (plain != m_isPlain) {
+        m_isPlain = plain;
+        m_shownRuns = shown;
+        rebuildDocument();
+        return;
+    }
+    // A streamed paragraph mostly grows at its end: keep the text that is still the same in
+    // the same style and replace only what follows it.
+    qsizetype run = 0;
+    int kept = 0;
+    while (run < shown.size() && run < m_shownRuns.size() && shown[run] == m_shownRuns[run])
+        kept += int(m_shownRuns[run++].text.size());
+    qsizetype keptInRun = 0;
+    if (run < shown.size() && run < m_shownRuns.size()
+        && shown[run].styles == m_shownRuns[run].styles
+        && shown[run].link == m_shownRuns[run].link) {
+        const QString &before = m_shownRuns[run].text;
+        const QString &after = shown[run].text;
+        if (after.startsWith(before)) {
+            keptInRun = before.size();
+        } else {
+            while (keptInRun < before.size() && keptInRun < after.size()
+                   && before[keptInRun] == after[keptInRun])
+                ++keptInRun;
+        }
+    }
+    QTextCursor cursor(m_document);
+    cursor.setPosition(kept + int(keptInRun));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    for (qsizetype i = run; i < shown.size(); ++i)
+        insertRun(cursor, i == run ? shown[i].text.mid(keptInRun) : shown[i].text, shown[i]);
+    m_shownRuns = shown;
+    contentChanged();
+}
+
+void StyledTextLabel::insertRun(QTextCursor &cursor, const QString &text, const InlineRun &run)
+{
+    if (m_isPlain)
+        cursor.insertText(text, QTextCharFormat());
+    else
+        cursor.insertText(text, markdown::runFormat(run, m_baseFont, palette()));
+}
+
 void StyledTextLabel::rebuildDocument()
 {
     m_document->clear();
     QTextCursor cursor(m_document);
-    if (m_isPlain) {
-        cursor.insertText(m_text);
-    } else {
-        for (const InlineRun &run : std::as_const(m_runs))
-            cursor.insertText(run.text, markdown::runFormat(run, m_baseFont, palette()));
-    }
+    for (const InlineRun &run : std::as_const(m_shownRuns))
+        insertRun(cursor, run.text, run);
     contentChanged();
 }
 

@@ -10,11 +10,14 @@
 #include <array>
 #include <utility>
 
+class QTextCursor;
 class QTextDocument;
 
 // Wrapped, selectable text of one block: a paragraph, heading, list item, table cell or code.
 // It takes the width it is given and reports the height the text needs at that width. Long
-// words break anywhere, so nothing forces the popup wider. Links open in the browser.
+// words break anywhere, so nothing forces the popup wider. Links open in the browser. A line
+// longer than maxShownLineLength is shown up to there, with an ellipsis. Text that extends the
+// current text is appended, not laid out anew.
 class StyledTextLabel : public QWidget
 {
     Q_OBJECT
@@ -22,11 +25,11 @@ class StyledTextLabel : public QWidget
 public:
     explicit StyledTextLabel(QWidget *parent = nullptr);
 
-    // Literal text. Text that extends the current text is appended, not laid out anew.
+    // Literal text.
     void setPlainText(const QString &text);
     void setRuns(const QList<InlineRun> &runs);
     QString text() const { return m_text; }
-    QList<InlineRun> runs() const { return m_runs; }
+    QList<InlineRun> runs() const { return m_isPlain ? QList<InlineRun>() : m_runs; }
 
     void setBaseFont(const QFont &font);
     QFont baseFont() const { return m_baseFont; }
@@ -38,6 +41,8 @@ public:
     void selectAll();
     void clearSelection();
     void copy() const;
+
+    static constexpr qsizetype maxShownLineLength = 8192;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -59,6 +64,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    enum class Content { plain, styled };
+    void showRuns(Content content);
+    void insertRun(QTextCursor &cursor, const QString &text, const InlineRun &run);
     void rebuildDocument();
     void contentChanged();
     void layoutForWidth(int width) const;
@@ -70,6 +78,7 @@ private:
     QFont m_baseFont;
     QString m_text;
     QList<InlineRun> m_runs;
+    QList<InlineRun> m_shownRuns; // what the document holds: m_runs with long lines cut
     bool m_isPlain = true;
     mutable std::array<std::pair<int, int>, 4> m_heightCache {}; // width, height
     mutable int m_nextCacheSlot = 0;

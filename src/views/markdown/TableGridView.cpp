@@ -3,6 +3,7 @@
 #include "utilities/DesktopStyle.h"
 #include "views/markdown/MarkdownPatterns.h"
 #include "views/markdown/MarkdownStyle.h"
+#include "views/markdown/OmissionNote.h"
 #include "views/markdown/RuleLine.h"
 #include "views/markdown/StyledTextLabel.h"
 
@@ -25,10 +26,12 @@ TableGridView::TableGridView(const QStringList &headers, const QList<QStringList
                              int columnCount, QWidget *parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
+    , m_note(new OmissionNote(this))
 {
     // The outline is drawn on the outermost pixel; rows and rules stay inside it.
     m_layout->setContentsMargins(1, 1, 1, 1);
     m_layout->setSpacing(0);
+    m_layout->addWidget(m_note);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -46,34 +49,54 @@ void TableGridView::setTable(const QStringList &headers, const QList<QStringList
         m_rows.clear();
         if (columnCount > 0) {
             m_headerRow = createRow(headers, true, false);
-            m_layout->addWidget(m_headerRow.widget);
+            addRowWidget(m_headerRow.widget);
             m_headerRule = new RuleLine(Qt::Horizontal, this);
-            m_layout->addWidget(m_headerRule);
+            addRowWidget(m_headerRule);
             m_headerRule->show();
         }
     }
     if (columnCount == 0) {
         m_rows = rows;
+        updateNote();
         update();
         return;
     }
-    for (qsizetype r = 0; r < rows.size(); ++r) {
+    const qsizetype shownRows = qMin<qsizetype>(rows.size(), maxShownRows);
+    for (qsizetype r = 0; r < shownRows; ++r) {
         if (r == m_bodyRows.size()) {
             m_bodyRows.append(createRow(rows[r], false, r > 0));
             if (m_bodyRows.last().ruleAbove)
-                m_layout->addWidget(m_bodyRows.last().ruleAbove);
-            m_layout->addWidget(m_bodyRows.last().widget);
+                addRowWidget(m_bodyRows.last().ruleAbove);
+            addRowWidget(m_bodyRows.last().widget);
         } else if (rows[r] != m_rows[r]) {
             setRowCells(m_bodyRows[r], rows[r]);
         }
     }
-    while (m_bodyRows.size() > rows.size()) {
+    while (m_bodyRows.size() > shownRows) {
         const Row row = m_bodyRows.takeLast();
         delete row.ruleAbove;
         delete row.widget;
     }
     m_rows = rows;
+    updateNote();
     applyBorderColor();
+}
+
+void TableGridView::addRowWidget(QWidget *widget)
+{
+    m_layout->insertWidget(m_layout->indexOf(m_note), widget); // the note stays last
+}
+
+void TableGridView::updateNote()
+{
+    const bool columnsCut = m_columnCount > maxShownColumns;
+    const bool rowsCut = m_columnCount > 0 && m_rows.size() > maxShownRows;
+    QStringList parts;
+    if (columnsCut)
+        parts.append(OmissionNote::firstShown(maxShownColumns, m_columnCount, tr("columns")));
+    if (rowsCut)
+        parts.append(OmissionNote::firstShown(maxShownRows, m_rows.size(), tr("rows")));
+    m_note->setNote(parts.join(u' '));
 }
 
 TableGridView::Row TableGridView::createRow(const QStringList &cells, bool isHeader,
@@ -87,7 +110,8 @@ TableGridView::Row TableGridView::createRow(const QStringList &cells, bool isHea
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const int verticalPadding = isHeader ? 6 : 5;
-    for (int c = 0; c < m_columnCount; ++c) {
+    const int columns = shownColumnCount();
+    for (int c = 0; c < columns; ++c) {
         auto *cell = new StyledTextLabel(row.widget);
         cell->setBaseFont(DesktopStyle::systemFont(12, isHeader ? QFont::DemiBold : QFont::Normal));
         cell->setContentsMargins(10, verticalPadding, 10, verticalPadding);
@@ -96,7 +120,7 @@ TableGridView::Row TableGridView::createRow(const QStringList &cells, bool isHea
         cell->setSizePolicy(policy);
         layout->addWidget(cell, 1, Qt::AlignVCenter);
         row.cells.append(cell);
-        if (c < m_columnCount - 1) {
+        if (c < columns - 1) {
             auto *rule = new RuleLine(Qt::Vertical, row.widget);
             layout->addWidget(rule);
             row.columnRules.append(rule);
@@ -182,7 +206,10 @@ void TableGridView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(borderColor(), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    QRectF outline(rect());
+    if (m_note->isVisibleTo(this))
+        outline.setBottom(m_note->geometry().top());
+    painter.drawRoundedRect(outline.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 }
 
 void TableGridView::changeEvent(QEvent *event)

@@ -5,12 +5,15 @@
 #include <QStringList>
 #include <QWidget>
 
+class OmissionNote;
 class QVBoxLayout;
 class RuleLine;
 class StyledTextLabel;
 
 // A pipe table: a header row, a rule, then the body rows with lighter rules between them, in a
 // rounded outline. Every row has exactly columnCount cells, of equal width, with wrapped text.
+// A table too large for the popup shows its first columns and rows, with a note below saying
+// how much is left out (the copied answer has all of it).
 class TableGridView : public QWidget
 {
     Q_OBJECT
@@ -27,6 +30,12 @@ public:
 
     void setBorderColor(const QColor &color);
     QColor borderColor() const;
+
+    static constexpr int maxShownColumns = 16;
+    static constexpr int maxShownRows = 200;
+    int shownColumnCount() const { return qMin(m_columnCount, maxShownColumns); }
+    // Says what is not shown; hidden when the whole table is.
+    OmissionNote *omissionNote() const { return m_note; }
 
     // The displayed cell; row -1 is the header row.
     StyledTextLabel *cellLabel(int row, int column) const;
@@ -49,6 +58,8 @@ private:
     void setRowCells(Row &row, const QStringList &cells);
     void removeAllRows();
     void applyBorderColor();
+    void updateNote();
+    void addRowWidget(QWidget *widget);
 
     QVBoxLayout *m_layout;
     QStringList m_headers;
@@ -58,4 +69,5 @@ private:
     Row m_headerRow;
     RuleLine *m_headerRule = nullptr;
     QList<Row> m_bodyRows;
+    OmissionNote *m_note;
 };
