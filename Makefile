@@ -5,10 +5,17 @@ SANITIZE_DIR ?= build-sanitize
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLARK_WERROR=ON
 CTEST_FLAGS = --output-on-failure --no-tests=error
 
-.PHONY: run test build fuzz sanitize bootstrap bench format
+# A user's build: the program only, optimised, and warnings stay warnings.
+RELEASE_DIR ?= build-release
+RELEASE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DBRIMLARK_BUILD_TESTS=OFF -DBRIMLARK_BUILD_BENCHMARKS=OFF
+PREFIX ?= $(HOME)/.local
 
-run: build
-	./$(BUILD_DIR)/brimlark
+.PHONY: run test build fuzz sanitize bootstrap bench format
+.PHONY: program release-tree install uninstall deb deb-check screenshots
+
+# The program says itself, once it runs, that it is in the tray and how to end it.
+run: program
+	@./$(RELEASE_DIR)/brimlark
 
 # Everything, the short fuzz runs included.
 test: build fuzz
@@ -38,6 +45,36 @@ sanitize: bootstrap
 	    -DBRIMLARK_BUILD_BENCHMARKS=OFF "-DBRIMLARK_SANITIZERS=address;undefined"
 	cmake --build $(SANITIZE_DIR)
 	ctest --test-dir $(SANITIZE_DIR) $(CTEST_FLAGS) --parallel 4
+
+release-tree:
+	./scripts/bootstrap.sh --program
+	cmake -S . -B $(RELEASE_DIR) -G Ninja $(RELEASE_FLAGS)
+
+program: release-tree
+	cmake --build $(RELEASE_DIR) --target brimlark
+
+# Into ~/.local by default (its launcher entry, icons and man page included); PREFIX= to change.
+install: release-tree
+	cmake --build $(RELEASE_DIR)
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(RELEASE_DIR)/install_manifest.txt || { echo "Nothing installed from here."; exit 1; }
+	xargs --delimiter='\n' --no-run-if-empty rm -fv < $(RELEASE_DIR)/install_manifest.txt
+
+deb: release-tree
+	cmake --build $(RELEASE_DIR)
+	cd $(RELEASE_DIR) && cpack -G DEB
+	@ls $(RELEASE_DIR)/brimlark_*.deb
+
+# The package installed with apt into a fresh Debian 12 root and started there (root, the mirror).
+deb-check: deb
+	./scripts/check-deb-on-debian12.sh $(lastword $(wildcard $(RELEASE_DIR)/brimlark_*.deb))
+
+# The README's and the metainfo's picture of the popup, as the screenshot test draws it.
+screenshots: build
+	ctest --test-dir $(BUILD_DIR) -R '^popup_screenshot_test$$' --output-on-failure
+	cp $(BUILD_DIR)/test-artifacts/popup_screenshot_test/popup-follow-up.png docs/screenshots/popup.png
 
 bootstrap:
 	./scripts/bootstrap.sh

@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that the build, the program and the tests need.
+# Installs the Debian 12 packages that the build, the program and the tests need; with
+# --program only those that building and running the program need (make run, install, deb).
 # Only what is missing is installed, so a second run installs nothing.
 set -euo pipefail
 
 packages=(
   # build
-  g++ cmake ninja-build pkg-config clang-format
+  g++ cmake ninja-build pkg-config librsvg2-bin dpkg-dev
   # toolkit and libraries
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   libxcb1-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-keysyms1-dev
   libxkbcommon-x11-dev
   qtkeychain-qt6-dev libsecret-1-0
-  libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr
-  libmd4c-dev libicu-dev nlohmann-json3-dev
+  libtesseract-dev libleptonica-dev tesseract-ocr-eng
+  libmd4c-dev libicu-dev nlohmann-json3-dev libsimdjson-dev
+)
+[[ "${1:-}" == "--program" ]] || packages+=(
+  clang-format
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev tesseract-ocr valgrind
   xvfb openbox trayer xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
   python3 openssl imagemagick strace
   # fuzzing (libFuzzer with its sanitizer runtimes) and the sanitizer build
   clang libclang-rt-14-dev
+  # packaging checks
+  desktop-file-utils appstream man-db lintian libglib2.0-bin
 )
 
 missing=()

@@ -54,28 +54,66 @@ void ActionRun::streamAnswer(const QString &capturedText)
     };
     m_services.chat.streamRequest(
         request, *apiKey, m_cancellation,
-        [this](const QString &answerSoFar) {
-            if (isCancelled())
-                return;
-            m_answer = answerSoFar;
-            m_services.popup.updateContent(
-                { .originalText = m_capturedText, .explanation = m_answer, .isLoading = true });
-        },
-        [this](std::exception_ptr error) {
-            if (error)
-                return fail(error);
-            if (!isCancelled())
-                m_services.popup.updateContent(
-                    { .originalText = m_capturedText, .explanation = m_answer });
-            finish();
-        });
+        { .onUpdate =
+              [this](const QString &answerSoFar) {
+                  // Only what is new is appended: a copy of the stream's text would make the
+                  // stream copy the whole answer on its next chunk.
+                  m_answer.append(QStringView(answerSoFar).sliced(m_answer.size()));
+                  schedulePublish();
+              },
+          .onReasoning =
+              [this] {
+                  m_isThinking = true;
+                  schedulePublish();
+              },
+          .onFinished =
+              [this](std::exception_ptr error, AnswerEnd end) {
+                  if (error)
+                      return fail(error);
+                  m_isDone = true;
+                  if (!isCancelled())
+                      m_services.popup.updateContent({ .originalText = m_capturedText,
+                                                       .explanation = m_answer,
+                                                       .note = answerEndNote(end) });
+                  finish();
+              } });
+}
+
+void ActionRun::schedulePublish()
+{
+    // A burst of chunks becomes one popup update with the latest answer, once the event loop
+    // gets round to it, instead of one update (and one copy of the answer) per chunk.
+    if (m_isPublishPending || isCancelled())
+        return;
+    m_isPublishPending = true;
+    QMetaObject::invokeMethod(this, &ActionRun::publish, Qt::QueuedConnection);
+}
+
+void ActionRun::publish()
+{
+    m_isPublishPending = false;
+    if (m_isDone || isCancelled())
+        return; // the final update has been sent, or the run is silent
+    // The loading row stays until the answer has text; a thinking model says so meanwhile.
+    const bool hasText = !m_answer.isEmpty();
+    m_services.popup.updateContent(
+        { .originalText = m_capturedText,
+          .explanation = hasText ? std::optional(m_answer) : std::nullopt,
+          .isLoading = true,
+          .isThinking = m_isThinking && !hasText });
 }
 
 void ActionRun::fail(std::exception_ptr error)
 {
     // Whatever a cancelled run fails with (an aborted transfer, a wait cut short), it stays silent.
-    if (!isCancelled() && !isCancellation(error))
-        m_services.popup.updateContent({ .error = failureMessage(error) });
+    if (!isCancelled() && !isCancellation(error)) {
+        // The partial answer reaches the conversation first and stays above the error.
+        if (m_isPublishPending)
+            publish();
+        m_services.popup.updateContent(
+            { .error = failureMessage(error), .errorDetails = failureDetails(error) });
+    }
+    m_isDone = true;
     finish();
 }
 

@@ -46,6 +46,8 @@ Q_SIGNALS:
 
 private:
     void streamAnswer(const QString &capturedText);
+    void schedulePublish();
+    void publish();
     void fail(std::exception_ptr error);
     void finish();
 
@@ -55,4 +57,7 @@ private:
     CancellationToken m_cancellation;
     QString m_capturedText;
     QString m_answer;
+    bool m_isThinking = false;
+    bool m_isPublishPending = false;
+    bool m_isDone = false; // the final update or the failure has been sent
 };

@@ -39,6 +39,9 @@ AppDelegate::AppDelegate(Services services, QObject *parent)
 {
     connect(&m_services.popup, &ExplanationPopupController::followUpAsked, this,
             &AppDelegate::askFollowUp);
+    // Nobody reads an answer whose popup is gone: stop its download at once.
+    connect(&m_services.popup, &ExplanationPopupController::dismissed, this,
+            &AppDelegate::cancelCurrentRun);
 }
 
 AppDelegate::~AppDelegate() = default;

@@ -17,6 +17,8 @@
 #include "services/XdgAutostartLoginItem.h"
 #include "views/about/AboutWindowController.h"
 #include "views/popup/ExplanationPopupController.h"
+#include "views/settings/ActionsSettingsWindowController.h"
+#include "views/settings/UnreadableActionsAlert.h"
 
 #include <QCoreApplication>
 
@@ -45,6 +47,10 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           *m_customActionManager, m_platform.eventMonitors(), m_platform.hotkeyGrabs()))
     , m_popupController(std::make_unique<ExplanationPopupController>(m_platform.eventMonitors(),
                                                                      m_platform.pointerPosition()))
+    , m_actionsSettingsWindowController(std::make_unique<ActionsSettingsWindowController>(
+          ActionsSettingsWindowController::Services { *m_customActionManager,
+                                                      m_platform.eventMonitors(), *m_hotkeyManager,
+                                                      m_platform.pointerPosition() }))
     , m_screenCaptureManager(std::make_unique<ScreenCaptureManager>(m_platform.screenCapture()))
     , m_ocrManager(std::make_unique<OCRManager>(*m_settings))
     , m_delegate(std::make_unique<AppDelegate>(AppDelegate::Services {
@@ -56,6 +62,11 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
 {
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     m_popupController->setHotkeyGrabs(&m_platform.hotkeyGrabs());
+    m_actionsSettingsWindowController->setDesktopWindows(&m_platform.desktopWindows());
+    m_actionsSettingsWindowController->setServiceSettings(
+        { *m_settings, *m_openAIAPIService, *m_keychainManager });
+    m_delegate->setActionsSettingsOpener(
+        [this] { m_actionsSettingsWindowController->showWindow(); });
     Q_ASSERT(!liveInstance);
     liveInstance = this;
 }
@@ -74,6 +85,7 @@ BrimlarkApp &BrimlarkApp::instance()
 void BrimlarkApp::launch()
 {
     m_delegate->applicationDidFinishLaunching();
+    showUnreadableActionsAlert(*m_customActionManager, m_settings->filePath());
 }
 
 void BrimlarkApp::terminate()
@@ -104,6 +116,11 @@ ClipboardManager &ClipboardManager::shared()
 HotkeyManager &HotkeyManager::shared()
 {
     return BrimlarkApp::instance().hotkeyManager();
+}
+
+ActionsSettingsWindowController &ActionsSettingsWindowController::shared()
+{
+    return BrimlarkApp::instance().actionsSettingsWindowController();
 }
 
 ExplanationPopupController &ExplanationPopupController::shared()

@@ -5,6 +5,7 @@
 #include <memory>
 
 class AboutWindowController;
+class ActionsSettingsWindowController;
 class AppDelegate;
 class ClipboardManager;
 class CustomActionManager;
@@ -33,7 +34,8 @@ public:
     // The running program; only valid while one BrimlarkApp exists.
     static BrimlarkApp &instance();
 
-    // Runs the launch sequence: tray icon, hotkeys on, first-launch and permission checks.
+    // Runs the launch sequence: tray icon, hotkeys on, first-launch and permission checks, and
+    // says so when the saved actions could not be read.
     void launch();
     // Stops the hotkeys; a run in flight is not cancelled.
     void terminate();
@@ -49,6 +51,10 @@ public:
     ClipboardManager &clipboardManager() { return *m_clipboardManager; }
     HotkeyManager &hotkeyManager() { return *m_hotkeyManager; }
     ExplanationPopupController &explanationPopupController() { return *m_popupController; }
+    ActionsSettingsWindowController &actionsSettingsWindowController()
+    {
+        return *m_actionsSettingsWindowController;
+    }
     ScreenCaptureManager &screenCaptureManager() { return *m_screenCaptureManager; }
     OCRManager &ocrManager() { return *m_ocrManager; }
     AppDelegate &delegate() { return *m_delegate; }
@@ -68,6 +74,7 @@ private:
     std::unique_ptr<ClipboardManager> m_clipboardManager;
     std::unique_ptr<HotkeyManager> m_hotkeyManager;
     std::unique_ptr<ExplanationPopupController> m_popupController;
+    std::unique_ptr<ActionsSettingsWindowController> m_actionsSettingsWindowController;
     std::unique_ptr<ScreenCaptureManager> m_screenCaptureManager;
     std::unique_ptr<OCRManager> m_ocrManager;
     std::unique_ptr<AppDelegate> m_delegate;

@@ -11,10 +11,9 @@ FollowUpChatClient FollowUpChatClient::fromServices(OpenAIAPIService &service,
     client.model = [&service] { return service.model(); };
     client.getAPIKey = [&keychain] { return keychain.getAPIKey(); };
     client.streamRequest = [&service](const OpenAIRequest &request, const QString &apiKey,
-                                      UpdateHandler onUpdate, FinishedHandler onFinished) {
+                                      ChatStreamHandlers handlers) {
         // A follow-up runs to its end, even when the popup is closed meanwhile.
-        service.streamRequest(request, apiKey, CancellationToken(), std::move(onUpdate),
-                              std::move(onFinished));
+        service.streamRequest(request, apiKey, CancellationToken(), std::move(handlers));
     };
     return client;
 }

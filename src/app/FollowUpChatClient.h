@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/OpenAIRequest.h"
+#include "services/ChatStreamHandlers.h"
 
 #include <QString>
 
@@ -15,14 +16,10 @@ class OpenAIAPIService;
 // services in the program; tests may bind their own.
 struct FollowUpChatClient
 {
-    using UpdateHandler = std::function<void(const QString &answerSoFar)>;
-    using FinishedHandler = std::function<void(std::exception_ptr error)>;
-
     std::function<QString()> model;
     std::function<std::optional<QString>()> getAPIKey;
     // Streams the request (never cancelled) and reports as OpenAIAPIService::streamRequest.
-    std::function<void(const OpenAIRequest &, const QString &apiKey, UpdateHandler,
-                       FinishedHandler)>
+    std::function<void(const OpenAIRequest &, const QString &apiKey, ChatStreamHandlers)>
         streamRequest;
 
     // The services must outlive the client.

@@ -5,8 +5,6 @@
 #include "utilities/FailureMessage.h"
 #include "views/popup/PopupState.h"
 
-#include <memory>
-
 FollowUpRun::FollowUpRun(FollowUpChatClient chatClient, PopupState &state, QObject *parent)
     : QObject(parent)
     , m_chatClient(std::move(chatClient))
@@ -23,6 +21,7 @@ void FollowUpRun::start(const QString &question)
     state.addMessage(QStringLiteral("user"), question);
     state.setIsLoading(true);
     state.setError(std::nullopt);
+    state.setNote(std::nullopt); // the note of the answer before belongs to that one
     state.addMessage(QStringLiteral("assistant"), QString());
 
     // The request is built from this moment's conversation, without the empty answer.
@@ -40,24 +39,24 @@ void FollowUpRun::streamAnswer(const QString &originalText,
     const std::optional<QString> apiKey =
         m_chatClient.getAPIKey ? m_chatClient.getAPIKey() : std::nullopt;
     if (!apiKey || !m_chatClient.streamRequest) {
-        finish(std::make_exception_ptr(BrimlarkError::noAPIKey()), QString());
+        finish(std::make_exception_ptr(BrimlarkError::noAPIKey()), AnswerEnd::complete);
         return;
     }
     const QString model = m_chatClient.model ? m_chatClient.model() : QString();
     const OpenAIRequest request = makeFollowUpRequest(model, originalText, conversation);
     const QPointer<FollowUpRun> self(this);
-    auto answer = std::make_shared<QString>();
-    m_chatClient.streamRequest(
-        request, *apiKey,
-        [self, answer](const QString &answerSoFar) {
-            *answer = answerSoFar;
-            if (self)
-                self->updateAnswer(answerSoFar);
-        },
-        [self, answer](std::exception_ptr error) {
-            if (self)
-                self->finish(error, *answer);
-        });
+    m_chatClient.streamRequest(request, *apiKey,
+                               { .onUpdate =
+                                     [self](const QString &answerSoFar) {
+                                         if (self)
+                                             self->updateAnswer(answerSoFar);
+                                     },
+                                 .onReasoning = {},
+                                 .onFinished =
+                                     [self](std::exception_ptr error, AnswerEnd end) {
+                                         if (self)
+                                             self->finish(error, end);
+                                     } });
 }
 
 // The answer is found by its identity, not its position: once a new popup has replaced the
@@ -74,14 +73,16 @@ qsizetype FollowUpRun::answerIndex() const
     return -1;
 }
 
-void FollowUpRun::updateAnswer(const QString &text)
+void FollowUpRun::updateAnswer(const QString &answerSoFar)
 {
+    // Appended in place: keeping the stream's own text would make it copy on every chunk.
+    m_answer.append(QStringView(answerSoFar).sliced(m_answer.size()));
     const qsizetype index = answerIndex();
     if (index >= 0)
-        m_state->updateMessageContent(index, text);
+        m_state->updateMessageContent(index, m_answer);
 }
 
-void FollowUpRun::finish(std::exception_ptr error, const QString &answer)
+void FollowUpRun::finish(std::exception_ptr error, AnswerEnd end)
 {
     const qsizetype index = answerIndex();
     if (index < 0) {
@@ -95,8 +96,10 @@ void FollowUpRun::finish(std::exception_ptr error, const QString &answer)
         conversation.removeAt(index);
         m_state->setConversationHistory(conversation);
         m_state->setError(failureMessage(error));
+        m_state->setErrorDetails(failureDetails(error));
     } else {
-        m_state->updateMessageContent(index, answer);
+        m_state->updateMessageContent(index, m_answer);
+        m_state->setNote(answerEndNote(end));
     }
     m_state->setIsLoading(false);
     Q_EMIT finished();

@@ -29,11 +29,12 @@ Q_SIGNALS:
 
 private:
     void streamAnswer(const QString &originalText, const QList<ConversationMessage> &conversation);
-    void updateAnswer(const QString &text);
-    void finish(std::exception_ptr error, const QString &answer);
+    void updateAnswer(const QString &answerSoFar);
+    void finish(std::exception_ptr error, AnswerEnd end);
     qsizetype answerIndex() const;
 
     FollowUpChatClient m_chatClient;
     QPointer<PopupState> m_state;
     QUuid m_answerId;
+    QString m_answer;
 };

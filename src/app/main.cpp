@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +85,13 @@ int main(int argc, char **argv)
     // Also reached when the session manager ends the session.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [&brimlark] { brimlark.terminate(); });
+    // Started from a terminal (`make run`), say where the program went and how it ends.
+    if (isatty(STDOUT_FILENO)) {
+        printLine(stdout,
+                  QStringLiteral("Brimlark now runs in the system tray. End it with Quit in its "
+                                 "menu, %1 --quit, or Ctrl+C here.\n")
+                      .arg(QCoreApplication::arguments().constFirst()));
+    }
     brimlark.launch();
     // Taken over once launched: a quit during the launch's waits would be lost before the main
     // event loop runs (until then the signals end the program as they normally do).

@@ -1,20 +1,20 @@
 #include "models/BrimlarkError.h"
 
-BrimlarkError::BrimlarkError(Kind kind, const QString &payload)
+BrimlarkError::BrimlarkError(Kind kind, const QString &payload, const QString &details)
     : m_kind(kind)
     , m_payload(payload)
+    , m_details(details)
     , m_what(errorDescription().toUtf8())
-{
-}
+{ }
 
 BrimlarkError BrimlarkError::networkError(const QString &underlyingDescription)
 {
     return BrimlarkError(Kind::networkError, underlyingDescription);
 }
 
-BrimlarkError BrimlarkError::apiError(const QString &message)
+BrimlarkError BrimlarkError::apiError(const QString &message, const QString &details)
 {
-    return BrimlarkError(Kind::apiError, message);
+    return BrimlarkError(Kind::apiError, message, details);
 }
 
 QString BrimlarkError::errorDescription() const
@@ -25,7 +25,8 @@ QString BrimlarkError::errorDescription() const
     case Kind::apiError:
         return QStringLiteral("API error: ") + m_payload;
     case Kind::noAPIKey:
-        return QStringLiteral("API key not configured. Please set your OpenAI API key in settings.");
+        return QStringLiteral(
+            "API key not configured. Please set your OpenAI API key in settings.");
     case Kind::noTextSelected:
         return QStringLiteral("No text selected. Please highlight some text and try again.");
     case Kind::clipboardEmpty:

@@ -24,7 +24,8 @@ public:
 
     // `underlyingDescription` is the human-readable description of the wrapped error.
     static BrimlarkError networkError(const QString &underlyingDescription);
-    static BrimlarkError apiError(const QString &message);
+    // `details`: further lines shown under the message, such as the service's own words.
+    static BrimlarkError apiError(const QString &message, const QString &details = {});
     static BrimlarkError noAPIKey() { return BrimlarkError(Kind::noAPIKey); }
     static BrimlarkError noTextSelected() { return BrimlarkError(Kind::noTextSelected); }
     static BrimlarkError clipboardEmpty() { return BrimlarkError(Kind::clipboardEmpty); }
@@ -37,18 +38,22 @@ public:
 
     Kind kind() const { return m_kind; }
     QString payload() const { return m_payload; }
+    // The fixed message of the kind; the same for every error of that kind and payload.
     QString errorDescription() const;
+    // What the service said beyond the fixed message, line by line; empty for most errors.
+    QString details() const { return m_details; }
     const char *what() const noexcept override { return m_what.constData(); }
 
     friend bool operator==(const BrimlarkError &a, const BrimlarkError &b)
     {
-        return a.m_kind == b.m_kind && a.m_payload == b.m_payload;
+        return a.m_kind == b.m_kind && a.m_payload == b.m_payload && a.m_details == b.m_details;
     }
 
 private:
-    explicit BrimlarkError(Kind kind, const QString &payload = {});
+    explicit BrimlarkError(Kind kind, const QString &payload = {}, const QString &details = {});
 
     Kind m_kind;
     QString m_payload;
+    QString m_details;
     QByteArray m_what;
 };

@@ -1,36 +1,48 @@
 #include "services/ChatStreamTransfer.h"
 
 #include "models/BrimlarkError.h"
-#include "models/OpenAIStreamResponse.h"
 #include "services/ReplyErrors.h"
+#include "services/ServiceErrorText.h"
 
+#include <QDateTime>
 #include <QNetworkReply>
 
 namespace {
+// How much of the body is read per call, and how much Qt may hold for us meanwhile.
+constexpr qsizetype readPieceBytes = 64 * 1024;
+constexpr qint64 replyBufferBytes = 256 * 1024;
 
-// The event-stream field that carries a chunk. The space after the colon is optional in
-// server-sent events, and some compatible servers leave it out.
-std::optional<QByteArray> dataPayload(const QByteArray &line)
+// Qt reports an HTTP error status as a content, protocol or server error once the body is in;
+// the codes below those are failures of the connection itself, which cut the body short.
+bool bodyArrivedWhole(const QNetworkReply &reply)
 {
-    static const QByteArray prefix = QByteArrayLiteral("data:");
-    if (!line.startsWith(prefix))
-        return std::nullopt;
-    QByteArray payload = line.mid(prefix.size());
-    if (payload.startsWith(' '))
-        payload.remove(0, 1);
-    return payload;
+    return reply.error() == QNetworkReply::NoError
+        || reply.error() >= QNetworkReply::ContentAccessDenied;
 }
-
 } // namespace
 
 ChatStreamTransfer::ChatStreamTransfer(QNetworkReply *reply, const CancellationToken &token,
-                                       UpdateHandler onUpdate, FinishedHandler onFinished,
-                                       QObject *parent)
+                                       ChatStreamHandlers handlers, bool isCustomServer,
+                                       QString apiKey, QObject *parent)
     : QObject(parent)
     , m_reply(reply)
-    , m_onUpdate(std::move(onUpdate))
-    , m_onFinished(std::move(onFinished))
+    , m_handlers(std::move(handlers))
+    , m_reader(
+          [this](const QString &answer) {
+              if (!m_done)
+                  m_handlers.onUpdate(answer);
+          },
+          [this] {
+              if (!m_done && m_handlers.onReasoning)
+                  m_handlers.onReasoning();
+          })
+    , m_readBuffer(readPieceBytes, Qt::Uninitialized)
+    , m_isCustomServer(isCustomServer)
+    , m_apiKey(std::move(apiKey))
 {
+    limitReadBuffer(m_reply, replyBufferBytes);
+    m_errorBodyDeadline.setSingleShot(true);
+    connect(&m_errorBodyDeadline, &QTimer::timeout, this, [this] { failWithStatus(false); });
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &ChatStreamTransfer::checkStatus);
     connect(m_reply, &QNetworkReply::readyRead, this, &ChatStreamTransfer::readAvailable);
     connect(m_reply, &QNetworkReply::finished, this, &ChatStreamTransfer::handleFinished);
@@ -48,33 +60,64 @@ ChatStreamTransfer::~ChatStreamTransfer()
     }
 }
 
+void ChatStreamTransfer::limitReadBuffer(QNetworkReply *reply, qint64 bytes)
+{
+    reply->setReadBufferSize(bytes);
+    // A reply with an upload body starts its transfer from the event loop, and Qt forwards a
+    // size set before that start to nobody: set it again once the transfer exists.
+    QMetaObject::invokeMethod(
+        reply, [reply, bytes] { reply->setReadBufferSize(bytes); }, Qt::QueuedConnection);
+}
+
 void ChatStreamTransfer::checkStatus()
 {
-    if (m_done || m_statusAccepted)
+    if (m_done || m_statusAccepted || m_errorStatus != 0)
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         return;
-    if (status.toInt() != 200) {
-        // The body is never read, so the service's own error text never reaches the user.
-        finish(std::make_exception_ptr(
-            BrimlarkError::apiError(QStringLiteral("HTTP ") + QString::number(status.toInt()))));
+    if (status.toInt() == 200) {
+        m_statusAccepted = true;
         return;
     }
-    m_statusAccepted = true;
+    // The service's own words come in the body; it gets as long as a silence may last.
+    m_errorStatus = status.toInt();
+    m_errorBodyDeadline.start(std::max(m_reply->request().transferTimeout(), 1));
+    readErrorBody();
 }
 
 void ChatStreamTransfer::readAvailable()
 {
     checkStatus();
-    if (m_done || !m_statusAccepted)
+    if (m_done)
         return;
-    const QList<QByteArray> lines = m_splitter.append(m_reply->readAll());
-    for (const QByteArray &line : lines) {
-        processLine(line);
+    if (m_errorStatus != 0)
+        return readErrorBody();
+    if (!m_statusAccepted)
+        return;
+    while (!m_done) {
+        const qint64 count = m_reply->read(m_readBuffer.data(), m_readBuffer.size());
+        if (count <= 0)
+            return;
+        const bool goOn = m_reader.append(QByteArrayView(m_readBuffer.constData(), count));
         if (m_done) // cancelled from inside onUpdate
             return;
+        if (!goOn) {
+            if (std::exception_ptr error = m_reader.error())
+                return finish(error);
+            return finishAnswer(); // the answer reached its size limit
+        }
     }
+}
+
+void ChatStreamTransfer::readErrorBody()
+{
+    if (m_done)
+        return;
+    const QByteArray piece = m_reply->read(maxErrorBodyBytes + 1 - m_errorBody.size());
+    m_errorBody.append(piece);
+    if (m_errorBody.size() > maxErrorBodyBytes)
+        failWithStatus(false); // too long to be an error object: the fixed line alone
 }
 
 void ChatStreamTransfer::handleFinished()
@@ -82,51 +125,53 @@ void ChatStreamTransfer::handleFinished()
     checkStatus();
     if (m_done)
         return;
-    if (m_reply->error() != QNetworkReply::NoError) {
-        finish(transportFailure(*m_reply));
-        return;
+    if (m_errorStatus != 0) {
+        readErrorBody();
+        return failWithStatus(bodyArrivedWhole(*m_reply));
     }
-    if (!m_statusAccepted) {
-        finish(std::make_exception_ptr(BrimlarkError::invalidResponse()));
-        return;
-    }
+    const QNetworkReply::NetworkError error = m_reply->error();
+    // A connection closed in the middle of an answer is an answer cut off, not a failure:
+    // what arrived stands, with a note that it is incomplete.
+    const bool cutAfterAnswer =
+        error == QNetworkReply::RemoteHostClosedError && m_statusAccepted && m_reader.hasChunk();
+    if (error != QNetworkReply::NoError && !cutAfterAnswer)
+        return finish(transportFailure(*m_reply));
+    if (!m_statusAccepted)
+        return finish(std::make_exception_ptr(BrimlarkError::invalidResponse()));
     readAvailable();
     if (m_done)
         return;
-    // The body may end without a final line terminator.
-    for (const QByteArray &line : m_splitter.finish()) {
-        processLine(line);
-        if (m_done)
-            return;
-    }
-    m_onUpdate(m_answer);
-    if (!m_done)
-        finish(nullptr);
+    m_reader.finish();
+    if (std::exception_ptr readError = m_reader.error())
+        return finish(readError);
+    finishAnswer();
 }
 
-void ChatStreamTransfer::processLine(const QByteArray &line)
+void ChatStreamTransfer::failWithStatus(bool isBodyWhole)
 {
-    const std::optional<QByteArray> payload = dataPayload(line);
-    if (!payload || *payload == "[DONE]")
-        return; // also empty lines, comments, event names and other fields
-    // Lines are decoded as UTF-8 first, so a malformed byte becomes U+FFFD instead of costing
-    // the whole chunk.
-    const std::optional<OpenAIStreamResponse> chunk =
-        OpenAIStreamResponse::fromJson(QString::fromUtf8(*payload).toUtf8());
-    if (!chunk || !chunk->choices || chunk->choices->isEmpty())
+    if (m_done)
         return;
-    const OpenAIStreamResponse::StreamChoice &choice = chunk->choices->front();
-    if (!choice.delta || !choice.delta->content)
-        return;
-    m_answer += *choice.delta->content;
-    m_onUpdate(m_answer);
+    const QString details = serviceErrorDetails(
+        m_errorStatus, isBodyWhole ? std::optional<QByteArrayView>(m_errorBody) : std::nullopt,
+        m_reply->rawHeader("Retry-After"), m_isCustomServer, QDateTime::currentDateTimeUtc());
+    finish(std::make_exception_ptr(BrimlarkError::apiError(
+        QStringLiteral("HTTP ") + QString::number(m_errorStatus), details)));
 }
 
-void ChatStreamTransfer::finish(std::exception_ptr error)
+void ChatStreamTransfer::finishAnswer()
+{
+    m_handlers.onUpdate(m_reader.answer());
+    if (!m_done)
+        finish(nullptr, m_reader.end());
+}
+
+void ChatStreamTransfer::finish(std::exception_ptr error, AnswerEnd end)
 {
     if (m_done)
         return;
     m_done = true;
+    m_reader.stop();
+    m_errorBodyDeadline.stop();
     m_reply->disconnect(this);
     // Aborting from inside one of the reply's own signals (the status at metaDataChanged)
     // upsets QNetworkReply, so the connection is dropped once the signal has returned.
@@ -139,6 +184,26 @@ void ChatStreamTransfer::finish(std::exception_ptr error)
         },
         Qt::QueuedConnection);
     deleteLater();
-    FinishedHandler onFinished = std::move(m_onFinished);
-    onFinished(error);
+    auto onFinished = std::move(m_handlers.onFinished);
+    onFinished(withoutKey(error), end);
+}
+
+std::exception_ptr ChatStreamTransfer::withoutKey(std::exception_ptr error) const
+{
+    // A service that quotes the key back in its error must not make us show it.
+    if (!error || m_apiKey.trimmed().size() < 8)
+        return error;
+    try {
+        std::rethrow_exception(error);
+    } catch (const BrimlarkError &serviceError) {
+        if (serviceError.kind() != BrimlarkError::Kind::apiError)
+            return error;
+        const auto redacted = [this](QString text) {
+            return text.replace(m_apiKey.trimmed(), QStringLiteral("[API key]"));
+        };
+        return std::make_exception_ptr(BrimlarkError::apiError(redacted(serviceError.payload()),
+                                                               redacted(serviceError.details())));
+    } catch (...) {
+        return error;
+    }
 }

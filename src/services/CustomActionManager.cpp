@@ -160,7 +160,17 @@ void CustomActionManager::saveActions()
                 + QString::fromUtf8(error.what()));
         return;
     }
-    m_preferences.setData(userDefaultsKey, encoded);
+    if (!m_unreadableList) {
+        m_preferences.setData(userDefaultsKey, encoded);
+        return;
+    }
+    // The user's unreadable list (perhaps one typo away from right) moves aside in the same
+    // write instead of being overwritten.
+    m_preferences.update([&] {
+        m_preferences.setData(unreadableKey, *m_unreadableList);
+        m_preferences.setData(userDefaultsKey, encoded);
+    });
+    m_unreadableList.reset();
 }
 
 void CustomActionManager::loadActions()
@@ -171,9 +181,10 @@ void CustomActionManager::loadActions()
     try {
         setActions(withUniqueIDs(decodeCustomActions(*stored)));
     } catch (const std::exception &error) {
-        // The stored bytes stay as they are until the next save replaces them.
-        logLine(QStringLiteral("Failed to load custom actions: ")
-                + QString::fromUtf8(error.what()));
+        // The stored bytes stay as they are until the next save moves them aside.
+        m_loadProblem = QString::fromUtf8(error.what());
+        m_unreadableList = *stored;
+        logLine(QStringLiteral("Failed to load custom actions: ") + m_loadProblem);
     }
 }
 

@@ -23,6 +23,8 @@ public:
     static inline const QString hasInitializedKey = QStringLiteral("hasInitializedDefaultActions");
     static inline const QString promptMigrationKey =
         QStringLiteral("hasUpdatedDefaultPrompts_v1.4");
+    // Where an unreadable stored list goes when the first save replaces it, so it is not lost.
+    static inline const QString unreadableKey = QStringLiteral("customActionsUnreadable");
 
     // Loads the stored list, seeds the defaults once and updates the default prompts once.
     explicit CustomActionManager(PreferencesStore &preferences, QObject *parent = nullptr);
@@ -31,6 +33,10 @@ public:
 
     const QList<CustomAction> &actions() const { return m_actions; }
     bool hasMissingDefaultActions() const;
+    // Why the stored list could not be read at start; empty when it could (or there was none).
+    QString loadProblem() const { return m_loadProblem; }
+    // True once a save has moved the unreadable list to `unreadableKey`.
+    bool hasKeptUnreadableList() const { return !m_loadProblem.isEmpty() && !m_unreadableList; }
 
     void addAction(const CustomAction &action);
     void updateAction(const CustomAction &action);
@@ -50,4 +56,7 @@ private:
 
     PreferencesStore &m_preferences;
     QList<CustomAction> m_actions;
+    QString m_loadProblem;
+    // The bytes that could not be read, until a save has put them under `unreadableKey`.
+    std::optional<QByteArray> m_unreadableList;
 };

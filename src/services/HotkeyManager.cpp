@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 HotkeyManager::HotkeyManager(CustomActionManager &actionManager, EventMonitors &eventMonitors,
@@ -78,12 +79,47 @@ void HotkeyManager::stopMonitoring()
     m_isMonitoring = false;
 }
 
-void HotkeyManager::syncGrabs()
+void HotkeyManager::pauseForRecording()
+{
+    if (m_pauseCount++ == 0 && m_isMonitoring && m_hotkeyGrabs.isAvailable())
+        syncGrabs();
+}
+
+void HotkeyManager::resumeAfterRecording()
+{
+    if (m_pauseCount == 0)
+        return;
+    if (--m_pauseCount == 0 && m_isMonitoring && m_hotkeyGrabs.isAvailable())
+        syncGrabs();
+}
+
+bool HotkeyManager::isHeldByAnotherApplication(const HotkeyCombo &combo)
+{
+    if (!m_hotkeyGrabs.isAvailable())
+        return false;
+    // Asking the server is the only way to know: grab it for a moment, then go back.
+    const QList<HotkeyCombo> grabbed = wantedGrabs();
+    const QList<HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(grabbed + QList { combo });
+    m_hotkeyGrabs.setGrabs(grabbed);
+    return std::any_of(taken.cbegin(), taken.cend(), [&](const HotkeyCombo &each) {
+        return each.keyCode == combo.keyCode
+            && ((each.modifiers ^ combo.modifiers) & hotkeyModifierMask) == 0;
+    });
+}
+
+QList<HotkeyCombo> HotkeyManager::wantedGrabs() const
 {
     QList<HotkeyCombo> combos;
+    if (!m_isMonitoring || isPaused())
+        return combos;
     for (const CustomAction &action : m_actionManager.actions())
         combos << action.hotkey;
-    const QList<HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(combos);
+    return combos;
+}
+
+void HotkeyManager::syncGrabs()
+{
+    const QList<HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(wantedGrabs());
     for (const HotkeyCombo &combo : taken) {
         const QPair<quint16, quint64> key(combo.keyCode, combo.modifiers & hotkeyModifierMask);
         if (m_reportedTaken.contains(key))
@@ -98,6 +134,8 @@ void HotkeyManager::syncGrabs()
 
 void HotkeyManager::handleKeyEvent(const InputEvent &event)
 {
+    if (isPaused())
+        return;
     const std::optional<QUuid> id =
         matchingActionId(m_actionManager.actions(), event.keyCode, event.modifierFlags);
     if (!id)

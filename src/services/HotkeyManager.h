@@ -38,6 +38,17 @@ public:
     void stopMonitoring();
     bool isMonitoring() const { return m_isMonitoring; }
 
+    // While a hotkey is being recorded no action fires and every grab is released, so the
+    // combination being typed reaches the recorder even when an action already uses it.
+    // Calls nest; the grabs come back with the last resume.
+    void pauseForRecording();
+    void resumeAfterRecording();
+    bool isPaused() const { return m_pauseCount > 0; }
+
+    // Whether another application holds `combo` system-wide, so that it could not be grabbed.
+    // False where the platform has no grabs.
+    bool isHeldByAnotherApplication(const HotkeyCombo &combo);
+
     // Called on the main thread, from the event queue, with the matched action's identifier.
     std::function<void(QUuid)> onActionHotkeyPressed;
 
@@ -49,6 +60,7 @@ public:
 private:
     void handleKeyEvent(const InputEvent &event);
     void syncGrabs();
+    QList<HotkeyCombo> wantedGrabs() const;
 
     CustomActionManager &m_actionManager;
     EventMonitors &m_eventMonitors;
@@ -57,6 +69,7 @@ private:
     std::optional<MonitorToken> m_localMonitor;
     QMetaObject::Connection m_actionsChanged;
     bool m_isMonitoring = false;
+    int m_pauseCount = 0;
     // Combinations another application holds, reported once each.
     QSet<QPair<quint16, quint64>> m_reportedTaken;
 };

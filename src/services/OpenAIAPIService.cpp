@@ -5,6 +5,7 @@
 #include "services/EndpointConfigurationError.h"
 #include "services/KeychainManager.h"
 #include "services/ReplyErrors.h"
+#include "services/SingleSendBody.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -31,10 +32,16 @@ bool isSafeHeaderValue(const QString &value)
 OpenAIAPIService::OpenAIAPIService(OpenAIEndpointConfiguration configuration,
                                    KeychainManager &keychain, QObject *parent)
     : QObject(parent)
-    , m_configuration(std::move(configuration))
     , m_keychain(keychain)
     , m_network(new QNetworkAccessManager(this))
 {
+    setConfiguration(std::move(configuration));
+}
+
+void OpenAIAPIService::setConfiguration(OpenAIEndpointConfiguration configuration)
+{
+    m_configuration = std::move(configuration);
+    m_tls.reset();
     if (!m_configuration.extraCaCertificates.isEmpty()) {
         // The default configuration loads the system's CAs only on demand, and an explicit CA
         // list may switch that off; name the system's store explicitly so it always counts.
@@ -73,21 +80,34 @@ std::exception_ptr OpenAIAPIService::prepare(const QString &apiKey, QNetworkRequ
     return nullptr;
 }
 
+QNetworkReply *OpenAIAPIService::send(QNetworkRequest request, const OpenAIRequest &body)
+{
+    auto *device = new SingleSendBody(body.toJson());
+    request.setHeader(QNetworkRequest::ContentLengthHeader, device->bytesAvailable());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    QNetworkReply *reply = m_network->post(request, device);
+    device->setParent(reply);
+    return reply;
+}
+
 void OpenAIAPIService::streamRequest(const OpenAIRequest &request, const QString &apiKey,
-                                     const CancellationToken &token, UpdateHandler onUpdate,
-                                     FinishedHandler onFinished)
+                                     const CancellationToken &token, ChatStreamHandlers handlers)
 {
     if (token.isCancelled()) {
-        post([onFinished] { onFinished(std::make_exception_ptr(CancelledError())); });
+        post([onFinished = handlers.onFinished] {
+            onFinished(std::make_exception_ptr(CancelledError()), AnswerEnd::complete);
+        });
         return;
     }
     QNetworkRequest networkRequest;
     if (std::exception_ptr error = prepare(apiKey, networkRequest)) {
-        post([onFinished, error] { onFinished(error); });
+        post([onFinished = handlers.onFinished, error] { onFinished(error, AnswerEnd::complete); });
         return;
     }
-    QNetworkReply *reply = m_network->post(networkRequest, request.toJson());
-    new ChatStreamTransfer(reply, token, std::move(onUpdate), std::move(onFinished), this);
+    const bool isCustomServer = m_configuration.chatCompletionsURL
+        != OpenAIEndpointConfiguration::defaultChatCompletionsURL();
+    new ChatStreamTransfer(send(networkRequest, request), token, std::move(handlers),
+                           isCustomServer, apiKey, this);
 }
 
 void OpenAIAPIService::testConnection(const CancellationToken &token,
@@ -110,30 +130,41 @@ void OpenAIAPIService::testConnection(const CancellationToken &token,
     const OpenAIRequest hello {
         model(), { { QStringLiteral("user"), QStringLiteral("Hi") } }, 10, false
     };
-    QNetworkReply *reply = m_network->post(networkRequest, hello.toJson());
+    QNetworkReply *reply = send(networkRequest, hello);
     reply->setParent(this);
-    auto cancelled = std::make_shared<bool>(false);
-    token.onCancelled(reply, [reply, cancelled] {
-        if (!reply->isRunning())
+    // The answer is in the status line; the body is never wanted, so little of it is held.
+    ChatStreamTransfer::limitReadBuffer(reply, 16 * 1024);
+    auto done = std::make_shared<bool>(false);
+    const auto report = [this, reply, done, onFinished](bool accepted, std::exception_ptr error) {
+        if (*done)
             return;
-        *cancelled = true;
-        reply->abort(); // emits finished, which reports the cancellation
-    });
-    connect(reply, &QNetworkReply::finished, this, [reply, cancelled, onFinished] {
-        reply->deleteLater();
-        if (*cancelled) {
-            onFinished(false, std::make_exception_ptr(CancelledError()));
-            return;
-        }
+        *done = true;
+        reply->disconnect(this); // only ours: the reply's own connections carry the abort
+        // Not from inside the reply's own signal (see ChatStreamTransfer::finish).
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                reply->abort();
+                reply->deleteLater();
+            },
+            Qt::QueuedConnection);
+        onFinished(accepted, error);
+    };
+    token.onCancelled(reply,
+                      [report] { report(false, std::make_exception_ptr(CancelledError())); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, report] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() != 200) {
-            onFinished(false, nullptr); // the key or the request was refused; body ignored
-        } else if (reply->error() != QNetworkReply::NoError) {
-            onFinished(false, transportFailure(*reply));
-        } else if (!status.isValid()) {
-            onFinished(false, std::make_exception_ptr(BrimlarkError::invalidResponse()));
-        } else {
-            onFinished(true, nullptr);
-        }
+        if (status.isValid())
+            report(status.toInt() == 200,
+                   nullptr); // any other status: the key or request was refused
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, report] {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid())
+            report(status.toInt() == 200, nullptr);
+        else if (reply->error() != QNetworkReply::NoError)
+            report(false, transportFailure(*reply));
+        else
+            report(false, std::make_exception_ptr(BrimlarkError::invalidResponse()));
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/OpenAIRequest.h"
+#include "services/ChatStreamHandlers.h"
 #include "services/OpenAIEndpointConfiguration.h"
 #include "utilities/Cancellation.h"
 
@@ -14,17 +15,17 @@
 
 class KeychainManager;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QNetworkRequest;
 
 // The client of the chat-completions service. Everything runs on the main thread's event loop;
 // results arrive through the callbacks. An error is handed over as an exception_ptr (null on
-// success): BrimlarkError, TransportError, EndpointConfigurationError or CancelledError.
+// success): BrimlarkError, TransportError, EndpointConfigurationError, CancelledError, or
+// std::invalid_argument for an API key that cannot go into a header.
 class OpenAIAPIService : public QObject
 {
     Q_OBJECT
 public:
-    using UpdateHandler = std::function<void(const QString &answerSoFar)>;
-    using FinishedHandler = std::function<void(std::exception_ptr error)>;
     // `accepted` is meaningful only when `error` is null.
     using ConnectionTestHandler = std::function<void(bool accepted, std::exception_ptr error)>;
 
@@ -37,6 +38,9 @@ public:
     // The program's instance, wired by the application's composition code.
     static OpenAIAPIService &shared();
 
+    // Requests from now on go where `configuration` says; transfers under way keep theirs.
+    void setConfiguration(OpenAIEndpointConfiguration configuration);
+
     // The model that requests name: "gpt-4o-mini" unless the settings choose another.
     QString model() const { return m_configuration.model; }
     QUrl baseURL() const { return m_configuration.chatCompletionsURL; }
@@ -46,20 +50,21 @@ public:
         return m_configuration.extraCaCertificates;
     }
 
-    // Sends `request` and reports the whole answer so far after every chunk that carries
-    // content, and once more when the stream has ended, then calls `onFinished`. Once the token
-    // is cancelled the transfer is aborted, `onUpdate` is not called again and `onFinished`
-    // gets CancelledError.
+    // Sends `request` once (never again behind the caller's back) and reports the whole answer
+    // so far after every chunk that carries content, and once more when the stream has ended,
+    // then calls `onFinished`. Once the token is cancelled the transfer is aborted, no handler
+    // but `onFinished` is called again, and it gets CancelledError.
     void streamRequest(const OpenAIRequest &request, const QString &apiKey,
-                       const CancellationToken &token, UpdateHandler onUpdate,
-                       FinishedHandler onFinished);
+                       const CancellationToken &token, ChatStreamHandlers handlers);
 
     // Sends a tiny request with the stored key and tells whether the service answered 200.
+    // Decided on the status line: the body is never read.
     void testConnection(const CancellationToken &token, ConnectionTestHandler onFinished);
 
 private:
     // The request for `apiKey`, or the error that stops it from being sent.
     std::exception_ptr prepare(const QString &apiKey, QNetworkRequest &request) const;
+    QNetworkReply *send(QNetworkRequest request, const OpenAIRequest &body);
     void post(std::function<void()> call);
 
     OpenAIEndpointConfiguration m_configuration;

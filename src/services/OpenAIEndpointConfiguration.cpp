@@ -94,7 +94,29 @@ constexpr std::array<StringSetting, 3> settings = { {
     { "model", applyModel },
 } };
 
+QString settingProblem(const StringSetting &setting, const QString &value,
+                       Configuration &configuration)
+{
+    if (value.isEmpty())
+        return {};
+    const QString error = setting.apply(value, configuration);
+    if (error.isEmpty())
+        return {};
+    return QStringLiteral("The setting %1 is not usable: %2")
+        .arg(QString::fromLatin1(setting.key), error);
+}
+
 } // namespace
+
+QString OpenAIEndpointConfiguration::problemWith(const QString &key, const QString &value)
+{
+    Configuration scratch;
+    for (const StringSetting &setting : settings) {
+        if (key == QLatin1String(setting.key))
+            return settingProblem(setting, value.trimmed(), scratch);
+    }
+    return {};
+}
 
 QUrl OpenAIEndpointConfiguration::defaultChatCompletionsURL()
 {
@@ -107,7 +129,8 @@ QString OpenAIEndpointConfiguration::defaultModel()
 }
 
 OpenAIEndpointConfiguration
-OpenAIEndpointConfiguration::fromPreferences(const PreferencesStore &preferences)
+OpenAIEndpointConfiguration::fromPreferences(const PreferencesStore &preferences,
+                                             const QMap<QString, QString> &overrides)
 {
     Configuration configuration;
     // Defaults in place of settings that exist but cannot be read would send the text to
@@ -121,12 +144,11 @@ OpenAIEndpointConfiguration::fromPreferences(const PreferencesStore &preferences
     QStringList problems;
     for (const StringSetting &setting : settings) {
         const QString key = QString::fromLatin1(setting.key);
-        const QString value = preferences.stringValue(key).value_or(QString()).trimmed();
-        if (value.isEmpty())
-            continue;
-        const QString error = setting.apply(value, configuration);
-        if (!error.isEmpty())
-            problems.append(QStringLiteral("The setting %1 is not usable: %2").arg(key, error));
+        const QString value =
+            overrides.value(key, preferences.stringValue(key).value_or(QString())).trimmed();
+        if (const QString problem = settingProblem(setting, value, configuration);
+            !problem.isEmpty())
+            problems.append(problem);
     }
     configuration.problem = problems.join(QLatin1Char(' '));
     if (!configuration.isUsable()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
@@ -15,6 +16,10 @@ class PreferencesStore;
 //   "model"           the model name sent with every request (default gpt-4o-mini)
 struct OpenAIEndpointConfiguration
 {
+    // The keys of the settings that the program's own form changes.
+    static inline const QString baseURLKey = QStringLiteral("apiBaseURL");
+    static inline const QString modelKey = QStringLiteral("model");
+
     static QUrl defaultChatCompletionsURL();
     static QString defaultModel();
 
@@ -32,5 +37,12 @@ struct OpenAIEndpointConfiguration
     // Reads the settings; a bad value is reported in `problem` (and in one line on standard
     // output), never silently replaced by the default. So is a store that could not be read at
     // all: then no default applies either.
-    static OpenAIEndpointConfiguration fromPreferences(const PreferencesStore &preferences);
+    // `overrides` replace stored values, as they would be once saved.
+    static OpenAIEndpointConfiguration
+    fromPreferences(const PreferencesStore &preferences,
+                    const QMap<QString, QString> &overrides = {});
+
+    // Why `value` cannot be the setting `key`, in the words used when a stored value is bad;
+    // empty when it can. A blank value stands for the default and is always fine.
+    static QString problemWith(const QString &key, const QString &value);
 };

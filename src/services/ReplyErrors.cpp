@@ -6,11 +6,26 @@
 
 std::exception_ptr transportFailure(const QNetworkReply &reply)
 {
-    if (reply.error() == QNetworkReply::OperationCanceledError) {
+    const bool answered = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    switch (reply.error()) {
+    case QNetworkReply::OperationCanceledError:
         // Only the transfer timeout cancels a reply that we did not abort ourselves; Qt's own
         // text for it ("Operation canceled") would mislead the user.
         return std::make_exception_ptr(
             TransportError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out.")));
+    case QNetworkReply::ContentReSendError:
+    case QNetworkReply::RemoteHostClosedError:
+        // The request is never sent a second time (see SingleSendBody): say so.
+        if (!answered) {
+            return std::make_exception_ptr(TransportError(
+                QNetworkReply::RemoteHostClosedError,
+                QStringLiteral("The service closed the connection without answering. The "
+                               "request was not sent again, since the service may have "
+                               "received it already.")));
+        }
+        break;
+    default:
+        break;
     }
     return std::make_exception_ptr(TransportError(reply.error(), reply.errorString()));
 }

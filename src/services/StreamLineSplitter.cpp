@@ -1,36 +1,90 @@
 #include "services/StreamLineSplitter.h"
 
-QList<QByteArray> StreamLineSplitter::append(QByteArrayView bytes)
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The first CR or LF in [from, end), or end. Two memchr scans beat a byte loop; each
+// remembers where it found its byte, so a piece is scanned once whatever its mix of endings.
+class TerminatorSearch
 {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    if (m_skipLineFeed && !bytes.isEmpty()) {
+public:
+    explicit TerminatorSearch(const char *end)
+        : m_end(end)
+    { }
+
+    const char *next(const char *from)
+    {
+        if (!m_lineFeed || (m_lineFeed != m_end && m_lineFeed < from))
+            m_lineFeed = find(from, '\n');
+        if (!m_carriageReturn || (m_carriageReturn != m_end && m_carriageReturn < from))
+            m_carriageReturn = find(from, '\r');
+        return std::min(m_lineFeed, m_carriageReturn);
+    }
+
+private:
+    const char *find(const char *from, char byte) const
+    {
+        const void *found = std::memchr(from, byte, size_t(m_end - from));
+        return found ? static_cast<const char *>(found) : m_end;
+    }
+
+    const char *m_end;
+    const char *m_lineFeed = nullptr;
+    const char *m_carriageReturn = nullptr;
+};
+
+} // namespace
+
+StreamLineSplitter::Result StreamLineSplitter::append(QByteArrayView bytes,
+                                                      const LineHandler &onLine)
+{
+    const char *at = bytes.data();
+    const char *const end = at + bytes.size();
+    if (m_skipLineFeed && at != end) {
         m_skipLineFeed = false;
-        if (bytes.front() == '\n')
-            start = 1;
+        if (*at == '\n')
+            ++at;
     }
-    for (qsizetype i = start; i < bytes.size(); ++i) {
-        const char byte = bytes[i];
-        if (byte != '\n' && byte != '\r')
-            continue;
-        m_pending.append(bytes.sliced(start, i - start));
-        lines.append(std::exchange(m_pending, QByteArray()));
-        if (byte == '\r') {
-            if (i + 1 == bytes.size())
-                m_skipLineFeed = true;
-            else if (bytes[i + 1] == '\n')
-                ++i;
+    TerminatorSearch search(end);
+    while (at != end) {
+        const char *terminator = search.next(at);
+        const qsizetype length = terminator - at;
+        if (m_pending.size() + length > maxLineLength) {
+            m_pending.clear();
+            return Result::lineTooLong;
         }
-        start = i + 1;
+        if (terminator == end) {
+            m_pending.append(at, length);
+            break;
+        }
+        bool goOn = true;
+        if (m_pending.isEmpty()) {
+            goOn = onLine(QByteArrayView(at, length)); // the common case: no copy at all
+        } else {
+            m_pending.append(at, length);
+            goOn = onLine(m_pending);
+            m_pending.clear();
+        }
+        at = terminator + 1;
+        if (*terminator == '\r') {
+            if (at == end)
+                m_skipLineFeed = true;
+            else if (*at == '\n')
+                ++at;
+        }
+        if (!goOn)
+            return Result::stopped;
     }
-    m_pending.append(bytes.sliced(start));
-    return lines;
+    return Result::ok;
 }
 
-QList<QByteArray> StreamLineSplitter::finish()
+StreamLineSplitter::Result StreamLineSplitter::finish(const LineHandler &onLine)
 {
     m_skipLineFeed = false;
     if (m_pending.isEmpty())
-        return {};
-    return { std::exchange(m_pending, QByteArray()) };
+        return Result::ok;
+    const QByteArray rest = std::exchange(m_pending, QByteArray());
+    return onLine(rest) ? Result::ok : Result::stopped;
 }

@@ -2,19 +2,33 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
+
+#include <functional>
 
 // Cuts a byte stream that arrives in arbitrary pieces into lines ended by LF, CR or CRLF. A
 // CRLF split across two pieces still counts as one terminator. Lines are raw bytes: a UTF-8
 // character cut by a piece boundary is whole again in the line, because no byte of a multi-byte
-// sequence can be a CR or an LF.
+// sequence can be a CR or an LF. A line longer than `maxLineLength` is refused rather than
+// held, so a stream without line breaks cannot take memory without end.
 class StreamLineSplitter
 {
 public:
-    // Appends `bytes` and returns the lines they completed, without their terminators.
-    QList<QByteArray> append(QByteArrayView bytes);
-    // Returns the unterminated rest at the end of the stream, if any, and resets the splitter.
-    QList<QByteArray> finish();
+    static constexpr qsizetype maxLineLength = 1024 * 1024;
+
+    // Sees one line without its terminator; the view is valid during the call only. Returns
+    // whether to go on.
+    using LineHandler = std::function<bool(QByteArrayView line)>;
+
+    enum class Result {
+        ok,
+        stopped, // the handler asked to stop; the rest of the piece is dropped
+        lineTooLong,
+    };
+
+    // Hands every line that `bytes` completes to `onLine`, in order.
+    Result append(QByteArrayView bytes, const LineHandler &onLine);
+    // The end of the stream: hands over the unterminated rest, if any, and resets the splitter.
+    Result finish(const LineHandler &onLine);
 
 private:
     QByteArray m_pending;

@@ -37,6 +37,16 @@ std::optional<QByteArray> entryValue(const QByteArray &contents, const QByteArra
     return std::nullopt;
 }
 
+// The launcher entry that installs put in place, with its Exec left to fill in: the autostart
+// entry is the same, so both show the same name, icon and actions.
+QByteArray launcherEntryTemplate()
+{
+    QFile file(QStringLiteral(":/data/org.brimlark.Brimlark.desktop.in"));
+    [[maybe_unused]] const bool isOpen = file.open(QIODevice::ReadOnly);
+    Q_ASSERT(isOpen);
+    return file.readAll();
+}
+
 } // namespace
 
 XdgAutostartLoginItem::XdgAutostartLoginItem(const QString &programPath, const QString &configHome)
@@ -96,15 +106,9 @@ std::optional<QString> XdgAutostartLoginItem::registerLoginItem()
     QSaveFile file(m_entryPath);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("Cannot write %1: %2").arg(m_entryPath, file.errorString());
-    const QByteArray contents = "[Desktop Entry]\n"
-                                "Type=Application\n"
-                                "Name=Brimlark\n"
-                                "Comment=Explain or transform selected text with AI\n"
-                                "Exec="
-        + exec->toUtf8()
-        + "\n"
-          "Terminal=false\n"
-          "X-GNOME-Autostart-enabled=true\n";
+    QByteArray contents = launcherEntryTemplate();
+    contents.replace("@BRIMLARK_EXEC@", exec->toUtf8());
+    contents.replace("[Desktop Entry]\n", "[Desktop Entry]\nX-GNOME-Autostart-enabled=true\n");
     file.write(contents);
     if (!file.commit())
         return QStringLiteral("Cannot write %1: %2").arg(m_entryPath, file.errorString());

@@ -19,6 +19,17 @@ QString failureMessage(std::exception_ptr error)
     }
 }
 
+QString failureDetails(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const BrimlarkError &brimlarkError) {
+        return brimlarkError.details();
+    } catch (...) {
+        return QString();
+    }
+}
+
 bool isCancellation(std::exception_ptr error)
 {
     try {

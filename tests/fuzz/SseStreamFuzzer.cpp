@@ -1,5 +1,6 @@
 #include "FuzzCheck.h"
 #include "models/OpenAIStreamResponse.h"
+#include "services/ChatStreamReader.h"
 #include "services/StreamLineSplitter.h"
 
 #include <algorithm>
@@ -12,16 +13,37 @@ QList<QByteArray> splitInPieces(QByteArrayView stream, qsizetype pieceSize)
 {
     StreamLineSplitter splitter;
     QList<QByteArray> lines;
-    for (qsizetype offset = 0; offset < stream.size(); offset += pieceSize)
-        lines +=
-            splitter.append(stream.sliced(offset, std::min(pieceSize, stream.size() - offset)));
-    return lines + splitter.finish();
+    const auto collect = [&lines](QByteArrayView line) {
+        lines.append(line.toByteArray());
+        return true;
+    };
+    for (qsizetype offset = 0; offset < stream.size(); offset += pieceSize) {
+        if (splitter.append(stream.sliced(offset, std::min(pieceSize, stream.size() - offset)),
+                            collect)
+            != StreamLineSplitter::Result::ok)
+            return lines;
+    }
+    splitter.finish(collect);
+    return lines;
+}
+
+// What the client makes of the whole body: the answer, whether it failed, and how it ended.
+QString readInPieces(QByteArrayView stream, qsizetype pieceSize)
+{
+    ChatStreamReader reader([](const QString &) {}, {});
+    for (qsizetype offset = 0; offset < stream.size(); offset += pieceSize) {
+        if (!reader.append(stream.sliced(offset, std::min(pieceSize, stream.size() - offset))))
+            break;
+    }
+    reader.finish();
+    return reader.answer() + QChar(reader.error() ? u'!' : u'.') + QChar(int(reader.end()));
 }
 
 } // namespace
 
 // The first byte chooses where the network cuts the stream: the lines must not depend on it.
-// Every line then goes through the chunk decoder, with or without its "data:" field name.
+// Every line then goes through the chunk decoder, with or without its "data:" field name, and
+// the whole body through the stream reader, which must come to the same answer either way.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size == 0)
@@ -31,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const QList<QByteArray> lines = splitInPieces(stream, stream.size() + 1);
     fuzzCheck(splitInPieces(stream, pieceSize) == lines, "lines depend on where the stream is cut");
+    fuzzCheck(readInPieces(stream, pieceSize) == readInPieces(stream, stream.size() + 1),
+              "the answer depends on where the stream is cut");
     for (const QByteArray &line : lines) {
         QByteArrayView payload = line;
         if (payload.startsWith("data:"))

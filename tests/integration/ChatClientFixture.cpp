@@ -47,19 +47,22 @@ ChatClientTest::Outcome ChatClientTest::runStream(OpenAIAPIService &service, con
 {
     auto outcome = std::make_shared<Outcome>();
     CancellationToken token;
-    service.streamRequest(
-        request(), apiKey, token,
-        [outcome, token, cancelAfterUpdates](const QString &answer) {
-            EXPECT_FALSE(outcome->finished) << "onUpdate after onFinished";
-            outcome->updates.append(answer);
-            if (outcome->updates.size() == cancelAfterUpdates)
-                token.cancel();
-        },
-        [outcome](std::exception_ptr error) {
-            EXPECT_FALSE(outcome->finished) << "onFinished called twice";
-            outcome->finished = true;
-            outcome->error = describe(error);
-        });
+    service.streamRequest(request(), apiKey, token,
+                          { .onUpdate =
+                                [outcome, token, cancelAfterUpdates](const QString &answer) {
+                                    EXPECT_FALSE(outcome->finished) << "onUpdate after onFinished";
+                                    outcome->updates.append(answer);
+                                    if (outcome->updates.size() == cancelAfterUpdates)
+                                        token.cancel();
+                                },
+                            .onReasoning = [outcome] { ++outcome->reasoningCalls; },
+                            .onFinished =
+                                [outcome](std::exception_ptr error, AnswerEnd end) {
+                                    EXPECT_FALSE(outcome->finished) << "onFinished called twice";
+                                    outcome->finished = true;
+                                    outcome->error = describe(error);
+                                    outcome->end = end;
+                                } });
     EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->finished; }, 30000));
     // Anything that would still arrive late (a stray update) shows up here.
     QTest::qWait(50);
@@ -82,6 +85,8 @@ QString describe(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const BrimlarkError &e) {
+        if (!e.details().isEmpty())
+            return "BrimlarkError: " + e.errorDescription() + " | " + e.details();
         return "BrimlarkError: " + e.errorDescription();
     } catch (const TransportError &e) {
         return QStringLiteral("TransportError %1: %2").arg(int(e.code())).arg(e.what());

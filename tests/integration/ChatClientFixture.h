@@ -22,6 +22,8 @@ protected:
     {
         QStringList updates;
         QString error; // describe() of the error, "none" on success
+        AnswerEnd end = AnswerEnd::complete; // how a stream without error ended
+        int reasoningCalls = 0;
         bool finished = false;
     };
 

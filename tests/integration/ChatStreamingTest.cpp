@@ -132,32 +132,79 @@ TEST_F(ChatClientTest, InvalidUtf8InAChunkBecomesAReplacementCharacter)
     EXPECT_EQ(outcome.updates, (QStringList { "a\uFFFDb", "a\uFFFDb" }));
 }
 
-class HttpStatus : public ChatClientTest, public testing::WithParamInterface<int>
+struct StatusCase
+{
+    const char *name;
+    int status;
+    QByteArray body;
+    QString details; // the lines under "API error: HTTP n"
+    QJsonObject headers = {};
+};
+
+class HttpStatus : public ChatClientTest, public testing::WithParamInterface<StatusCase>
 {
 };
 
-TEST_P(HttpStatus, FailsWithTheCodeAndNeverShowsTheBody)
+// The fixed line stays exactly as it was; the service's own message and a hint for the common
+// cases come beneath it.
+TEST_P(HttpStatus, FailsWithTheFixedLineAndTheServicesOwnWords)
 {
-    server().enqueue(json(GetParam(),
-                          R"({"error":{"message":"Incorrect API key provided",)"
-                          R"("type":"invalid_request_error"}})"));
+    QJsonObject script = json(GetParam().status, GetParam().body);
+    QJsonObject headers = GetParam().headers;
+    headers["Content-Type"] = "application/json";
+    script["headers"] = headers;
+    server().enqueue(script);
     const Outcome outcome = runStream();
     EXPECT_EQ(outcome.updates, QStringList());
-    EXPECT_EQ(outcome.error, "BrimlarkError: API error: HTTP " + QString::number(GetParam()));
+    QString expected = "BrimlarkError: API error: HTTP " + QString::number(GetParam().status);
+    if (!GetParam().details.isEmpty())
+        expected += " | " + GetParam().details;
+    EXPECT_EQ(outcome.error, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, HttpStatus,
-                         testing::Values(201, 400, 401, 403, 404, 429, 500, 503));
+const QByteArray openAIError =
+    R"({"error":{"message":"Incorrect API key provided","type":"invalid_request_error"}})";
 
-TEST_F(ChatClientTest, ErrorStatusWithAStreamingBodyIsNotRead)
+INSTANTIATE_TEST_SUITE_P(
+    Codes, HttpStatus,
+    testing::Values(
+        StatusCase { "Unauthorized", 401, openAIError,
+                     "Incorrect API key provided\nSet a new API key from the Brimlark icon in "
+                     "the system tray." },
+        StatusCase { "RateLimitWithRetryAfter",
+                     429,
+                     R"({"error":{"message":"Rate limit reached","code":"rate_limit_exceeded"}})",
+                     "Rate limit reached\nTry again in 20 seconds.",
+                     { { "Retry-After", "20" } } },
+        StatusCase { "QuotaWithoutRetryAfter", 429,
+                     R"({"error":{"message":"You exceeded your current quota"}})",
+                     "You exceeded your current quota" },
+        // A pretty-printed body; the message falls back to the type when there is none.
+        StatusCase { "ServerErrorWithTypeOnly", 500,
+                     "{\n  \"error\": {\n    \"type\": \"server_error\"\n  }\n}\n",
+                     "server_error" },
+        // Ollama and some proxies send the error as a plain text.
+        StatusCase { "PlainTextError", 400, R"({"error":"model 'x' not found"})",
+                     "model 'x' not found" },
+        // The stand-in is a server of the user's own, so a 404 points at the settings.
+        StatusCase { "NotFoundOnACustomServer", 404, R"({"detail":"Not Found"})",
+                     "Check the server URL and model in the settings." },
+        StatusCase { "NotJson", 502, "<html><body>Bad gateway</body></html>", "" },
+        StatusCase { "SuccessOtherThan200", 201, openAIError, "Incorrect API key provided" }),
+    [](const testing::TestParamInfo<StatusCase> &info) { return info.param.name; });
+
+TEST_F(ChatClientTest, AnOversizedErrorBodyIsDroppedAndOnlyTheFixedLineShows)
 {
-    QJsonObject script = stream({ send(contentEvent("should not be shown")), stall(20) });
+    // More than 64 KiB of a message, then silence: the client gives up at the limit and
+    // closes, without waiting for the rest or the timeout.
+    QJsonObject script =
+        stream({ send(R"({"error":{"message":")"),
+                 QJsonObject { { "send", "x" }, { "repeat", 100 * 1024 } }, stall(20) });
     script["status"] = 500;
     server().enqueue(script);
     const Outcome outcome = runStream();
     EXPECT_EQ(outcome.updates, QStringList());
     EXPECT_EQ(outcome.error, "BrimlarkError: API error: HTTP 500");
-    // Decided on the status line alone: the connection is dropped rather than drained.
     EXPECT_TRUE(
         server().waitForClientClose(int(server().requests().size()) - 1, std::chrono::seconds(10)));
 }
@@ -174,4 +221,18 @@ TEST_F(ChatClientTest, RedirectIsAnErrorAndTheKeyIsNotForwarded)
     const Outcome outcome = runStream();
     EXPECT_EQ(outcome.error, "BrimlarkError: API error: HTTP 307");
     EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
+TEST_F(ChatClientTest, AKeyTheServiceQuotesBackIsNeverShown)
+{
+    const QString key = QStringLiteral("sk-proj-quoted-back-1234");
+    server().enqueue(json(
+        401, R"({"error":{"message":"Incorrect API key provided: )" + key.toUtf8() + R"(."}})"));
+    server().enqueue(
+        stream({ send("data: {\"error\":{\"message\":\"bad key " + key + "\"}}\n\n") }));
+    for (int run = 0; run < 2; ++run) {
+        const Outcome outcome = runStream(*m_service, key);
+        EXPECT_FALSE(outcome.error.contains(key)) << outcome.error.toStdString();
+        EXPECT_TRUE(outcome.error.contains("[API key]")) << outcome.error.toStdString();
+    }
 }

@@ -34,8 +34,10 @@ TEST_F(ChatClientTest, CancellingDuringAStallEndsWithCancelledErrorAndNoFurtherU
     auto error = std::make_shared<QString>();
     CancellationToken token;
     m_service->streamRequest(
-        request(), "sk-test", token, [updates](const QString &answer) { updates->append(answer); },
-        [error](std::exception_ptr e) { *error = describe(e); });
+        request(), "sk-test", token,
+        { .onUpdate = [updates](const QString &answer) { updates->append(answer); },
+          .onReasoning = {},
+          .onFinished = [error](std::exception_ptr e, AnswerEnd) { *error = describe(e); } });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !updates->isEmpty(); }, 10000));
     token.cancel();
     // abort() reports at once, inside cancel().
@@ -51,12 +53,14 @@ TEST_F(ChatClientTest, AnAlreadyCancelledTokenSendsNothing)
     token.cancel();
     bool called = false;
     QString error;
-    m_service->streamRequest(
-        request(), "sk-test", token, [](const QString &) { ADD_FAILURE() << "onUpdate"; },
-        [&](std::exception_ptr e) {
-            called = true;
-            error = describe(e);
-        });
+    m_service->streamRequest(request(), "sk-test", token,
+                             { .onUpdate = [](const QString &) { ADD_FAILURE() << "onUpdate"; },
+                               .onReasoning = {},
+                               .onFinished =
+                                   [&](std::exception_ptr e, AnswerEnd) {
+                                       called = true;
+                                       error = describe(e);
+                                   } });
     EXPECT_FALSE(called) << "reported before streamRequest returned";
     ASSERT_TRUE(QTest::qWaitFor([&] { return called; }, 5000));
     EXPECT_EQ(error, "CancelledError");
@@ -91,39 +95,67 @@ TEST_F(ChatClientTest, SlowButSteadyStreamOutlivesTheIdleTimeout)
     EXPECT_EQ(outcome.updates.last(), "0123");
 }
 
-TEST_F(ChatClientTest, StreamCutBeforeItsEndFailsAfterTheUpdatesMade)
+TEST_F(ChatClientTest, AStreamCutBeforeItsEndKeepsTheAnswerAndSaysItWasCut)
 {
-    server().enqueue(stream({ send(contentEvent("A")), send("data: {\"choi"), disconnect() }));
-    const Outcome outcome = runStream();
-    EXPECT_EQ(outcome.updates, QStringList { "A" });
-    EXPECT_TRUE(outcome.error.startsWith(
-        QStringLiteral("TransportError %1: ").arg(int(QNetworkReply::RemoteHostClosedError))))
-        << outcome.error.toStdString();
+    const QJsonObject cuts[] = {
+        // The connection drops in the middle of a chunked body ...
+        stream({ send(contentEvent("A")), send("data: {\"choi"), disconnect() }),
+        // ... or before the announced length ...
+        { { "status", 200 },
+          { "framing", "length" },
+          { "content_length", 1000 },
+          { "steps", QJsonArray { send(contentEvent("A")), disconnect() } } },
+        // ... or a body ended by closing the connection, without a finish reason or [DONE].
+        stream({ send(contentEvent("A")) }, "close"),
+    };
+    for (const QJsonObject &cut : cuts) {
+        server().enqueue(cut);
+        const Outcome outcome = runStream();
+        EXPECT_EQ(outcome.error, "none");
+        EXPECT_EQ(outcome.updates, (QStringList { "A", "A" }));
+        EXPECT_EQ(outcome.end, AnswerEnd::cutOff);
+    }
 }
 
-TEST_F(ChatClientTest, BodyShorterThanAnnouncedIsATransportError)
+TEST_F(ChatClientTest, AConnectionClosedWithoutAnyAnswerFailsAndTheRequestIsSentOnce)
 {
-    server().enqueue({ { "status", 200 },
-                       { "framing", "length" },
-                       { "content_length", 1000 },
-                       { "steps", QJsonArray { send(contentEvent("A")), disconnect() } } });
-    const Outcome outcome = runStream();
-    EXPECT_EQ(outcome.updates, QStringList { "A" });
-    EXPECT_TRUE(outcome.error.startsWith("TransportError")) << outcome.error.toStdString();
-}
-
-TEST_F(ChatClientTest, ConnectionClosedWithoutAnyAnswerIsATransportError)
-{
-    // Qt sends the request again when a connection closes before any answer; every attempt
-    // meets the same server.
+    // Qt's HTTP layer would send the same POST again (up to four times in all) when a
+    // connection closes before any answer; a chat request may be billed each time.
     for (int attempt = 0; attempt < 5; ++attempt)
         server().enqueue({ { "status", 0 } });
     const Outcome outcome = runStream();
     EXPECT_TRUE(outcome.updates.isEmpty());
-    EXPECT_LT(newRequests().size(), 5);
     EXPECT_EQ(outcome.error,
-              QStringLiteral("TransportError %1: Connection closed")
+              QStringLiteral("TransportError %1: The service closed the connection without "
+                             "answering. The request was not sent again, since the service may "
+                             "have received it already.")
                   .arg(int(QNetworkReply::RemoteHostClosedError)));
+    QTest::qWait(500); // a late second attempt would show up here
+    EXPECT_EQ(newRequests().size(), 1);
+    server().clearScripts();
+
+    // The same holds for the connection test, which sends a request too.
+    ASSERT_TRUE(m_keychain->saveAPIKey("sk-once"));
+    for (int attempt = 0; attempt < 5; ++attempt)
+        server().enqueue({ { "status", 0 } });
+    bool finished = false;
+    m_service->testConnection(CancellationToken(),
+                              [&](bool, std::exception_ptr) { finished = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000));
+    QTest::qWait(500);
+    EXPECT_EQ(newRequests().size(), 2);
+}
+
+TEST_F(ChatClientTest, ConsecutiveRequestsStillWork)
+{
+    // The body that refuses a second sending must not get in the way of a first one, also on
+    // a connection kept alive from the request before.
+    for (const char *text : { "one", "two", "three" }) {
+        server().enqueue(stream({ send(contentEvent(text)), send(doneEvent()) }));
+        const Outcome outcome = runStream();
+        EXPECT_EQ(outcome.error, "none");
+        EXPECT_EQ(outcome.updates.last(), text);
+    }
 }
 
 TEST_F(ChatClientTest, NoServerListeningIsATransportErrorWithQtsDescription)

@@ -90,10 +90,7 @@ TEST_F(ChatClientTest, ConnectionTestReportsTransportFailures)
 TEST_F(ChatClientTest, ConnectionTestCanBeCancelled)
 {
     ASSERT_TRUE(m_keychain->saveAPIKey("sk-any"));
-    server().enqueue({ { "status", 200 },
-                       { "framing", "length" },
-                       { "content_length", 100 },
-                       { "steps", QJsonArray { stall(20) } } });
+    server().enqueue({ { "status", 200 }, { "head_delay", 20 } });
     CancellationToken token;
     QString error;
     bool finished = false;

@@ -15,8 +15,14 @@ public:
     {
         OpenAIRequest request;
         QString apiKey;
-        FollowUpChatClient::UpdateHandler onUpdate;
-        FollowUpChatClient::FinishedHandler onFinished;
+        ChatStreamHandlers handlers;
+
+        void onUpdate(const QString &answerSoFar) const { handlers.onUpdate(answerSoFar); }
+        void onReasoning() const { handlers.onReasoning(); }
+        void onFinished(std::exception_ptr error, AnswerEnd end = AnswerEnd::complete) const
+        {
+            handlers.onFinished(error, end);
+        }
     };
 
     FollowUpChatClient client()
@@ -26,9 +32,8 @@ public:
         client.getAPIKey = [state = m_state] { return state->apiKey; };
         client.streamRequest = [state = m_state](const OpenAIRequest &request,
                                                  const QString &apiKey,
-                                                 FollowUpChatClient::UpdateHandler onUpdate,
-                                                 FollowUpChatClient::FinishedHandler onFinished) {
-            state->calls.append({ request, apiKey, std::move(onUpdate), std::move(onFinished) });
+                                                 ChatStreamHandlers handlers) {
+            state->calls.append({ request, apiKey, std::move(handlers) });
         };
         return client;
     }

@@ -20,11 +20,13 @@ input, one JSON object a line, and answers each with one JSON line on standard o
 It stops when standard input closes. A SCRIPT is an object:
 
   status     HTTP status (default 200); 0 closes the connection without any answer
+  head_delay seconds of silence before the status line (watching for the client to close)
   content_length   with framing "length": the announced length, if not that of the steps
   headers    extra response headers {name: value}; Content-Type defaults to text/event-stream
   framing    "chunked" (default), "length" (Content-Length) or "close" (body ends at close)
   steps      list of {"send": TEXT} (UTF-8), {"send_hex": HEX}, either with "split_at": [byte
-             offsets] to write the pieces separately with a short pause, {"sleep": S},
+             offsets] to write the pieces separately with a short pause, or with "repeat": N
+             to send the bytes N times over (a flood, written in large pieces), {"sleep": S},
              {"stall": S} (silence, watching for the client to close) or {"disconnect": true}
              (close at once, without finishing the body)
 
@@ -181,6 +183,8 @@ class Connection:
         steps = script.get("steps", [])
         headers = {"Content-Type": "text/event-stream", "Cache-Control": "no-cache"}
         headers.update(script.get("headers", {}))
+        if "head_delay" in script:
+            self.stall(script["head_delay"])
         if status == 0:
             return False  # no answer at all: the connection is closed at once
         if framing == "length":
@@ -243,8 +247,10 @@ def is_send(step):
 
 def step_bytes(step):
     if "send" in step:
-        return step["send"].encode("utf-8")
-    return bytes.fromhex(step["send_hex"])
+        data = step["send"].encode("utf-8")
+    else:
+        data = bytes.fromhex(step["send_hex"])
+    return data * step.get("repeat", 1)
 
 
 def split(data, offsets):

@@ -1,5 +1,6 @@
 #include "models/OpenAIRequest.h"
 #include "models/OpenAIStreamResponse.h"
+#include "models/StreamChunkDecoder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -110,6 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase { "TopLevelArray", R"([{"choices":[]}])", false },
         DecodeCase { "TopLevelString", R"("data")", false },
         DecodeCase { "Malformed", R"({"choices":[{"delta":{"content":"A"}})", false },
+        // Values under keys that are not read must still be valid JSON.
+        DecodeCase { "MalformedUnderAnUnknownKey",
+                     R"({"usage":{"n":[1,2,tru]},"choices":[{"delta":{"content":"A"}}]})", false },
+        DecodeCase { "BadNumberUnderAnUnknownKey",
+                     R"({"choices":[{"logprobs":01,"delta":{"content":"A"}}]})", false },
+        DecodeCase { "BadEscapeUnderAnUnknownKey",
+                     R"({"x":"\q","choices":[{"delta":{"content":"A"}}]})", false },
+        DecodeCase { "TwoObjects", R"({"choices":[]} {"choices":[]})", false },
+        DecodeCase { "EscapedKey", R"({"choices":[{"delta":{"content":"A"}}]})", true, "A" },
         DecodeCase { "Empty", "", false },
         DecodeCase { "TrailingGarbage", R"({"choices":[]} x)", false },
         DecodeCase { "InvalidUtf8", "{\"choices\":[{\"delta\":{\"content\":\"\xff\"}}]}", false },
@@ -117,3 +127,52 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"choices":[{"delta":{"content":"\u00e9\ud83d\ude00"}}]})", true,
                      QString::fromUtf8("é😀") }),
     [](const testing::TestParamInfo<DecodeCase> &info) { return info.param.name; });
+
+TEST(StreamChunkDecoderTest, ReadsTheErrorAndTheReasoningOfAChunk)
+{
+    struct Case
+    {
+        const char *json;
+        std::optional<QString> error;
+        bool hasReasoning = false;
+    };
+    const Case cases[] = {
+        { R"({"error":{"message":"Overloaded","type":"server_error","code":503}})",
+          QStringLiteral("Overloaded") },
+        { R"({"error":{"message":"","type":"server_error"}})", QStringLiteral("server_error") },
+        { R"({"error":{"code":429}})", QStringLiteral("429") },
+        { R"({"error":{}})", QString() },
+        { R"({"error":"model not found"})", QStringLiteral("model not found") },
+        { R"({"error":null,"choices":[]})", std::nullopt },
+        { R"({"choices":[{"delta":{"content":"","reasoning":"Let me think"}}]})", std::nullopt,
+          true },
+        { R"({"choices":[{"delta":{"reasoning_content":"hmm"}}]})", std::nullopt, true },
+        { R"({"choices":[{"delta":{"content":"A","reasoning":""}}]})", std::nullopt, false },
+        // Not keys of the wire format: another type is ignored, not a failure.
+        { R"({"choices":[{"delta":{"reasoning":{"text":"x"}}}]})", std::nullopt, false },
+    };
+    StreamChunkDecoder decoder;
+    for (const Case &c : cases) {
+        const StreamChunkDecoder::Chunk *chunk =
+            decoder.decode(c.json, StreamChunkDecoder::InvalidUtf8::failsTheChunk);
+        ASSERT_NE(chunk, nullptr) << c.json;
+        EXPECT_EQ(chunk->error, c.error) << c.json;
+        const bool hasReasoning = chunk->firstChoice && chunk->firstChoice->delta
+            && chunk->firstChoice->delta->hasReasoning;
+        EXPECT_EQ(hasReasoning, c.hasReasoning) << c.json;
+    }
+}
+
+TEST(StreamChunkDecoderTest, InvalidUtf8CanBecomeAReplacementCharacter)
+{
+    StreamChunkDecoder decoder;
+    const QByteArray json = "{\"choices\":[{\"delta\":{\"content\":\"a\xff"
+                            "b\"}}]}";
+    EXPECT_EQ(decoder.decode(json, StreamChunkDecoder::InvalidUtf8::failsTheChunk), nullptr);
+    const StreamChunkDecoder::Chunk *chunk =
+        decoder.decode(json, StreamChunkDecoder::InvalidUtf8::becomesReplacementCharacter);
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(*chunk->firstChoice->delta->content,
+              "a\xEF\xBF\xBD"
+              "b");
+}

@@ -244,6 +244,27 @@ TEST(CustomActionManager, UnreadableDataIsLoggedAndLeftAlone)
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
 }
 
+TEST(CustomActionManager, TheFirstSaveMovesAnUnreadableListAsideInsteadOfLosingIt)
+{
+    MemoryPreferences preferences;
+    store(preferences, {}, true, true);
+    preferences.setData(actionsKey, "[{\"id\": \"typo\"}]");
+    testing::internal::CaptureStdout();
+    CustomActionManager manager(preferences);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(manager.loadProblem().isEmpty());
+    EXPECT_FALSE(manager.hasKeptUnreadableList());
+
+    manager.restoreDefaultActions();
+    EXPECT_TRUE(manager.hasKeptUnreadableList());
+    EXPECT_EQ(preferences.data(CustomActionManager::unreadableKey),
+              QByteArray("[{\"id\": \"typo\"}]"));
+    EXPECT_EQ(preferences.storedActions(), defaultList());
+    // Later saves leave the kept list alone.
+    manager.addAction(userAction("U"));
+    EXPECT_EQ(preferences.writes.value(CustomActionManager::unreadableKey), 1);
+}
+
 TEST(CustomActionManager, UnreadableDataBeforeSeedingIsReplacedByTheDefaults)
 {
     const QList<CustomAction> defaults = defaultList();
@@ -255,6 +276,8 @@ TEST(CustomActionManager, UnreadableDataBeforeSeedingIsReplacedByTheDefaults)
               "Failed to load custom actions: the stored data is not valid JSON\n");
     EXPECT_EQ(manager.actions(), defaults);
     EXPECT_EQ(preferences.storedActions(), defaults);
+    EXPECT_EQ(preferences.data(CustomActionManager::unreadableKey), QByteArray("{not json"));
+    EXPECT_TRUE(manager.hasKeptUnreadableList());
 }
 
 // A manager over preferences that hold `actions` with both flags set.

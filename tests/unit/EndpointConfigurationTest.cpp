@@ -48,6 +48,23 @@ TEST(OpenAIEndpointConfiguration, DefaultsToOpenAIAndGpt4oMini)
     EXPECT_EQ(read("model", " llama-3.1-8b ").model, "llama-3.1-8b");
 }
 
+TEST(OpenAIEndpointConfiguration, ValuesAboutToBeSavedReplaceTheStoredOnes)
+{
+    InMemoryPreferencesStore preferences;
+    preferences.setStringValue("apiBaseURL", "http://192.168.1.5/v1");
+    preferences.setStringValue("model", "stored-model");
+    const auto typed = OpenAIEndpointConfiguration::fromPreferences(
+        preferences, { { "apiBaseURL", " https://typed.example/v1 " } });
+    EXPECT_TRUE(typed.isUsable()) << typed.problem.toStdString();
+    EXPECT_EQ(typed.chatCompletionsURL, QUrl("https://typed.example/v1/chat/completions"));
+    EXPECT_EQ(typed.model, "stored-model");
+    // A blank override means the default, not the stored value.
+    EXPECT_EQ(OpenAIEndpointConfiguration::fromPreferences(preferences, { { "model", "" } }).model,
+              "gpt-4o-mini");
+    EXPECT_TRUE(OpenAIEndpointConfiguration::problemWith("model", "any-model").isEmpty());
+    EXPECT_TRUE(OpenAIEndpointConfiguration::problemWith("apiBaseURL", "  ").isEmpty());
+}
+
 struct BaseURLCase
 {
     const char *value;
@@ -61,6 +78,9 @@ class BaseURL : public testing::TestWithParam<BaseURLCase>
 TEST_P(BaseURL, IsCheckedAndGetsThePathAppended)
 {
     const auto configuration = read("apiBaseURL", GetParam().value);
+    // The settings form refuses a value with the very reason a stored one gets.
+    EXPECT_EQ(OpenAIEndpointConfiguration::problemWith("apiBaseURL", GetParam().value),
+              configuration.problem);
     if (!GetParam().endpoint) {
         EXPECT_FALSE(configuration.isUsable());
         EXPECT_TRUE(configuration.problem.contains("apiBaseURL"))
@@ -157,20 +177,22 @@ QString requestOutcome(const OpenAIEndpointConfiguration &configuration)
     const OpenAIRequest request { service.model(), { { "user", "private text" } }, 500, true };
     QString outcome;
     bool finished = false;
-    service.streamRequest(
-        request, "sk-test", CancellationToken(), [](const QString &) {},
-        [&](std::exception_ptr error) {
-            finished = true;
-            try {
-                if (error)
-                    std::rethrow_exception(error);
-                outcome = "sent";
-            } catch (const EndpointConfigurationError &refused) {
-                outcome = QString::fromUtf8(refused.what());
-            } catch (const std::exception &other) {
-                outcome = "other error: " + QString::fromUtf8(other.what());
-            }
-        });
+    service.streamRequest(request, "sk-test", CancellationToken(),
+                          { .onUpdate = [](const QString &) {},
+                            .onReasoning = {},
+                            .onFinished =
+                                [&](std::exception_ptr error, AnswerEnd) {
+                                    finished = true;
+                                    try {
+                                        if (error)
+                                            std::rethrow_exception(error);
+                                        outcome = "sent";
+                                    } catch (const EndpointConfigurationError &refused) {
+                                        outcome = QString::fromUtf8(refused.what());
+                                    } catch (const std::exception &other) {
+                                        outcome = "other error: " + QString::fromUtf8(other.what());
+                                    }
+                                } });
     if (!QTest::qWaitFor([&] { return finished; }, 5000))
         return "no answer within 5 s";
     return outcome;

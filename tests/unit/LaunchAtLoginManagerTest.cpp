@@ -3,6 +3,7 @@
 #include "support/InMemoryPreferencesStore.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -148,7 +149,16 @@ TEST(XdgAutostartLoginItemTest, RegisterWritesTheEntryAndUnregisterRemovesIt)
     EXPECT_TRUE(contents.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(contents.contains("\nType=Application\n"));
     EXPECT_TRUE(contents.contains("\nExec=/opt/brimlark/bin/brimlark\n"));
+    // The launcher entry's own text, so the session shows the same name, icon and actions.
+    EXPECT_TRUE(contents.contains("\nIcon=org.brimlark.Brimlark\n"));
+    EXPECT_TRUE(contents.contains("\nExec=/opt/brimlark/bin/brimlark --quit\n"));
+    EXPECT_FALSE(contents.contains('@')) << "a placeholder is left";
     entry.close();
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), { item.entryPath() });
+    ASSERT_TRUE(validate.waitForFinished());
+    EXPECT_EQ(validate.exitCode(), 0);
+    EXPECT_EQ(validate.readAll(), QByteArray());
 
     ASSERT_EQ(item.unregisterLoginItem(), std::nullopt);
     EXPECT_FALSE(QFile::exists(item.entryPath()));

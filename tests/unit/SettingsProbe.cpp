@@ -35,12 +35,15 @@ QString requestOutcome(const OpenAIEndpointConfiguration &configuration)
                                   true };
     QString outcome = QStringLiteral("no answer within 10 s");
     QEventLoop loop;
-    service.streamRequest(
-        request, QStringLiteral("sk-probe"), CancellationToken(), [](const QString &) {},
-        [&](std::exception_ptr error) {
-            outcome = error ? failureMessage(error) : QStringLiteral("sent");
-            loop.quit();
-        });
+    service.streamRequest(request, QStringLiteral("sk-probe"), CancellationToken(),
+                          { .onUpdate = [](const QString &) {},
+                            .onReasoning = {},
+                            .onFinished =
+                                [&](std::exception_ptr error, AnswerEnd) {
+                                    outcome =
+                                        error ? failureMessage(error) : QStringLiteral("sent");
+                                    loop.quit();
+                                } });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     return outcome;

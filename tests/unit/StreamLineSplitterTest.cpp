@@ -1,21 +1,39 @@
 #include "services/StreamLineSplitter.h"
 
+#include <QList>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace {
 
+// Collects the lines a splitter hands over.
+struct Lines
+{
+    QList<QByteArray> lines;
+    StreamLineSplitter::LineHandler handler()
+    {
+        return [this](QByteArrayView line) {
+            lines.append(line.toByteArray());
+            return true;
+        };
+    }
+};
+
 QList<QByteArray> splitInPieces(const QByteArray &stream, const QList<qsizetype> &cuts)
 {
     StreamLineSplitter splitter;
-    QList<QByteArray> lines;
+    Lines collected;
     qsizetype start = 0;
     for (qsizetype cut : cuts) {
-        lines += splitter.append(QByteArrayView(stream).sliced(start, cut - start));
+        EXPECT_EQ(
+            splitter.append(QByteArrayView(stream).sliced(start, cut - start), collected.handler()),
+            StreamLineSplitter::Result::ok);
         start = cut;
     }
-    lines += splitter.append(QByteArrayView(stream).sliced(start));
-    lines += splitter.finish();
-    return lines;
+    splitter.append(QByteArrayView(stream).sliced(start), collected.handler());
+    splitter.finish(collected.handler());
+    return collected.lines;
 }
 
 } // namespace
@@ -52,8 +70,47 @@ TEST(StreamLineSplitter, GivesTheSameLinesWhereverTheStreamIsCut)
 TEST(StreamLineSplitter, KeepsTheUnterminatedRestUntilTheEnd)
 {
     StreamLineSplitter splitter;
-    EXPECT_TRUE(splitter.append("data: {\"a\"").isEmpty());
-    EXPECT_EQ(splitter.append(":1}\r"), QList<QByteArray> { "data: {\"a\":1}" });
-    EXPECT_TRUE(splitter.append("\n").isEmpty()); // the LF of a CRLF cut in two
-    EXPECT_TRUE(splitter.finish().isEmpty());
+    Lines collected;
+    splitter.append("data: {\"a\"", collected.handler());
+    EXPECT_TRUE(collected.lines.isEmpty());
+    splitter.append(":1}\r", collected.handler());
+    EXPECT_EQ(collected.lines, QList<QByteArray> { "data: {\"a\":1}" });
+    splitter.append("\n", collected.handler()); // the LF of a CRLF cut in two
+    splitter.finish(collected.handler());
+    EXPECT_EQ(collected.lines.size(), 1);
+}
+
+TEST(StreamLineSplitter, RefusesALineLongerThanTheLimitAsSoonAsItIsTooLong)
+{
+    using Result = StreamLineSplitter::Result;
+    const QByteArray limit(StreamLineSplitter::maxLineLength, 'x');
+    {
+        // Exactly the limit is a line, in one piece or in many.
+        Lines collected;
+        StreamLineSplitter splitter;
+        EXPECT_EQ(splitter.append(limit.first(1000), collected.handler()), Result::ok);
+        EXPECT_EQ(splitter.append(limit.sliced(1000) + "\nnext", collected.handler()), Result::ok);
+        EXPECT_EQ(collected.lines, (QList<QByteArray> { limit }));
+    }
+    {
+        // One byte more fails before any terminator arrives, so nothing waits for one.
+        Lines collected;
+        StreamLineSplitter splitter;
+        EXPECT_EQ(splitter.append("a\n" + limit.first(10), collected.handler()), Result::ok);
+        EXPECT_EQ(splitter.append(limit.sliced(10) + "y", collected.handler()),
+                  Result::lineTooLong);
+        EXPECT_EQ(collected.lines, QList<QByteArray> { "a" });
+    }
+}
+
+TEST(StreamLineSplitter, StopsWhenTheHandlerSaysSo)
+{
+    StreamLineSplitter splitter;
+    QList<QByteArray> seen;
+    const auto stopAtB = [&seen](QByteArrayView line) {
+        seen.append(line.toByteArray());
+        return line != "b";
+    };
+    EXPECT_EQ(splitter.append("a\nb\nc\n", stopAtB), StreamLineSplitter::Result::stopped);
+    EXPECT_EQ(seen, (QList<QByteArray> { "a", "b" }));
 }

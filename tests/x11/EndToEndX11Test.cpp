@@ -281,6 +281,21 @@ TEST_F(EndToEndX11Test, SecondHotkeyCancelsTheFirstRun)
     EXPECT_EQ(state().conversationHistory().first().content(), QStringLiteral("Second answer"));
 }
 
+TEST_F(EndToEndX11Test, ClosingThePopupStopsTheDownloadAtOnce)
+{
+    m_standIn.enqueue(StandInScript::stream(
+        { StandInScript::send(StandInScript::contentEvent(QStringLiteral("Still "))),
+          StandInScript::stall(30),
+          StandInScript::send(StandInScript::contentEvent(QStringLiteral("coming"))) }));
+    pressHotkey();
+    ASSERT_TRUE(waitUntil([&] { return state().explanation() == QStringLiteral("Still "); }));
+    xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    EXPECT_TRUE(waitUntil([&] { return panel() == nullptr; }));
+    // Nobody reads the rest: the connection is dropped, not drained for 30 s.
+    EXPECT_TRUE(m_standIn.waitForClientClose(0, 5s));
+    EXPECT_EQ(m_app->delegate().currentStreamingTask(), nullptr);
+}
+
 // The user's clipboard holds several representations; presses come faster than a capture.
 class RepeatedHotkeyX11Test : public EndToEndX11Test
 {
@@ -378,6 +393,10 @@ TEST_F(EndToEndX11Test, ServiceRejectionShowsTheHttpStatus)
 
     ASSERT_TRUE(waitUntil([&] { return state().error().has_value(); }, 10000));
     EXPECT_EQ(state().error(), QStringLiteral("API error: HTTP 401"));
+    // The service's own words and what to do come beneath, in the secondary colour.
+    EXPECT_EQ(state().errorDetails(),
+              QStringLiteral("Incorrect API key\nSet a new API key from the Brimlark icon in the "
+                             "system tray."));
     EXPECT_EQ(state().originalText(), QString());
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("e2e-error"));

@@ -206,7 +206,7 @@ TEST_F(TrayX11Test, TheWelcomeWindowOpensAtLaunchWithoutAKeyAndAnActionRunsFromT
     EXPECT_FALSE(entry(QStringLiteral("Set API Key..."))->trailingSymbol().has_value());
     EXPECT_FALSE(entry(QStringLiteral("Check for Updates..."))->isEnabled())
         << "no update feed is configured";
-    EXPECT_FALSE(entry(QStringLiteral("Manage Actions..."))->isEnabled());
+    EXPECT_TRUE(entry(QStringLiteral("Manage Actions..."))->isEnabled());
 
     clickWidget(explain);
     EXPECT_TRUE(waitUntil([&] { return !popover().isShown(); }));

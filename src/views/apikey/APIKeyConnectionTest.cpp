@@ -2,7 +2,6 @@
 
 #include "services/KeychainManager.h"
 #include "services/OpenAIAPIService.h"
-#include "utilities/FailureMessage.h"
 #include "views/apikey/KeyringProblemText.h"
 
 APIKeyConnectionTest::APIKeyConnectionTest(KeychainManager &keychain, OpenAIAPIService &service,
@@ -22,11 +21,7 @@ void APIKeyConnectionTest::start(const QString &typedKey)
         storeProblem = keyringProblemText(m_keychain.lastProblem());
     m_service.testConnection(
         CancellationToken(), [this, storeProblem](bool accepted, std::exception_ptr error) {
-            TestResult result = TestResult::success();
-            if (error)
-                result = TestResult::failure(failureMessage(error));
-            else if (!accepted)
-                result = TestResult::failure(QStringLiteral("Connection failed"));
+            const TestResult result = TestResult::fromConnectionTest(accepted, error);
             if (result.kind == TestResult::Kind::failure)
                 restore();
             Q_EMIT finished(result, storeProblem);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 // The outcome of a connection test, as the API key dialogs show it under the field.
 struct TestResult
 {
@@ -13,6 +15,8 @@ struct TestResult
 
     static TestResult success() { return { Kind::success, {} }; }
     static TestResult failure(const QString &message) { return { Kind::failure, message }; }
+    // What a connection test of the chat service ended with.
+    static TestResult fromConnectionTest(bool accepted, std::exception_ptr error);
 
     friend bool operator==(const TestResult &, const TestResult &) = default;
 };

@@ -1,39 +1,29 @@
 #include "views/menu/MenuBarIcon.h"
 
-#include "utilities/BrimlarkColors.h"
-
+#include <QFile>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 
 namespace {
 
-// 22 × 22, drawn with the colour put in for COLOR.
-constexpr const char *glyphSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 22 22">
-<path d="M4.5 3h13A2.5 2.5 0 0 1 20 5.5v8a2.5 2.5 0 0 1-2.5 2.5H11l-4.5 3.5V16h-2A2.5 2.5 0 0 1 2 13.5v-8A2.5 2.5 0 0 1 4.5 3z"
- fill="none" stroke="COLOR" stroke-width="1.7" stroke-linejoin="round"/>
-<path d="M11 5.2l1.15 2.75 2.75 1.15-2.75 1.15L11 13l-1.15-2.75L7.1 9.1l2.75-1.15z" fill="COLOR"/>
-</svg>)";
-
-QPixmap renderGlyph(const QColor &color, int size, const QColor &background = Qt::transparent)
+// The installed icons themselves, so the tray, the windows and the launcher show one drawing.
+QByteArray iconSvg(const char *name)
 {
-    QByteArray svg(glyphSvg);
-    svg.replace("COLOR", color.name(QColor::HexRgb).toLatin1());
+    QFile file(QStringLiteral(":/data/icons/%1.svg").arg(QLatin1String(name)));
+    [[maybe_unused]] const bool isOpen = file.open(QIODevice::ReadOnly);
+    Q_ASSERT(isOpen);
+    return file.readAll();
+}
+
+QPixmap render(const QByteArray &svg, int size)
+{
     QSvgRenderer renderer(svg);
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QRectF glyphRect(0, 0, size, size);
-    if (background.alpha() > 0) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(background);
-        painter.drawRoundedRect(
-            glyphRect.adjusted(size * 0.04, size * 0.04, -size * 0.04, -size * 0.04), size * 0.22,
-            size * 0.22);
-        glyphRect.adjust(size * 0.18, size * 0.18, -size * 0.18, -size * 0.18);
-    }
-    renderer.render(&painter, glyphRect);
+    renderer.render(&painter, QRectF(0, 0, size, size));
     return pixmap;
 }
 
@@ -43,9 +33,12 @@ namespace MenuBarIcon {
 
 QIcon trayIcon(const QColor &foreground)
 {
+    // The symbolic icon is drawn in the colour that desktops replace with the panel's.
+    QByteArray svg = iconSvg("org.brimlark.Brimlark-symbolic");
+    svg.replace("#2e3436", foreground.name(QColor::HexRgb).toLatin1());
     QIcon icon;
     for (int size : { 16, 22, 24, 32, 48, 64 })
-        icon.addPixmap(renderGlyph(foreground, size));
+        icon.addPixmap(render(svg, size));
     icon.setIsMask(true);
     return icon;
 }
@@ -59,9 +52,10 @@ QColor foregroundFor(const QPalette &palette)
 
 QIcon applicationIcon()
 {
+    const QByteArray svg = iconSvg("org.brimlark.Brimlark");
     QIcon icon;
     for (int size : { 32, 64, 128, 256 })
-        icon.addPixmap(renderGlyph(Qt::white, size, brimlarkPurple()));
+        icon.addPixmap(render(svg, size));
     return icon;
 }
 

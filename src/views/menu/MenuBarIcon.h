@@ -12,7 +12,7 @@ namespace MenuBarIcon {
 QIcon trayIcon(const QColor &foreground);
 // The foreground that fits the current appearance: light on dark themes, dark on light ones.
 QColor foregroundFor(const QPalette &palette);
-// The application icon: the same shape in white on the accent colour.
+// The application icon: the same shape in white on the accent colour, as installed.
 QIcon applicationIcon();
 
 } // namespace MenuBarIcon

@@ -32,6 +32,7 @@ QWidget *createLoadingRow(QWidget *parent)
     layout->addStretch();
     layout->addWidget(new LoadingIndicator(16, row));
     auto *label = new QLabel(QStringLiteral("Getting explanation..."), row);
+    label->setObjectName(QStringLiteral("loadingText"));
     label->setFont(DesktopStyle::systemFont(13));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, DesktopStyle::secondaryText(palette));
@@ -77,6 +78,7 @@ ConversationView::ConversationView(PopupState &state, QWidget *parent)
     , m_content(new QWidget)
     , m_layout(new QVBoxLayout(m_content))
     , m_loadingRow(createLoadingRow(m_content))
+    , m_noteRow(new QLabel(m_content))
     , m_errorRow(new ErrorRow(m_content))
     , m_bottomAnchor(new QWidget(m_content))
     , m_scrollAnimation(new QPropertyAnimation(verticalScrollBar(), "value", this))
@@ -89,6 +91,14 @@ ConversationView::ConversationView(PopupState &state, QWidget *parent)
     m_layout->setContentsMargins(16, 16, 16, 16);
     m_layout->setSpacing(12);
     m_layout->addWidget(m_loadingRow);
+    m_noteRow->setObjectName(QStringLiteral("noteText"));
+    m_noteRow->setFont(DesktopStyle::systemFont(12));
+    m_noteRow->setWordWrap(true);
+    m_noteRow->setTextFormat(Qt::PlainText);
+    QPalette notePalette = m_noteRow->palette();
+    notePalette.setColor(QPalette::WindowText, DesktopStyle::secondaryText(notePalette));
+    m_noteRow->setPalette(notePalette);
+    m_layout->addWidget(m_noteRow);
     m_errorRow->setObjectName(QStringLiteral("errorRow"));
     m_layout->addWidget(m_errorRow);
     m_bottomAnchor->setObjectName(QStringLiteral("bottomAnchor"));
@@ -119,6 +129,9 @@ ConversationView::ConversationView(PopupState &state, QWidget *parent)
             &ConversationView::onConversationChanged);
     connect(&m_state, &PopupState::isLoadingChanged, this, &ConversationView::onLoadingChanged);
     connect(&m_state, &PopupState::errorChanged, this, &ConversationView::syncRows);
+    connect(&m_state, &PopupState::errorDetailsChanged, this, &ConversationView::syncRows);
+    connect(&m_state, &PopupState::noteChanged, this, &ConversationView::syncRows);
+    connect(&m_state, &PopupState::isThinkingChanged, this, &ConversationView::syncRows);
 
     m_isLoading = m_state.isLoading();
     syncMessages();
@@ -153,7 +166,7 @@ void ConversationView::syncMessages()
         delete gone.widget;
     m_messageViews = ordered;
 
-    // Messages sit between the loading row (index 0) and the error row.
+    // Messages sit between the loading row (index 0) and the note and error rows.
     for (qsizetype index = 0; index < m_messageViews.size(); ++index) {
         QWidget *widget = m_messageViews[index].widget;
         if (m_layout->indexOf(widget) != index + 1) {
@@ -171,8 +184,15 @@ void ConversationView::syncRows()
     const bool errorOnly = !loadingOnly && empty && error.has_value();
 
     m_loadingRow->setVisible(loadingOnly);
+    m_loadingRow->findChild<QLabel *>(QStringLiteral("loadingText"))
+        ->setText(m_state.isThinking() ? QStringLiteral("Thinking...")
+                                       : QStringLiteral("Getting explanation..."));
+    const std::optional<QString> note = m_state.note();
+    m_noteRow->setVisible(!empty && note.has_value());
+    m_noteRow->setText(note.value_or(QString()));
     m_errorRow->setVisible(!loadingOnly && error.has_value());
     m_errorRow->setText(error.value_or(QString()));
+    m_errorRow->setDetails(error ? m_state.errorDetails() : QString());
     m_errorRow->setContentsMargins(0, 8, 0, errorOnly ? 8 : 0);
     m_bottomAnchor->setVisible(!loadingOnly && !errorOnly);
 }

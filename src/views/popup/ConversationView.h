@@ -8,13 +8,15 @@
 
 class ErrorRow;
 class PopupState;
+class QLabel;
 class QPropertyAnimation;
 class QVBoxLayout;
 
 // The popup's scrolling middle: the loading row while the first answer is awaited, the error
 // alone when a run failed before any answer, otherwise the conversation (questions as bubbles,
-// answers rendered from Markdown) with the error below it. It follows a streaming answer down
-// unless the user has scrolled up to read; then it stays where the user left it.
+// answers rendered from Markdown) with a note on how the answer ended and the error below it. It
+// follows a streaming answer down unless the user has scrolled up to read; then it stays where the
+// user left it.
 class ConversationView : public QScrollArea
 {
     Q_OBJECT
@@ -46,6 +48,7 @@ private:
     QWidget *m_content;
     QVBoxLayout *m_layout;
     QWidget *m_loadingRow;
+    QLabel *m_noteRow;
     ErrorRow *m_errorRow;
     QWidget *m_bottomAnchor;
     QList<MessageView> m_messageViews;

@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int symbolSize = 14;
@@ -14,6 +15,7 @@ constexpr int symbolSize = 14;
 ErrorRow::ErrorRow(QWidget *parent)
     : QWidget(parent)
     , m_message(new QLabel(this))
+    , m_details(new QLabel(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -28,7 +30,21 @@ ErrorRow::ErrorRow(QWidget *parent)
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(m_message, 1, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(4);
+    texts->addWidget(m_message);
+    m_details->setObjectName(QStringLiteral("errorDetails"));
+    m_details->setFont(DesktopStyle::systemFont(12));
+    m_details->setWordWrap(true);
+    m_details->setTextFormat(Qt::PlainText); // the service's words are never markup
+    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette palette = m_details->palette();
+    palette.setColor(QPalette::WindowText, DesktopStyle::secondaryText(palette));
+    m_details->setPalette(palette);
+    m_details->hide();
+    texts->addWidget(m_details);
+    layout->addLayout(texts, 1);
 }
 
 QString ErrorRow::text() const
@@ -39,4 +55,10 @@ QString ErrorRow::text() const
 void ErrorRow::setText(const QString &text)
 {
     m_message->setText(text);
+}
+
+void ErrorRow::setDetails(const QString &details)
+{
+    m_details->setText(details);
+    m_details->setVisible(!details.isEmpty());
 }

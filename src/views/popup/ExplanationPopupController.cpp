@@ -69,6 +69,9 @@ void ExplanationPopupController::updateContent(const PopupContent &content)
 
 void ExplanationPopupController::dismiss()
 {
+    // Told at once, in call order: a run started after this call is not the one closed.
+    if (m_panel)
+        Q_EMIT dismissed();
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -76,14 +79,13 @@ void ExplanationPopupController::dismiss()
             removeMonitor(m_localEventMonitor);
             removeMonitor(m_globalKeyMonitor);
             m_escapeGrab.reset();
-            if (KeyablePanel *panel = m_panel) {
-                m_panel = nullptr;
-                m_hostingView = nullptr;
+            KeyablePanel *panel = m_panel;
+            m_panel = nullptr;
+            m_hostingView = nullptr;
+            if (panel) {
                 panel->hide();
                 panel->close(); // deletes it
             }
-            m_panel = nullptr;
-            m_hostingView = nullptr;
         },
         Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include "utilities/CardBackdrop.h"
+
 #include <QMargins>
 #include <QWidget>
 
@@ -18,9 +19,7 @@ class ExplanationPopupView : public QWidget
 {
     Q_OBJECT
 public:
-    // How the card meets the desktop: with a translucent border holding its shadow, which
-    // needs a compositing manager, or as an opaque window cut to the card's shape.
-    enum class Backdrop { composited, opaque };
+    using Backdrop = CardBackdrop::Kind;
 
     ExplanationPopupView(PopupState &state, std::function<void()> onDismiss,
                          std::function<void(const QString &)> onSendFollowUp,
@@ -50,14 +49,12 @@ protected:
 private:
     void updateFollowUpVisibility();
     QRect cardRect() const;
-    const QImage &shadowImage();
 
     PopupState &m_state;
-    Backdrop m_backdrop;
+    CardBackdrop m_backdrop;
     std::function<void()> m_onDismiss;
     std::function<void(const QString &)> m_onSendFollowUp;
     PopupHeader *m_header;
     ConversationView *m_conversation;
     FollowUpSection *m_followUp;
-    QImage m_shadow;
 };

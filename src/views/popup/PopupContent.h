@@ -14,7 +14,13 @@ struct PopupContent
     // The first answer as far as it has arrived; none until its first chunk.
     std::optional<QString> explanation {};
     bool isLoading = false;
+    // A thinking model is reasoning and no answer text has come yet.
+    bool isThinking = false;
     std::optional<QString> error {};
+    // Lines under the error in the secondary colour: the service's own words, a hint.
+    QString errorDetails {};
+    // A line under the answer on how it ended (cut off, length limit); never part of it.
+    std::optional<QString> note {};
 
     friend bool operator==(const PopupContent &, const PopupContent &) = default;
 };

@@ -9,7 +9,10 @@ void PopupState::setContent(const PopupContent &content)
     setOriginalText(content.originalText);
     setExplanation(content.explanation);
     setIsLoading(content.isLoading);
+    setIsThinking(content.isThinking);
     setError(content.error);
+    setErrorDetails(content.errorDetails);
+    setNote(content.note);
 }
 
 void PopupState::setOriginalText(const QString &originalText)
@@ -30,10 +33,28 @@ void PopupState::setIsLoading(bool isLoading)
     Q_EMIT isLoadingChanged();
 }
 
+void PopupState::setIsThinking(bool isThinking)
+{
+    m_content.isThinking = isThinking;
+    Q_EMIT isThinkingChanged();
+}
+
 void PopupState::setError(const std::optional<QString> &error)
 {
     m_content.error = error;
     Q_EMIT errorChanged();
+}
+
+void PopupState::setErrorDetails(const QString &errorDetails)
+{
+    m_content.errorDetails = errorDetails;
+    Q_EMIT errorDetailsChanged();
+}
+
+void PopupState::setNote(const std::optional<QString> &note)
+{
+    m_content.note = note;
+    Q_EMIT noteChanged();
 }
 
 void PopupState::setConversationHistory(const QList<ConversationMessage> &conversationHistory)

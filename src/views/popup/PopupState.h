@@ -19,7 +19,11 @@ class PopupState : public QObject
     Q_PROPERTY(std::optional<QString> explanation READ explanation WRITE setExplanation NOTIFY
                    explanationChanged)
     Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isThinking READ isThinking WRITE setIsThinking NOTIFY isThinkingChanged)
     Q_PROPERTY(std::optional<QString> error READ error WRITE setError NOTIFY errorChanged)
+    Q_PROPERTY(
+        QString errorDetails READ errorDetails WRITE setErrorDetails NOTIFY errorDetailsChanged)
+    Q_PROPERTY(std::optional<QString> note READ note WRITE setNote NOTIFY noteChanged)
     Q_PROPERTY(QList<ConversationMessage> conversationHistory READ conversationHistory WRITE
                    setConversationHistory NOTIFY conversationHistoryChanged)
 
@@ -39,8 +43,17 @@ public:
     bool isLoading() const { return m_content.isLoading; }
     void setIsLoading(bool isLoading);
 
+    bool isThinking() const { return m_content.isThinking; }
+    void setIsThinking(bool isThinking);
+
     std::optional<QString> error() const { return m_content.error; }
     void setError(const std::optional<QString> &error);
+
+    QString errorDetails() const { return m_content.errorDetails; }
+    void setErrorDetails(const QString &errorDetails);
+
+    std::optional<QString> note() const { return m_content.note; }
+    void setNote(const std::optional<QString> &note);
 
     QList<ConversationMessage> conversationHistory() const { return m_conversationHistory; }
     void setConversationHistory(const QList<ConversationMessage> &conversationHistory);
@@ -55,7 +68,10 @@ Q_SIGNALS:
     void originalTextChanged();
     void explanationChanged();
     void isLoadingChanged();
+    void isThinkingChanged();
     void errorChanged();
+    void errorDetailsChanged();
+    void noteChanged();
     void conversationHistoryChanged();
 
 private:

@@ -147,6 +147,109 @@ void drawClosedBook(QPainter &painter, const QColor &color)
     cutOut(painter, pages, 1.6);
 }
 
+QPen strokePen(const QColor &color, qreal width = 1.8)
+{
+    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void drawPlus(QPainter &painter, const QColor &color)
+{
+    QPainterPath plus;
+    plus.moveTo(12, 4);
+    plus.lineTo(12, 20);
+    plus.moveTo(4, 12);
+    plus.lineTo(20, 12);
+    painter.strokePath(plus, strokePen(color, 2.2));
+}
+
+void drawPencil(QPainter &painter, const QColor &color)
+{
+    QPainterPath pencil;
+    pencil.moveTo(4, 20);
+    pencil.lineTo(5, 15.5);
+    pencil.lineTo(16, 4.5);
+    pencil.lineTo(19.5, 8);
+    pencil.lineTo(8.5, 19);
+    pencil.closeSubpath();
+    painter.strokePath(pencil, strokePen(color));
+}
+
+void drawTrash(QPainter &painter, const QColor &color)
+{
+    QPainterPath can;
+    can.moveTo(3.5, 6);
+    can.lineTo(20.5, 6);
+    can.moveTo(9, 6);
+    can.lineTo(9.5, 3);
+    can.lineTo(14.5, 3);
+    can.lineTo(15, 6);
+    can.moveTo(5.5, 6);
+    can.lineTo(6.5, 21);
+    can.lineTo(17.5, 21);
+    can.lineTo(18.5, 6);
+    can.moveTo(10, 10);
+    can.lineTo(10, 17);
+    can.moveTo(14, 10);
+    can.lineTo(14, 17);
+    painter.strokePath(can, strokePen(color));
+}
+
+void drawTextCursor(QPainter &painter, const QColor &color)
+{
+    QPainterPath cursor;
+    cursor.moveTo(12, 4);
+    cursor.lineTo(12, 20);
+    cursor.moveTo(8, 3);
+    cursor.quadTo(12, 3, 12, 5);
+    cursor.quadTo(12, 3, 16, 3);
+    cursor.moveTo(8, 21);
+    cursor.quadTo(12, 21, 12, 19);
+    cursor.quadTo(12, 21, 16, 21);
+    painter.strokePath(cursor, strokePen(color));
+}
+
+void drawViewfinder(QPainter &painter, const QColor &color)
+{
+    QPainterPath corners;
+    for (const QPointF &corner :
+         { QPointF(3, 3), QPointF(21, 3), QPointF(21, 21), QPointF(3, 21) }) {
+        const qreal dx = corner.x() < 12 ? 5 : -5;
+        const qreal dy = corner.y() < 12 ? 5 : -5;
+        corners.moveTo(corner.x() + dx, corner.y());
+        corners.lineTo(corner);
+        corners.lineTo(corner.x(), corner.y() + dy);
+    }
+    painter.strokePath(corners, strokePen(color));
+    painter.setPen(strokePen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(7, 9, 10, 7), 1.5, 1.5);
+    painter.drawEllipse(QPointF(12, 12.5), 2, 2);
+}
+
+void drawKeyboardWithDots(QPainter &painter, const QColor &color)
+{
+    painter.setPen(strokePen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(2, 5, 17, 11), 2, 2);
+    QPainterPath keys;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            keys.moveTo(5.5 + column * 3.3, 8.5 + row * 3);
+            keys.lineTo(5.6 + column * 3.3, 8.5 + row * 3);
+        }
+    }
+    painter.strokePath(keys, strokePen(color, 1.6));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(13, 13, 10, 10));
+    QPainterPath dots;
+    for (int dot = 0; dot < 3; ++dot) {
+        dots.moveTo(15.4 + dot * 2.6, 18);
+        dots.lineTo(15.5 + dot * 2.6, 18);
+    }
+    cutOut(painter, dots, 1.6);
+}
+
 struct SymbolEntry
 {
     const char *symbolName;
@@ -154,7 +257,7 @@ struct SymbolEntry
     SymbolDrawing fallback;
 };
 
-constexpr std::array<SymbolEntry, 9> symbolTable { {
+constexpr std::array<SymbolEntry, 15> symbolTable { {
     { "xmark.circle.fill", { "window-close-symbolic", "window-close" }, drawCloseCircle },
     { "exclamationmark.triangle.fill",
       { "dialog-warning-symbolic", "dialog-warning" },
@@ -170,6 +273,14 @@ constexpr std::array<SymbolEntry, 9> symbolTable { {
     { "character.book.closed.fill",
       { "accessories-dictionary-symbolic", "accessories-dictionary" },
       drawClosedBook },
+    { "plus", { "list-add-symbolic", "list-add" }, drawPlus },
+    { "pencil", { "document-edit-symbolic", "document-edit" }, drawPencil },
+    { "trash", { "user-trash-symbolic", "edit-delete-symbolic" }, drawTrash },
+    { "text.cursor", { "insert-text-symbolic", "insert-text" }, drawTextCursor },
+    { "camera.viewfinder", { "camera-photo-symbolic", "camera-photo" }, drawViewfinder },
+    { "keyboard.badge.ellipsis",
+      { "input-keyboard-symbolic", "input-keyboard" },
+      drawKeyboardWithDots },
 } };
 
 const SymbolEntry *findSymbol(const QString &symbolName)

@@ -1,0 +1,314 @@
+#include "views/settings/ActionEditorView.h"
+
+#include "services/ActionHotkeyRecorder.h"
+#include "utilities/DesktopStyle.h"
+#include "utilities/Divider.h"
+#include "utilities/ProminentButton.h"
+#include "utilities/RoundedBox.h"
+#include "views/settings/InputTypeButton.h"
+#include "views/settings/SettingsParts.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ActionEditorView::ActionEditorView(std::optional<CustomAction> action, Services services,
+                                   CardBackdrop::Kind backdrop, QWidget *parent)
+    : QWidget(parent)
+    , m_action(std::move(action))
+    , m_backdrop(backdrop, cornerRadius)
+    , m_warning(services.actions, services.hotkeys)
+    , m_recorder(new ActionHotkeyRecorder(services.eventMonitors, services.hotkeys, this))
+{
+    setObjectName(QStringLiteral("ActionEditorView"));
+    if (backdrop == CardBackdrop::Kind::composited)
+        setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(editorSize);
+
+    auto *layout = new QVBoxLayout(this);
+    // One pixel inside the card so that no child covers its outline.
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    m_header = buildHeader();
+    layout->addWidget(m_header);
+    layout->addWidget(new Divider(this));
+    layout->addWidget(buildForm(), 1);
+    layout->addWidget(new Divider(this));
+    layout->addWidget(buildFooter());
+
+    if (m_action) {
+        m_nameField->setText(m_action->name);
+        m_promptEditor->setPlainText(m_action->prompt);
+        m_inputType = m_action->inputType;
+        m_hotkey = m_action->hotkey;
+    }
+    setInputType(m_inputType);
+    m_saveButton->setEnabled(!m_promptEditor->toPlainText().isEmpty());
+    connect(m_recorder, &ActionHotkeyRecorder::recordedComboChanged, this,
+            &ActionEditorView::updateHotkeyRow);
+    updateHotkeyRow();
+}
+
+ActionEditorView::~ActionEditorView()
+{
+    m_recorder->stopRecording();
+}
+
+QWidget *ActionEditorView::buildHeader()
+{
+    return SettingsParts::header(
+        isEditing() ? QStringLiteral("Edit Action") : QStringLiteral("New Action"),
+        [this] { cancel(); }, this);
+}
+
+QWidget *ActionEditorView::buildForm()
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("form"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
+
+    const auto section = [&](const QString &title, QWidget *body, QWidget *below = nullptr) {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(6);
+        column->addWidget(SettingsParts::sectionLabel(title, content));
+        column->addWidget(body);
+        if (below)
+            column->addWidget(below);
+        layout->addLayout(column);
+    };
+
+    m_nameField = new QLineEdit(content);
+    m_nameField->setObjectName(QStringLiteral("nameField"));
+    m_nameField->setPlaceholderText(QStringLiteral("Action name"));
+    section(QStringLiteral("Name"), m_nameField);
+
+    m_warningLabel = SettingsParts::warningLabel(content);
+    m_warningLabel->setObjectName(QStringLiteral("hotkeyWarning"));
+    section(QStringLiteral("Hotkey"), buildHotkeyRow(), m_warningLabel);
+
+    auto *kinds = new QWidget(content);
+    auto *kindRow = new QHBoxLayout(kinds);
+    kindRow->setContentsMargins(0, 0, 0, 0);
+    kindRow->setSpacing(12);
+    m_textSelectionButton = new InputTypeButton(
+        QStringLiteral("Text Selection"), QStringLiteral("text.cursor"),
+        QStringLiteral("Uses currently highlighted text from any application"), kinds);
+    m_textSelectionButton->setObjectName(QStringLiteral("textSelectionButton"));
+    m_screenCaptureButton = new InputTypeButton(
+        QStringLiteral("Screen Capture"), QStringLiteral("camera.viewfinder"),
+        QStringLiteral("Captures a screen region and extracts text using OCR"), kinds);
+    m_screenCaptureButton->setObjectName(QStringLiteral("screenCaptureButton"));
+    kindRow->addWidget(m_textSelectionButton, 1);
+    kindRow->addWidget(m_screenCaptureButton, 1);
+    connect(m_textSelectionButton, &InputTypeButton::clicked, this,
+            [this] { setInputType(CustomAction::InputType::textSelection); });
+    connect(m_screenCaptureButton, &InputTypeButton::clicked, this,
+            [this] { setInputType(CustomAction::InputType::screenCapture); });
+    section(QStringLiteral("Input"), kinds);
+
+    auto *promptBox = new RoundedBox(6, DesktopStyle::textBackground, content);
+    promptBox->setFixedHeight(140);
+    auto *promptLayout = new QVBoxLayout(promptBox);
+    promptLayout->setContentsMargins(4, 4, 4, 4);
+    m_promptEditor = new QPlainTextEdit(promptBox);
+    m_promptEditor->setObjectName(QStringLiteral("promptEditor"));
+    m_promptEditor->setFont(DesktopStyle::systemFont(13));
+    m_promptEditor->setFrameShape(QFrame::NoFrame);
+    m_promptEditor->setTabChangesFocus(true);
+    promptLayout->addWidget(m_promptEditor);
+    connect(m_promptEditor, &QPlainTextEdit::textChanged, this,
+            [this] { m_saveButton->setEnabled(!m_promptEditor->toPlainText().isEmpty()); });
+    auto *hint = SettingsParts::sectionLabel(
+        QStringLiteral("Use {text} where the selected text should be inserted"), content);
+    hint->setFont(DesktopStyle::systemFont(11));
+    section(QStringLiteral("Prompt"), promptBox, hint);
+
+    layout->addStretch();
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget *ActionEditorView::buildHotkeyRow()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *box = new RoundedBox(6, DesktopStyle::textBackground, row);
+    box->setFixedSize(100, 28);
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    m_hotkeyBox = new QLabel(box);
+    m_hotkeyBox->setObjectName(QStringLiteral("hotkeyBox"));
+    m_hotkeyBox->setAlignment(Qt::AlignCenter);
+    m_hotkeyBox->setFont(DesktopStyle::systemFont(14, QFont::Medium));
+    boxLayout->addWidget(m_hotkeyBox);
+    layout->addWidget(box);
+
+    m_changeButton = SettingsParts::smallButton(QStringLiteral("Change"), row);
+    m_changeButton->setObjectName(QStringLiteral("changeHotkeyButton"));
+    m_saveHotkeyButton = new ProminentButton(QStringLiteral("Save"), row);
+    m_saveHotkeyButton->setObjectName(QStringLiteral("saveHotkeyButton"));
+    m_saveHotkeyButton->setAutoDefault(false);
+    m_cancelHotkeyButton = SettingsParts::smallButton(QStringLiteral("Cancel"), row);
+    m_cancelHotkeyButton->setObjectName(QStringLiteral("cancelHotkeyButton"));
+    for (QPushButton *button : { m_changeButton, m_saveHotkeyButton, m_cancelHotkeyButton }) {
+        // Buttons keep the focus away: a Space typed while recording must not press them.
+        button->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    connect(m_changeButton, &QPushButton::clicked, this, &ActionEditorView::changeHotkey);
+    connect(m_saveHotkeyButton, &QPushButton::clicked, this, &ActionEditorView::saveHotkey);
+    connect(m_cancelHotkeyButton, &QPushButton::clicked, this, &ActionEditorView::cancelHotkey);
+    return row;
+}
+
+QWidget *ActionEditorView::buildFooter()
+{
+    auto *footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("footer"));
+    auto *layout = new QHBoxLayout(footer);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->addStretch();
+    auto *cancelButton = SettingsParts::smallButton(QStringLiteral("Cancel"), footer);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    layout->addWidget(cancelButton);
+    m_saveButton = new ProminentButton(QStringLiteral("Save"), footer);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setAutoDefault(false);
+    layout->addWidget(m_saveButton);
+    connect(cancelButton, &QPushButton::clicked, this, &ActionEditorView::cancel);
+    connect(m_saveButton, &QPushButton::clicked, this, &ActionEditorView::save);
+    return footer;
+}
+
+QString ActionEditorView::hotkeyDisplayString() const
+{
+    if (!m_isRecordingHotkey)
+        return m_hotkey.displayString();
+    if (const auto recorded = m_recorder->recordedCombo())
+        return recorded->displayString();
+    return QStringLiteral("Press keys...");
+}
+
+QString ActionEditorView::hotkeyWarning() const
+{
+    return m_warningLabel->text();
+}
+
+void ActionEditorView::changeHotkey()
+{
+    m_isRecordingHotkey = true;
+    m_recorder->startRecording();
+    updateHotkeyRow();
+}
+
+void ActionEditorView::saveHotkey()
+{
+    if (const auto recorded = m_recorder->recordedCombo())
+        m_hotkey = *recorded;
+    m_recorder->stopRecording();
+    m_isRecordingHotkey = false;
+    updateHotkeyRow();
+}
+
+void ActionEditorView::cancelHotkey()
+{
+    m_recorder->stopRecording();
+    m_isRecordingHotkey = false;
+    updateHotkeyRow();
+}
+
+void ActionEditorView::save()
+{
+    const QString prompt = m_promptEditor->toPlainText();
+    if (prompt.isEmpty())
+        return;
+    const QString name = m_nameField->text();
+    // A recording not confirmed with the hotkey row's "Save" is not used.
+    const CustomAction saved { m_action ? m_action->id : QUuid::createUuid(),
+                               name.isEmpty() ? QStringLiteral("Untitled Action") : name,
+                               m_hotkey,
+                               prompt,
+                               m_inputType,
+                               false };
+    if (onSave)
+        onSave(saved);
+}
+
+void ActionEditorView::cancel()
+{
+    if (onCancel)
+        onCancel();
+}
+
+void ActionEditorView::setInputType(CustomAction::InputType inputType)
+{
+    m_inputType = inputType;
+    m_textSelectionButton->setSelected(inputType == CustomAction::InputType::textSelection);
+    m_screenCaptureButton->setSelected(inputType == CustomAction::InputType::screenCapture);
+}
+
+void ActionEditorView::updateHotkeyRow()
+{
+    const std::optional<HotkeyCombo> recorded = m_recorder->recordedCombo();
+    m_hotkeyBox->setText(hotkeyDisplayString());
+    QPalette palette = m_hotkeyBox->palette();
+    palette.setColor(QPalette::WindowText,
+                     m_isRecordingHotkey ? DesktopStyle::secondaryText(this->palette())
+                                         : DesktopStyle::primaryText(this->palette()));
+    m_hotkeyBox->setPalette(palette);
+
+    const std::optional<HotkeyCombo> shown =
+        m_isRecordingHotkey ? recorded : std::optional(m_hotkey);
+    m_hotkeyBox->setToolTip(shown ? shown->linuxDisplayString()
+                                  : QStringLiteral("Hold Shift, Ctrl, Alt or Super and press "
+                                                   "a key"));
+    const QString warning =
+        shown ? m_warning.warningFor(*shown, m_action ? m_action->id : QUuid()) : QString();
+    m_warningLabel->setText(warning);
+    m_warningLabel->setVisible(!warning.isEmpty());
+
+    m_changeButton->setVisible(!m_isRecordingHotkey);
+    m_saveHotkeyButton->setVisible(m_isRecordingHotkey && recorded.has_value());
+    m_cancelHotkeyButton->setVisible(m_isRecordingHotkey);
+}
+
+void ActionEditorView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    m_backdrop.paint(painter, *this, rect(), m_header->geometry().bottom() + 1);
+}
+
+void ActionEditorView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ActionEditorView::hideEvent(QHideEvent *event)
+{
+    // No key press may be swallowed once the editor is off screen.
+    m_recorder->stopRecording();
+    m_isRecordingHotkey = false;
+    updateHotkeyRow();
+    QWidget::hideEvent(event);
+}

@@ -1,0 +1,64 @@
+#include "views/settings/InputTypeButton.h"
+
+#include "utilities/BrimlarkColors.h"
+#include "utilities/DesktopStyle.h"
+#include "views/popup/PopupSymbols.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int symbolSize = 12;
+constexpr int spacing = 6;
+constexpr QMargins padding { 12, 8, 12, 8 };
+} // namespace
+
+InputTypeButton::InputTypeButton(const QString &title, const QString &symbolName,
+                                 const QString &tooltip, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_symbolName(symbolName)
+{
+    setText(title);
+    setToolTip(tooltip);
+    setFont(DesktopStyle::systemFont(12));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void InputTypeButton::setSelected(bool isSelected)
+{
+    m_isSelected = isSelected;
+    update();
+}
+
+QSize InputTypeButton::sizeHint() const
+{
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int height = std::max(symbolSize, fontMetrics().height());
+    return QSize(symbolSize + spacing + textWidth, height).grownBy(padding);
+}
+
+void InputTypeButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 6, 6);
+    painter.fillPath(shape,
+                     m_isSelected ? brimlarkPurple() : DesktopStyle::textBackground(palette()));
+    if (hasFocus()) {
+        painter.setPen(QPen(brimlarkPurple().lighter(130), 1.5));
+        painter.drawPath(shape);
+    }
+
+    const QColor foreground =
+        m_isSelected ? QColor(Qt::white) : DesktopStyle::primaryText(palette());
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int contentWidth = symbolSize + spacing + textWidth;
+    const int left = (width() - contentWidth) / 2;
+    const QIcon icon = popupSymbolIcon(m_symbolName, symbolSize, foreground);
+    icon.paint(&painter, QRect(left, (height() - symbolSize) / 2, symbolSize, symbolSize));
+    painter.setPen(foreground);
+    painter.drawText(QRect(left + symbolSize + spacing, 0, textWidth + 1, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text());
+}

@@ -1,0 +1,219 @@
+#include "views/settings/ServiceSettingsView.h"
+
+#include "services/OpenAIAPIService.h"
+#include "services/OpenAIEndpointConfiguration.h"
+#include "services/PreferencesStore.h"
+#include "utilities/DesktopStyle.h"
+#include "utilities/Divider.h"
+#include "utilities/ProminentButton.h"
+#include "views/apikey/TestResultRow.h"
+#include "views/popup/LoadingIndicator.h"
+#include "views/settings/SettingsParts.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// Far more than any URL or model name; a field is no place for a pasted document.
+constexpr int maximumValueLength = 2048;
+
+QString storedValue(const PreferencesStore &preferences, const QString &key)
+{
+    return preferences.stringValue(key).value_or(QString()).trimmed();
+}
+} // namespace
+
+ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind backdrop,
+                                         QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_backdrop(backdrop, cornerRadius)
+{
+    setObjectName(QStringLiteral("ServiceSettingsView"));
+    if (backdrop == CardBackdrop::Kind::composited)
+        setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(viewSize);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    m_header = SettingsParts::header(
+        QStringLiteral("Service"), [this] { close(); }, this);
+    layout->addWidget(m_header);
+    layout->addWidget(new Divider(this));
+
+    auto *form = new QVBoxLayout;
+    form->setContentsMargins(16, 16, 16, 16);
+    form->setSpacing(6);
+    form->addWidget(SettingsParts::sectionLabel(QStringLiteral("Server URL"), this));
+    m_baseURLField = new QLineEdit(
+        storedValue(services.preferences, OpenAIEndpointConfiguration::baseURLKey), this);
+    m_baseURLField->setObjectName(QStringLiteral("baseURLField"));
+    m_baseURLField->setPlaceholderText(QStringLiteral("https://api.openai.com/v1"));
+    m_baseURLField->setMaxLength(maximumValueLength);
+    form->addWidget(m_baseURLField);
+    m_baseURLProblem = SettingsParts::warningLabel(this);
+    m_baseURLProblem->setObjectName(QStringLiteral("baseURLProblem"));
+    QPalette red = m_baseURLProblem->palette();
+    red.setColor(QPalette::WindowText, QColor(0xd7, 0x3a, 0x31));
+    m_baseURLProblem->setPalette(red);
+    form->addWidget(m_baseURLProblem);
+    form->addSpacing(10);
+
+    form->addWidget(SettingsParts::sectionLabel(QStringLiteral("Model"), this));
+    m_modelField = new QLineEdit(
+        storedValue(services.preferences, OpenAIEndpointConfiguration::modelKey), this);
+    m_modelField->setObjectName(QStringLiteral("modelField"));
+    m_modelField->setPlaceholderText(OpenAIEndpointConfiguration::defaultModel());
+    m_modelField->setMaxLength(maximumValueLength);
+    form->addWidget(m_modelField);
+    auto *hint = SettingsParts::sectionLabel(
+        QStringLiteral("An empty field uses the default. The settings file keeps these as "
+                       "apiBaseURL and model."),
+        this);
+    hint->setFont(DesktopStyle::systemFont(11));
+    hint->setWordWrap(true);
+    form->addWidget(hint);
+    form->addSpacing(10);
+
+    auto *testRow = new QHBoxLayout;
+    testRow->setSpacing(12);
+    m_testButton = SettingsParts::smallButton(QStringLiteral("Test Connection"), this);
+    m_testButton->setObjectName(QStringLiteral("testConnectionButton"));
+    testRow->addWidget(m_testButton);
+    m_spinner = new LoadingIndicator(16, this);
+    m_spinner->hide();
+    testRow->addWidget(m_spinner);
+    testRow->addStretch();
+    form->addLayout(testRow);
+    m_resultRow = new TestResultRow(TestResultRow::FailureFont::caption, this);
+    m_resultRow->setObjectName(QStringLiteral("testResult"));
+    form->addWidget(m_resultRow);
+    form->addStretch();
+    layout->addLayout(form, 1);
+
+    layout->addWidget(new Divider(this));
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(16, 12, 16, 12);
+    footer->addStretch();
+    auto *cancel = SettingsParts::smallButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    footer->addWidget(cancel);
+    m_saveButton = new ProminentButton(QStringLiteral("Save"), this);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setAutoDefault(false);
+    footer->addWidget(m_saveButton);
+    layout->addLayout(footer);
+
+    connect(m_baseURLField, &QLineEdit::textChanged, this, &ServiceSettingsView::updateProblems);
+    connect(m_modelField, &QLineEdit::textChanged, this, &ServiceSettingsView::updateProblems);
+    connect(m_testButton, &QPushButton::clicked, this, &ServiceSettingsView::testConnection);
+    connect(cancel, &QPushButton::clicked, this, &ServiceSettingsView::close);
+    connect(m_saveButton, &QPushButton::clicked, this, &ServiceSettingsView::save);
+    updateProblems();
+}
+
+ServiceSettingsView::~ServiceSettingsView()
+{
+    m_test.cancel();
+}
+
+QString ServiceSettingsView::baseURLProblem() const
+{
+    return m_baseURLProblem->text();
+}
+
+std::optional<TestResult> ServiceSettingsView::testResult() const
+{
+    return m_resultRow->result();
+}
+
+bool ServiceSettingsView::isTesting() const
+{
+    return m_spinner->isVisible();
+}
+
+void ServiceSettingsView::updateProblems()
+{
+    const QString problem = OpenAIEndpointConfiguration::problemWith(
+        OpenAIEndpointConfiguration::baseURLKey, m_baseURLField->text());
+    m_baseURLProblem->setText(problem);
+    m_baseURLProblem->setVisible(!problem.isEmpty());
+    m_saveButton->setEnabled(problem.isEmpty());
+    // A result, or a test under way, is about the values as they were.
+    m_test.cancel();
+    m_resultRow->setResult(std::nullopt);
+    m_testButton->setEnabled(problem.isEmpty() && !isTesting());
+}
+
+bool ServiceSettingsView::save()
+{
+    if (!baseURLProblem().isEmpty())
+        return false;
+    const QString baseURL = m_baseURLField->text().trimmed();
+    const QString model = m_modelField->text().trimmed();
+    PreferencesStore &preferences = m_services.preferences;
+    preferences.update([&] {
+        preferences.setData(OpenAIEndpointConfiguration::baseURLKey, baseURL.toUtf8());
+        preferences.setData(OpenAIEndpointConfiguration::modelKey, model.toUtf8());
+    });
+    m_services.chat.setConfiguration(OpenAIEndpointConfiguration::fromPreferences(preferences));
+    if (onClose)
+        onClose();
+    return true;
+}
+
+void ServiceSettingsView::testConnection()
+{
+    if (isTesting() || !baseURLProblem().isEmpty())
+        return;
+    // The values as typed, the rest (trusted CAs) as stored; nothing is saved by a test.
+    const OpenAIEndpointConfiguration configuration = OpenAIEndpointConfiguration::fromPreferences(
+        m_services.preferences,
+        { { OpenAIEndpointConfiguration::baseURLKey, m_baseURLField->text() },
+          { OpenAIEndpointConfiguration::modelKey, m_modelField->text() } });
+    m_testService = new OpenAIAPIService(configuration, m_services.keychain, this);
+    m_resultRow->setResult(std::nullopt);
+    m_spinner->show();
+    m_testButton->setEnabled(false);
+    const QPointer<ServiceSettingsView> self(this);
+    const QPointer<OpenAIAPIService> service = m_testService;
+    m_test = CancellationToken();
+    const CancellationToken test = m_test;
+    service->testConnection(test, [self, service, test](bool accepted, std::exception_ptr error) {
+        if (service)
+            service->deleteLater();
+        if (!self)
+            return;
+        self->m_spinner->hide();
+        self->m_testButton->setEnabled(self->baseURLProblem().isEmpty());
+        if (!test.isCancelled())
+            self->m_resultRow->setResult(TestResult::fromConnectionTest(accepted, error));
+    });
+}
+
+void ServiceSettingsView::close()
+{
+    if (onClose)
+        onClose();
+}
+
+void ServiceSettingsView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    m_backdrop.paint(painter, *this, rect(), m_header->geometry().bottom() + 1);
+}
+
+void ServiceSettingsView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

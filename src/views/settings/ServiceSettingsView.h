@@ -1,0 +1,74 @@
+#pragma once
+
+#include "utilities/Cancellation.h"
+#include "utilities/CardBackdrop.h"
+#include "views/apikey/TestResult.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class KeychainManager;
+class LoadingIndicator;
+class OpenAIAPIService;
+class PreferencesStore;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TestResultRow;
+
+// The chat service the actions talk to: the server's URL and the model, with the same checks
+// as the settings file gets, and a connection test of the values as typed. A value that cannot
+// be used is shown with its reason and never saved; a saved value applies to the next request.
+class ServiceSettingsView : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        PreferencesStore &preferences;
+        OpenAIAPIService &chat;
+        KeychainManager &keychain;
+    };
+
+    static constexpr QSize viewSize { 440, 360 };
+    static constexpr qreal cornerRadius = 12;
+
+    ServiceSettingsView(Services services, CardBackdrop::Kind backdrop, QWidget *parent = nullptr);
+    ~ServiceSettingsView() override;
+
+    // Called after "Save" has stored the values, and on "Cancel", the close button or Escape.
+    std::function<void()> onClose;
+
+    QString baseURLProblem() const;
+    std::optional<TestResult> testResult() const;
+    bool isTesting() const;
+
+    // Stores both values and applies them; false (nothing stored) while one cannot be used.
+    bool save();
+    void testConnection();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void updateProblems();
+    void close();
+
+    Services m_services;
+    CardBackdrop m_backdrop;
+    CancellationToken m_test;
+    QWidget *m_header = nullptr;
+    QLineEdit *m_baseURLField = nullptr;
+    QLabel *m_baseURLProblem = nullptr;
+    QLineEdit *m_modelField = nullptr;
+    QPushButton *m_testButton = nullptr;
+    LoadingIndicator *m_spinner = nullptr;
+    TestResultRow *m_resultRow = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    // The client of the test under way: the typed values, not the service's own.
+    QPointer<OpenAIAPIService> m_testService;
+};

@@ -1,0 +1,49 @@
+#include "views/menu/MenuBarIcon.h"
+#include "utilities/BrimlarkColors.h"
+
+#include <QImage>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The colours of the pixels that are drawn at all.
+QSet<QRgb> opaqueColors(const QImage &image)
+{
+    QSet<QRgb> colors;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255)
+                colors.insert(pixel & 0xffffff);
+        }
+    }
+    return colors;
+}
+
+TEST(MenuBarIconTest, TheTrayIconIsTheSymbolicIconInTheGivenColourOnly)
+{
+    for (const QColor foreground : { QColor(0xf2, 0xf2, 0xf2), QColor(0x2e, 0x2e, 0x2e) }) {
+        SCOPED_TRACE(foreground.name().toStdString());
+        const QIcon icon = MenuBarIcon::trayIcon(foreground);
+        EXPECT_TRUE(icon.isMask());
+        for (const int size : { 16, 22, 48 }) {
+            const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(image.size(), QSize(size, size));
+            EXPECT_EQ(opaqueColors(image), QSet<QRgb> { foreground.rgb() & 0xffffff });
+        }
+    }
+}
+
+TEST(MenuBarIconTest, TheApplicationIconIsTheWhiteShapeOnTheAccentColour)
+{
+    const QImage image =
+        MenuBarIcon::applicationIcon().pixmap(128).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(128, 128));
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "rounded corner";
+    EXPECT_EQ(image.pixel(20, 64), brimlarkPurple().rgb());
+    EXPECT_TRUE(opaqueColors(image).contains(0xffffff));
+}
+
+} // namespace

@@ -1,0 +1,492 @@
+// The actions window of the whole program on a test display: opened from the popover, driven
+// with real clicks and key presses by xdotool, with the HTTPS stand-in as the chat service and
+// a second process as the application the user works in.
+
+#include "X11TestSupport.h"
+#include "support/ChatStandIn.h"
+
+#include "app/AppDelegate.h"
+#include "app/BrimlarkApp.h"
+#include "services/CustomActionManager.h"
+#include "services/HotkeyManager.h"
+#include "services/KeychainManager.h"
+#include "services/SettingsFile.h"
+#include "views/menu/MenuBarPopover.h"
+#include "views/menu/MenuBarView.h"
+#include "views/popup/ExplanationPopupController.h"
+#include "views/popup/KeyablePanel.h"
+#include "views/settings/ActionEditorView.h"
+#include "views/settings/ActionRow.h"
+#include "views/settings/ActionsSettingsView.h"
+#include "views/settings/ActionsSettingsWindowController.h"
+#include "views/settings/ServiceSettingsView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using X11Test::FrontApp;
+using X11Test::waitUntil;
+using X11Test::xdotool;
+
+namespace {
+
+const QString selectedText = QStringLiteral("Hello there");
+
+QJsonObject answerOf(const QString &text)
+{
+    return StandInScript::stream({ StandInScript::send(StandInScript::roleEvent()),
+                                   StandInScript::send(StandInScript::contentEvent(text)),
+                                   StandInScript::send(StandInScript::doneEvent()) });
+}
+
+QString modelOf(const QJsonValue &request);
+
+QJsonObject bodyOf(const QJsonValue &request)
+{
+    return QJsonDocument::fromJson(
+               request.toObject().value(QStringLiteral("body")).toString().toUtf8())
+        .object();
+}
+
+QString modelOf(const QJsonValue &request)
+{
+    return bodyOf(request).value(QStringLiteral("model")).toString();
+}
+
+void clickWidget(const QWidget *widget)
+{
+    const QPoint center = widget->mapToGlobal(widget->rect().center());
+    xdotool({ QStringLiteral("mousemove"), QString::number(center.x()), QString::number(center.y()),
+              QStringLiteral("click"), QStringLiteral("1") });
+}
+
+template<typename T> T *visibleChild(const QWidget *parent, const QString &name)
+{
+    if (!parent)
+        return nullptr;
+    T *child = parent->findChild<T *>(name);
+    return child && child->isVisible() ? child : nullptr;
+}
+
+class ActionsSettingsX11Test : public testing::Test
+{
+protected:
+    // Lines added to the settings file before the program starts.
+    virtual QByteArray extraSettings() const { return {}; }
+    // Runs just before the program starts.
+    virtual void beforeLaunch() { }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/brimlark");
+        QDir().mkpath(folder);
+        m_settingsPath = folder + QStringLiteral("/brimlark.conf");
+        QFile settings(m_settingsPath);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
+                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n"
+                       + extraSettings());
+        settings.close();
+        ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-settings")));
+
+        m_front = std::make_unique<FrontApp>(
+            QStringList { QStringLiteral("--text"), selectedText, QStringLiteral("--select") });
+        ASSERT_TRUE(m_front->isReady());
+        beforeLaunch();
+        m_app = std::make_unique<BrimlarkApp>();
+        m_app->launch();
+    }
+
+    void TearDown() override
+    {
+        if (m_app)
+            m_app->terminate();
+        m_app.reset();
+    }
+
+    ActionsSettingsWindowController &controller()
+    {
+        return m_app->actionsSettingsWindowController();
+    }
+    ActionsSettingsView *view() { return controller().view(); }
+    ActionEditorView *editor() { return view() ? view()->editor() : nullptr; }
+
+    QAbstractButton *popoverEntry(const QString &text)
+    {
+        MenuBarPopover *popover = m_app->delegate().popover();
+        if (!popover || !popover->isShown())
+            return nullptr;
+        for (QAbstractButton *button : popover->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+
+    void openFromThePopover()
+    {
+        m_app->delegate().showPopover();
+        QAbstractButton *entry = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return (entry = popoverEntry(QStringLiteral("Manage Actions..."))) != nullptr;
+        }));
+        ASSERT_TRUE(entry->isEnabled());
+        X11Test::pump(300);
+        clickWidget(entry);
+        ASSERT_TRUE(
+            waitUntil([&] { return controller().panel() && view() && view()->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return view()->window()->isActiveWindow(); }));
+        X11Test::pump(300);
+    }
+
+    void clickIn(const QWidget *parent, const QString &name)
+    {
+        QWidget *child = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (child = visibleChild<QWidget>(parent, name)); }))
+            << qPrintable(name);
+        clickWidget(child);
+    }
+
+    QString hotkeyBox()
+    {
+        const QLabel *box = visibleChild<QLabel>(editor(), QStringLiteral("hotkeyBox"));
+        return box ? box->text() : QString();
+    }
+
+    // Waits for `count` requests and gives the last.
+    QJsonObject lastRequest(int count)
+    {
+        EXPECT_TRUE(m_standIn.waitForRequests(count, 10s));
+        const QJsonArray requests = m_standIn.requests();
+        return requests.isEmpty() ? QJsonObject() : requests.last().toObject();
+    }
+
+    ChatStandIn m_standIn;
+    QString m_settingsPath;
+    std::unique_ptr<FrontApp> m_front;
+    std::unique_ptr<BrimlarkApp> m_app;
+};
+
+TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresAtOnce)
+{
+    openFromThePopover();
+    // Near the pointer, 10 below the top of the screen; the only panel.
+    EXPECT_EQ(controller().panel()->geometry().top(), 10);
+    EXPECT_EQ(controller().panel()->size(), QSize(480, 500));
+    X11Test::saveScreenshot(QStringLiteral("actions-window"));
+    controller().showWindow();
+    EXPECT_EQ(view()->window()->findChildren<ActionsSettingsView *>().size(), 1);
+
+    clickIn(view(), QStringLiteral("addActionButton"));
+    ASSERT_TRUE(waitUntil([&] { return editor() && editor()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return editor()->window()->isActiveWindow(); }));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("editor-new"));
+    clickIn(editor(), QStringLiteral("nameField"));
+    xdotool({ QStringLiteral("type"), QStringLiteral("Shout") });
+    clickIn(editor(), QStringLiteral("promptEditor"));
+    xdotool({ QStringLiteral("type"), QStringLiteral("Shout: {text}") });
+
+    // A combination another action uses reaches the recorder, not that action.
+    clickIn(editor(), QStringLiteral("changeHotkeyButton"));
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Press keys..."); }));
+    xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌥⇧E"); }))
+        << qPrintable(hotkeyBox());
+    EXPECT_EQ(editor()->hotkeyWarning(),
+              QStringLiteral("\"Explain Selected Text\" already uses Alt+Shift+E: only the action "
+                             "listed first will run."));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("editor-recorded-taken-combination"));
+    EXPECT_EQ(m_app->explanationPopupController().panel(), nullptr) << "no action ran";
+    EXPECT_TRUE(m_standIn.requests().isEmpty());
+
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+k") });
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌃⌥K"); }));
+    EXPECT_TRUE(editor()->hotkeyWarning().isEmpty());
+    clickIn(editor(), QStringLiteral("saveHotkeyButton"));
+    ASSERT_TRUE(waitUntil([&] { return !editor()->isRecordingHotkey(); }));
+    X11Test::pump(200);
+    X11Test::saveScreenshot(QStringLiteral("editor-filled"));
+    clickIn(editor(), QStringLiteral("saveButton"));
+    ASSERT_TRUE(waitUntil([&] { return editor() == nullptr; }));
+
+    ASSERT_EQ(view()->rows().size(), 4);
+    const CustomAction saved = view()->rows().last()->action();
+    EXPECT_EQ(saved.name, QStringLiteral("Shout"));
+    EXPECT_EQ(saved.prompt, QStringLiteral("Shout: {text}"));
+    EXPECT_EQ(saved.hotkey, (HotkeyCombo { 40, ModifierFlag::control | ModifierFlag::option }));
+    EXPECT_EQ(view()->rows().last()->findChild<QWidget *>(QStringLiteral("defaultBadge")), nullptr);
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("actions-window-added"));
+    // Saved at once, in the stored form.
+    EXPECT_TRUE(SettingsFile(m_settingsPath)
+                    .data(CustomActionManager::userDefaultsKey)
+                    .value_or(QByteArray())
+                    .contains("\"name\":\"Shout\""));
+
+    clickIn(view(), QStringLiteral("doneButton"));
+    ASSERT_TRUE(waitUntil([&] { return controller().panel() == nullptr; }));
+
+    m_app->delegate().showPopover();
+    QAbstractButton *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = popoverEntry(QStringLiteral("Shout"))); }));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("popover-with-new-action"));
+    m_app->delegate().popover()->performClose();
+
+    // From the other application, with the new combination: the grabs are back and follow.
+    m_standIn.enqueue(answerOf(QStringLiteral("HELLO THERE")));
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300") });
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+k") });
+    const QJsonObject request = lastRequest(1);
+    EXPECT_EQ(bodyOf(request)
+                  .value(QStringLiteral("messages"))
+                  .toArray()
+                  .at(0)
+                  .toObject()
+                  .value(QStringLiteral("content"))
+                  .toString(),
+              QStringLiteral("Shout: ") + selectedText);
+    ASSERT_TRUE(waitUntil([&] { return m_app->explanationPopupController().panel() != nullptr; }));
+    X11Test::pump(500);
+    X11Test::saveScreenshot(QStringLiteral("new-action-fired"));
+}
+
+TEST_F(ActionsSettingsX11Test, EditingADefaultDropsItsBadgeAndDeletingAsksFirst)
+{
+    openFromThePopover();
+    ActionRow *first = view()->rows().first();
+    ASSERT_NE(first->findChild<QWidget *>(QStringLiteral("defaultBadge")), nullptr);
+    EXPECT_FALSE(visibleChild<QWidget>(view(), QStringLiteral("restoreDefaultsButton")));
+    clickIn(first, QStringLiteral("editButton"));
+    ASSERT_TRUE(waitUntil([&] { return editor() && editor()->window()->isActiveWindow(); }));
+    EXPECT_EQ(hotkeyBox(), QStringLiteral("⌥⇧E"));
+    clickIn(editor(), QStringLiteral("nameField"));
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
+    xdotool({ QStringLiteral("type"), QStringLiteral("Explain briefly") });
+    X11Test::pump(200);
+    X11Test::saveScreenshot(QStringLiteral("editor-edit-default"));
+    clickIn(editor(), QStringLiteral("saveButton"));
+    ASSERT_TRUE(waitUntil([&] { return editor() == nullptr; }));
+
+    first = view()->rows().first();
+    EXPECT_EQ(first->action().name, QStringLiteral("Explain briefly"));
+    EXPECT_EQ(first->action().id, CustomAction::explainTextID);
+    EXPECT_EQ(first->findChild<QWidget *>(QStringLiteral("defaultBadge")), nullptr);
+    EXPECT_TRUE(visibleChild<QWidget>(view(), QStringLiteral("restoreDefaultsButton")));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("actions-window-edited-default"));
+
+    // Delete the translate action: "Cancel" keeps it, "Delete" removes it.
+    ActionRow *translate = view()->rows()[2];
+    ASSERT_EQ(translate->action().id, CustomAction::translateID);
+    clickIn(translate, QStringLiteral("deleteButton"));
+    ASSERT_TRUE(waitUntil([&] {
+        return translate->deleteConfirmation() && translate->deleteConfirmation()->isVisible();
+    }));
+    EXPECT_EQ(translate->deleteConfirmation()->text(),
+              QStringLiteral("Are you sure you want to delete \"Translate to English\"? This "
+                             "action cannot be undone."));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("delete-confirmation"));
+    clickIn(translate->deleteConfirmation(), QStringLiteral("cancelDeleteButton"));
+    ASSERT_TRUE(waitUntil([&] { return !translate->deleteConfirmation(); }));
+    EXPECT_EQ(view()->rows().size(), 3);
+
+    clickIn(translate, QStringLiteral("deleteButton"));
+    ASSERT_TRUE(waitUntil([&] { return translate->deleteConfirmation(); }));
+    clickIn(translate->deleteConfirmation(), QStringLiteral("confirmDeleteButton"));
+    ASSERT_TRUE(waitUntil([&] { return view()->rows().size() == 2; }));
+    EXPECT_FALSE(m_app->customActionManager().getAction(CustomAction::translateID));
+
+    // Both defaults come back at once; the edited one stays, after them.
+    clickIn(view(), QStringLiteral("restoreDefaultsButton"));
+    ASSERT_TRUE(waitUntil([&] { return view()->rows().size() == 4; }));
+    EXPECT_FALSE(
+        view()->findChild<QWidget *>(QStringLiteral("restoreDefaultsButton"))->isVisible());
+    EXPECT_EQ(view()->rows().last()->action().name, QStringLiteral("Explain briefly"));
+
+    // Escape closes the window; the next one is a fresh one.
+    xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    ASSERT_TRUE(waitUntil([&] { return controller().panel() == nullptr; }));
+    controller().showWindow();
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->isVisible(); }));
+    EXPECT_EQ(view()->editor(), nullptr);
+}
+
+TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUsesSavedOnes)
+{
+    ChatStandIn local(ChatStandIn::Transport::plainHttp);
+    ASSERT_TRUE(local.isRunning()) << qPrintable(local.errorString());
+    openFromThePopover();
+    clickIn(view(), QStringLiteral("serviceButton"));
+    ServiceSettingsView *form = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (form = view()->serviceSettings()) && form->window()->isActiveWindow(); }));
+    auto *url = form->findChild<QLineEdit *>(QStringLiteral("baseURLField"));
+    auto *model = form->findChild<QLineEdit *>(QStringLiteral("modelField"));
+    auto *save = form->findChild<QAbstractButton *>(QStringLiteral("saveButton"));
+    EXPECT_EQ(url->text(), m_standIn.baseURL().toString());
+    EXPECT_TRUE(model->text().isEmpty());
+    EXPECT_EQ(model->placeholderText(), QStringLiteral("gpt-4o-mini"));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("service-settings"));
+
+    clickWidget(url);
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
+    xdotool({ QStringLiteral("type"), QStringLiteral("http://example.com/v1") });
+    ASSERT_TRUE(waitUntil([&] { return url->text() == QStringLiteral("http://example.com/v1"); }));
+    EXPECT_EQ(form->baseURLProblem(),
+              QStringLiteral("The setting apiBaseURL is not usable: plain http:// is allowed only "
+                             "for a server on this computer (localhost, 127.0.0.1 or ::1); use "
+                             "https:// for example.com."));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(form->save()) << "nothing unusable is saved";
+    X11Test::pump(200);
+    X11Test::saveScreenshot(QStringLiteral("service-settings-refused"));
+    EXPECT_EQ(SettingsFile(m_settingsPath).stringValue(QStringLiteral("apiBaseURL")),
+              m_standIn.baseURL().toString());
+
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
+    xdotool({ QStringLiteral("type"), local.baseURL().toString() });
+    clickWidget(model);
+    xdotool({ QStringLiteral("type"), QStringLiteral("test-model-2") });
+    ASSERT_TRUE(waitUntil([&] { return model->text() == QStringLiteral("test-model-2"); }));
+    EXPECT_TRUE(form->baseURLProblem().isEmpty());
+
+    // The test asks the server as typed, before anything is saved.
+    local.enqueue(StandInScript::json(200, R"({"choices": []})"));
+    clickIn(form, QStringLiteral("testConnectionButton"));
+    ASSERT_TRUE(waitUntil([&] { return form->testResult().has_value(); }, 10000));
+    EXPECT_EQ(form->testResult(), TestResult::success()) << qPrintable(form->testResult()->message);
+    ASSERT_EQ(local.requests().size(), 1);
+    EXPECT_EQ(modelOf(local.requests()[0]), QStringLiteral("test-model-2"));
+    EXPECT_TRUE(m_standIn.requests().isEmpty());
+    X11Test::pump(200);
+    X11Test::saveScreenshot(QStringLiteral("service-settings-tested"));
+
+    clickWidget(save);
+    ASSERT_TRUE(waitUntil([&] { return view()->serviceSettings() == nullptr; }));
+    SettingsFile stored(m_settingsPath);
+    EXPECT_EQ(stored.stringValue(QStringLiteral("apiBaseURL")), local.baseURL().toString());
+    EXPECT_EQ(stored.stringValue(QStringLiteral("model")), QStringLiteral("test-model-2"));
+    EXPECT_EQ(stored.stringValue(QStringLiteral("caCertificates")), m_standIn.caCertificatesPath())
+        << "other settings stay";
+    clickIn(view(), QStringLiteral("doneButton"));
+    ASSERT_TRUE(waitUntil([&] { return controller().panel() == nullptr; }));
+
+    // The next run goes to the new server with the new model, without a restart.
+    local.enqueue(answerOf(QStringLiteral("Hi.")));
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300") });
+    xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
+    ASSERT_TRUE(local.waitForRequests(2, 10s));
+    EXPECT_EQ(modelOf(local.requests()[1]), QStringLiteral("test-model-2"));
+    EXPECT_EQ(local.requests()[1].toObject().value(QStringLiteral("path")).toString(),
+              QStringLiteral("/v1/chat/completions"));
+    EXPECT_TRUE(m_standIn.requests().isEmpty());
+}
+
+// Another program holds Alt+Shift+T system-wide before Brimlark starts.
+class HeldHotkeyX11Test : public ActionsSettingsX11Test
+{
+protected:
+    void beforeLaunch() override
+    {
+        m_holder = std::make_unique<FrontApp>(
+            QStringList { QStringLiteral("--grab-hotkey"), QStringLiteral("17:655360") });
+        ASSERT_TRUE(m_holder->isReady());
+        testing::internal::CaptureStdout(); // the line about the taken hotkey
+    }
+
+    std::unique_ptr<FrontApp> m_holder;
+};
+
+TEST_F(HeldHotkeyX11Test, EditingTheActionSaysSoAndQuittingWhileRecordingEndsCleanly)
+{
+    testing::internal::GetCapturedStdout();
+    // The press never reaches us, so it cannot be typed into the recorder either; editing the
+    // action that has it says why it does nothing.
+    openFromThePopover();
+    clickIn(view()->rows()[2], QStringLiteral("editButton"));
+    ASSERT_TRUE(waitUntil([&] { return editor() && editor()->window()->isActiveWindow(); }));
+    EXPECT_EQ(hotkeyBox(), QStringLiteral("⌥⇧T"));
+    EXPECT_EQ(editor()->hotkeyWarning(),
+              QStringLiteral("Another application already uses Alt+Shift+T: this hotkey will not "
+                             "work while it does."));
+    X11Test::pump(200);
+    X11Test::saveScreenshot(QStringLiteral("editor-hotkey-held-elsewhere"));
+
+    clickIn(editor(), QStringLiteral("changeHotkeyButton"));
+    ASSERT_TRUE(waitUntil([&] { return editor()->isRecordingHotkey(); }));
+    ASSERT_TRUE(m_app->hotkeyManager().isPaused());
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+k") });
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌃⌥K"); }));
+    EXPECT_TRUE(editor()->hotkeyWarning().isEmpty());
+    // Quitting while recording: the editor goes before the hotkeys it paused.
+    m_app->terminate();
+    m_app.reset();
+}
+
+class UnreadableActionsX11Test : public ActionsSettingsX11Test
+{
+protected:
+    QByteArray extraSettings() const override
+    {
+        return "hasInitializedDefaultActions = true\n"
+               "hasUpdatedDefaultPrompts_v1.4 = true\n"
+               "customActions = [{\"id\":\"not-a-uuid\",\"name\":\"Mine\"}]\n";
+    }
+};
+
+TEST_F(UnreadableActionsX11Test, TheUserIsToldOnceWhatIsWrongAndWhereAndLosesNothing)
+{
+    const auto alerts = [] {
+        QList<QMessageBox *> found;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible() && box->objectName() == "unreadableActionsAlert")
+                found << box;
+        }
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return alerts().size() == 1; }));
+    QMessageBox *alert = alerts().first();
+    EXPECT_TRUE(alert->text().startsWith(
+        QStringLiteral("Brimlark could not read the actions saved in ") + m_settingsPath + ": "))
+        << qPrintable(alert->text());
+    EXPECT_EQ(alert->text().mid(alert->text().indexOf(QStringLiteral(".conf: ")) + 7),
+              m_app->customActionManager().loadProblem());
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("under the key customActions")));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("unreadable-actions-alert"));
+    clickWidget(alert->button(QMessageBox::Ok));
+    ASSERT_TRUE(waitUntil([&] { return alerts().isEmpty(); }));
+
+    // The window offers the defaults; taking them keeps the user's list in the file.
+    openFromThePopover();
+    EXPECT_TRUE(view()->showsEmptyState());
+    X11Test::saveScreenshot(QStringLiteral("actions-window-empty"));
+    clickIn(view(), QStringLiteral("restoreDefaultActionsButton"));
+    ASSERT_TRUE(waitUntil([&] { return view()->rows().size() == 3; }));
+    EXPECT_EQ(SettingsFile(m_settingsPath).data(CustomActionManager::unreadableKey),
+              QByteArray(R"([{"id":"not-a-uuid","name":"Mine"}])"));
+    EXPECT_TRUE(alerts().isEmpty()) << "told once";
+}
+
+} // namespace
