@@ -7,6 +7,8 @@
 // Each update is a view of the answer so far, not a copy, so the figures are the popup's own
 // cost rather than that of a producer appending to a string the popup shares.
 
+#include "BenchmarkSupport.h"
+#include "support/RepeatedText.h"
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/PopupState.h"
 
@@ -18,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -28,13 +29,6 @@ constexpr qint64 bytesPerMs = 1024; // characters, 1 MiB/s
 constexpr qint64 escapeAtMs = 500;
 constexpr qint64 capMs = 60000;
 
-double processCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 double residentMiB()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -43,15 +37,6 @@ double residentMiB()
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? double(fields[1].toLongLong()) * sysconf(_SC_PAGESIZE) / 1048576.0
                              : 0;
-}
-
-QString repeated(const QString &unit, qsizetype length)
-{
-    QString text;
-    text.reserve(length);
-    while (text.size() < length)
-        text += unit;
-    return text.left(length);
 }
 
 QString wideTable(int columns)
@@ -189,13 +174,5 @@ BENCHMARK_CAPTURE(hostileAnswer, paragraphs_256KiB, repeated(QStringLiteral("a\n
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithWidgets(argc, argv);
 }

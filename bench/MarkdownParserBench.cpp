@@ -2,6 +2,7 @@
 // that is not a table separator (it ends in a letter), below a table header, as the parser
 // re-reads it on every chunk while it is the answer's last line.
 
+#include "support/RepeatedText.h"
 #include "views/markdown/InlineMarkdown.h"
 #include "views/markdown/MarkdownParser.h"
 #include "views/markdown/MarkdownPatterns.h"
@@ -22,14 +23,6 @@ void tableWithLongDashLine(benchmark::State &state)
     const QString answer = u"| a | b |\n|"_qs + QString(state.range(0), u'-') + u"x"_qs;
     for (auto _ : state)
         benchmark::DoNotOptimize(parseMarkdownContent(answer).size());
-}
-
-QString repeated(const QString &unit, qsizetype length)
-{
-    QString text;
-    while (text.size() < length)
-        text += unit;
-    return text.left(length);
 }
 
 // Inline syntax that never closes or nests deeply: what the inline reader does with it.

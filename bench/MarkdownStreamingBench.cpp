@@ -6,6 +6,7 @@
 // rendering re-sets the whole text into a text browser; its ratio to the incremental view is the
 // figure to read on a busy machine.
 
+#include "BenchmarkSupport.h"
 #include "views/markdown/IncrementalMarkdownParser.h"
 #include "views/markdown/MarkdownParser.h"
 #include "views/markdown/MarkdownTextView.h"
@@ -24,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <malloc.h>
 #include <map>
@@ -34,13 +34,6 @@ namespace {
 
 constexpr int popupWidth = 380;
 constexpr int popupHeight = 420;
-
-double processCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // One section of a typical answer: about 500 tokens, 2,500 characters, with headings,
 // paragraphs with inline styling, both kinds of lists, a code block and a table.
@@ -373,14 +366,8 @@ void printRatio(const char *label, const std::string &naive, const std::string &
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (const int status = runBenchmarksWithWidgets(argc, argv))
+        return status;
 
     std::printf("\nWhole-stream CPU, naive / incremental (sampled runs are estimates):\n");
     printRatio("500 tokens, text browser re-render", "naive500", "incremental500");

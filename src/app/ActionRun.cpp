@@ -42,9 +42,9 @@ void ActionRun::streamAnswer(const QString &capturedText)
     m_services.popup.updateContent({ .originalText = m_capturedText, .isLoading = true });
     m_answer.clear();
 
-    const std::optional<QString> apiKey = m_services.keychain.getAPIKey();
-    if (!apiKey)
-        return fail(std::make_exception_ptr(BrimlarkError::noAPIKey()));
+    const KeychainManager::APIKeyRead stored = m_services.keychain.readAPIKey();
+    if (!stored.key)
+        return fail(std::make_exception_ptr(stored.missingKeyError()));
 
     const OpenAIRequest request {
         m_services.chat.model(),
@@ -53,7 +53,7 @@ void ActionRun::streamAnswer(const QString &capturedText)
         true,
     };
     m_services.chat.streamRequest(
-        request, *apiKey, m_cancellation,
+        request, *stored.key, m_cancellation,
         { .onUpdate =
               [this](const QString &answerSoFar) {
                   // Only what is new is appended: a copy of the stream's text would make the

@@ -9,7 +9,7 @@ FollowUpChatClient FollowUpChatClient::fromServices(OpenAIAPIService &service,
 {
     FollowUpChatClient client;
     client.model = [&service] { return service.model(); };
-    client.getAPIKey = [&keychain] { return keychain.getAPIKey(); };
+    client.readAPIKey = [&keychain] { return keychain.readAPIKey(); };
     client.streamRequest = [&service](const OpenAIRequest &request, const QString &apiKey,
                                       ChatStreamHandlers handlers) {
         // A follow-up runs to its end, even when the popup is closed meanwhile.

@@ -2,6 +2,7 @@
 
 #include "models/OpenAIRequest.h"
 #include "services/ChatStreamHandlers.h"
+#include "services/KeychainManager.h"
 
 #include <QString>
 
@@ -9,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class KeychainManager;
 class OpenAIAPIService;
 
 // What a follow-up question needs of the chat service and the key store. Bound to the real
@@ -17,7 +17,7 @@ class OpenAIAPIService;
 struct FollowUpChatClient
 {
     std::function<QString()> model;
-    std::function<std::optional<QString>()> getAPIKey;
+    std::function<KeychainManager::APIKeyRead()> readAPIKey;
     // Streams the request (never cancelled) and reports as OpenAIAPIService::streamRequest.
     std::function<void(const OpenAIRequest &, const QString &apiKey, ChatStreamHandlers)>
         streamRequest;

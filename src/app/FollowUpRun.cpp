@@ -36,16 +36,16 @@ void FollowUpRun::start(const QString &question)
 void FollowUpRun::streamAnswer(const QString &originalText,
                                const QList<ConversationMessage> &conversation)
 {
-    const std::optional<QString> apiKey =
-        m_chatClient.getAPIKey ? m_chatClient.getAPIKey() : std::nullopt;
-    if (!apiKey || !m_chatClient.streamRequest) {
-        finish(std::make_exception_ptr(BrimlarkError::noAPIKey()), AnswerEnd::complete);
+    const KeychainManager::APIKeyRead stored =
+        m_chatClient.readAPIKey ? m_chatClient.readAPIKey() : KeychainManager::APIKeyRead {};
+    if (!stored.key || !m_chatClient.streamRequest) {
+        finish(std::make_exception_ptr(stored.missingKeyError()), AnswerEnd::complete);
         return;
     }
     const QString model = m_chatClient.model ? m_chatClient.model() : QString();
     const OpenAIRequest request = makeFollowUpRequest(model, originalText, conversation);
     const QPointer<FollowUpRun> self(this);
-    m_chatClient.streamRequest(request, *apiKey,
+    m_chatClient.streamRequest(request, *stored.key,
                                { .onUpdate =
                                      [self](const QString &answerSoFar) {
                                          if (self)

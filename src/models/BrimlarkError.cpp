@@ -17,6 +17,11 @@ BrimlarkError BrimlarkError::apiError(const QString &message, const QString &det
     return BrimlarkError(Kind::apiError, message, details);
 }
 
+BrimlarkError BrimlarkError::keyUnavailable(const QString &problem)
+{
+    return BrimlarkError(Kind::keyUnavailable, problem);
+}
+
 QString BrimlarkError::errorDescription() const
 {
     switch (m_kind) {
@@ -38,6 +43,18 @@ QString BrimlarkError::errorDescription() const
                               "Settings > Privacy & Security > Accessibility.");
     case Kind::keysHeld:
         return QStringLiteral("Keys are still held down. Release all keys and try again.");
+    case Kind::clipboardTooLarge:
+        return QStringLiteral("The clipboard holds more than Brimlark can save and restore "
+                              "(64 MiB), so it did not copy the selection and left the clipboard "
+                              "as it was. Copy something smaller, or clear the clipboard, and try "
+                              "again.");
+    case Kind::clipboardTooSlow:
+        return QStringLiteral("The application that owns the clipboard did not hand over its "
+                              "contents within 5 seconds, so Brimlark did not copy the selection "
+                              "and left the clipboard as it was. Try again, or copy something "
+                              "else first.");
+    case Kind::keyUnavailable:
+        return m_payload;
     }
     Q_UNREACHABLE();
 }

@@ -20,6 +20,11 @@ public:
         accessibilityNotGranted,
         // The user kept holding keys, so no copy shortcut could be sent without mixing with them.
         keysHeld,
+        // The clipboard could not be saved whole before the copy, so no copy was made.
+        clipboardTooLarge,
+        clipboardTooSlow,
+        // A key may be stored but the key store could not be read (locked, not running).
+        keyUnavailable,
     };
 
     // `underlyingDescription` is the human-readable description of the wrapped error.
@@ -35,6 +40,10 @@ public:
         return BrimlarkError(Kind::accessibilityNotGranted);
     }
     static BrimlarkError keysHeld() { return BrimlarkError(Kind::keysHeld); }
+    static BrimlarkError clipboardTooLarge() { return BrimlarkError(Kind::clipboardTooLarge); }
+    static BrimlarkError clipboardTooSlow() { return BrimlarkError(Kind::clipboardTooSlow); }
+    // `problem` says why the store could not be read and what to do about it.
+    static BrimlarkError keyUnavailable(const QString &problem);
 
     Kind kind() const { return m_kind; }
     QString payload() const { return m_payload; }

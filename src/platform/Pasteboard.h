@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -31,15 +32,29 @@ public:
     // Type name (on X11 the target name, e.g. "text/html", "UTF8_STRING") to its data.
     using Contents = QMap<QString, Representation>;
 
+    // The clipboard is read whole or not at all: the owner is another program, and contents cut
+    // short would be put back as if they were the user's.
+    static constexpr qsizetype maxContentsBytes = qsizetype(64) * 1024 * 1024;
+    static constexpr std::chrono::milliseconds maxContentsReadTime { 5000 };
+    enum class ContentsRead {
+        whole,
+        // Its representations together hold more than maxContentsBytes.
+        tooLarge,
+        // The owner did not hand them over within maxContentsReadTime.
+        tooSlow,
+    };
+
     virtual ~Pasteboard() = default;
 
     // Raised whenever the clipboard's contents are replaced, by anyone.
     virtual quint64 changeCount() const = 0;
-    // Every data representation of the clipboard; empty when it holds nothing.
-    virtual void readContents(std::function<void(Contents)> done) = 0;
+    // Every data representation of the clipboard; empty when it holds nothing. `contents` is
+    // empty unless `read` is ContentsRead::whole.
+    virtual void readContents(std::function<void(ContentsRead read, Contents contents)> done) = 0;
     // Replaces the clipboard with `contents`; empty contents leave the clipboard empty.
     virtual void writeContents(const Contents &contents, std::function<void()> done) = 0;
-    // The plain text of `selection`, or std::nullopt when it holds none.
+    // The plain text of `selection`, or std::nullopt when it holds none (or more than the bounds
+    // of readContents).
     virtual void readText(Selection selection,
                           std::function<void(std::optional<QString>)> done) = 0;
 };

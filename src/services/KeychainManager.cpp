@@ -134,6 +134,11 @@ std::optional<QString> KeychainManager::getAPIKey() const
     return decodeStrictUtf8(result.data);
 }
 
+BrimlarkError KeychainManager::APIKeyRead::missingKeyError() const
+{
+    return problem.isEmpty() ? BrimlarkError::noAPIKey() : BrimlarkError::keyUnavailable(problem);
+}
+
 KeychainManager::APIKeyRead KeychainManager::readAPIKey() const
 {
     const JobResult result = run(new QKeychain::ReadPasswordJob(m_service));

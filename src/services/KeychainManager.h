@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/BrimlarkError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,6 +36,9 @@ public:
         // Secret Service runs, it did not answer), and what to do about it; empty when the
         // store answered, with or without a key.
         QString problem;
+
+        // What a run that needs the key fails with when this read found none.
+        BrimlarkError missingKeyError() const;
     };
 
     // The stored key; none when there is no item, its data is not valid UTF-8, or the Secret

@@ -113,15 +113,15 @@ void OpenAIAPIService::streamRequest(const OpenAIRequest &request, const QString
 void OpenAIAPIService::testConnection(const CancellationToken &token,
                                       ConnectionTestHandler onFinished)
 {
-    const std::optional<QString> apiKey = m_keychain.getAPIKey();
+    const KeychainManager::APIKeyRead stored = m_keychain.readAPIKey();
     std::exception_ptr error;
     QNetworkRequest networkRequest;
     if (token.isCancelled())
         error = std::make_exception_ptr(CancelledError());
-    else if (!apiKey)
-        error = std::make_exception_ptr(BrimlarkError::noAPIKey());
+    else if (!stored.key)
+        error = std::make_exception_ptr(stored.missingKeyError());
     else
-        error = prepare(*apiKey, networkRequest);
+        error = prepare(*stored.key, networkRequest);
     if (error) {
         post([onFinished, error] { onFinished(false, error); });
         return;

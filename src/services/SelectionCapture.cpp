@@ -43,16 +43,22 @@ void SelectionCapture::start()
     if (m_stage == Stage::finished)
         return;
     const QPointer<SelectionCapture> self(this);
-    m_platform.pasteboard.readContents([self](Pasteboard::Contents contents) {
-        if (self)
-            self->onSaved(std::move(contents));
-    });
+    m_platform.pasteboard.readContents(
+        [self](Pasteboard::ContentsRead read, Pasteboard::Contents contents) {
+            if (self)
+                self->onSaved(read, std::move(contents));
+        });
 }
 
-void SelectionCapture::onSaved(Pasteboard::Contents contents)
+void SelectionCapture::onSaved(Pasteboard::ContentsRead read, Pasteboard::Contents contents)
 {
     if (m_stage != Stage::saving)
         return;
+    // A copy now would replace contents that could not be put back whole.
+    if (read == Pasteboard::ContentsRead::tooLarge)
+        return finish({}, std::make_exception_ptr(BrimlarkError::clipboardTooLarge()));
+    if (read == Pasteboard::ContentsRead::tooSlow)
+        return finish({}, std::make_exception_ptr(BrimlarkError::clipboardTooSlow()));
     m_saved = std::move(contents);
     m_changeCountBefore = m_platform.pasteboard.changeCount();
     const QStringList windowClass = m_platform.frontApplication.windowClass();

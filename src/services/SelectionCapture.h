@@ -38,7 +38,7 @@ private:
         finished,
     };
 
-    void onSaved(Pasteboard::Contents contents);
+    void onSaved(Pasteboard::ContentsRead read, Pasteboard::Contents contents);
     // Sends the copy shortcut once the user holds no key, for at most keyReleaseTimeout.
     void pressCopyKey();
     void releaseCopyKey();

@@ -1,9 +1,10 @@
 #include "services/KeychainManager.h"
 #include "services/OpenAIAPIService.h"
-#include "support/ChatStandIn.h"
 #include "support/InMemoryPreferencesStore.h"
 #include "support/QtPrinters.h"
+#include "support/StandInTest.h"
 #include "views/apikey/APIKeyField.h"
+#include "views/apikey/APIKeyForm.h"
 #include "views/apikey/APIKeyInputView.h"
 #include "views/apikey/FirstLaunchAPIKeyView.h"
 #include "views/apikey/TestResultRow.h"
@@ -21,19 +22,14 @@ namespace {
 using namespace StandInScript;
 
 // Both API key dialogs against a real keyring and the HTTPS stand-in of the service.
-class APIKeyDialogsTest : public testing::Test
+class APIKeyDialogsTest : public StandInTest
 {
 protected:
-    static void SetUpTestSuite() { s_server = new ChatStandIn(); }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(s_server->isRunning()) << s_server->errorString().toStdString();
-        s_server->clearScripts();
+        StandInTest::SetUp();
+        if (HasFatalFailure())
+            return;
         InMemoryPreferencesStore preferences;
         preferences.setStringValue("apiBaseURL", s_server->baseURL().toString());
         preferences.setStringValue("caCertificates", s_server->caCertificatesPath());
@@ -56,12 +52,11 @@ protected:
         QTest::keyClicks(field->lineEdit(), text);
     }
 
-    template<typename View> static bool waitForResult(View &view)
+    static bool waitForResult(const APIKeyForm &form)
     {
-        return QTest::qWaitFor([&] { return !view.isTesting(); }, 15000);
+        return QTest::qWaitFor([&] { return !form.isTesting(); }, 15000);
     }
 
-    static inline ChatStandIn *s_server = nullptr;
     KeychainManager m_keychain;
     std::unique_ptr<OpenAIAPIService> m_service;
 };
@@ -70,25 +65,27 @@ TEST_F(APIKeyDialogsTest, TheSheetShowsTheStoredKeyMaskedAndItsButtonsFollowTheF
 {
     {
         APIKeyInputView sheet(m_keychain, *m_service);
-        EXPECT_EQ(sheet.keyField()->text(), QString());
-        EXPECT_FALSE(sheet.testButton()->isEnabled());
+        EXPECT_EQ(sheet.form()->keyField()->text(), QString());
+        EXPECT_FALSE(sheet.form()->testButton()->isEnabled());
         EXPECT_FALSE(sheet.saveButton()->isEnabled());
         EXPECT_TRUE(sheet.removeButton()->isHidden());
         // Blanks are a key like any other.
-        type(sheet.keyField(), QStringLiteral("   "));
-        EXPECT_TRUE(sheet.testButton()->isEnabled());
+        type(sheet.form()->keyField(), QStringLiteral("   "));
+        EXPECT_TRUE(sheet.form()->testButton()->isEnabled());
         EXPECT_TRUE(sheet.saveButton()->isEnabled());
     }
     ASSERT_TRUE(m_keychain.saveAPIKey(QStringLiteral("sk-stored")));
     APIKeyInputView sheet(m_keychain, *m_service);
-    EXPECT_EQ(sheet.keyField()->text(), QStringLiteral("sk-stored"));
-    EXPECT_EQ(sheet.keyField()->lineEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(sheet.form()->keyField()->text(), QStringLiteral("sk-stored"));
+    EXPECT_EQ(sheet.form()->keyField()->lineEdit()->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(sheet.removeButton()->isHidden());
-    EXPECT_EQ(sheet.keyField()->showHideButton()->toolTip(), QStringLiteral("Show API Key"));
-    sheet.keyField()->showHideButton()->click();
-    EXPECT_EQ(sheet.keyField()->lineEdit()->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(sheet.keyField()->text(), QStringLiteral("sk-stored"));
-    EXPECT_EQ(sheet.keyField()->showHideButton()->toolTip(), QStringLiteral("Hide API Key"));
+    EXPECT_EQ(sheet.form()->keyField()->showHideButton()->toolTip(),
+              QStringLiteral("Show API Key"));
+    sheet.form()->keyField()->showHideButton()->click();
+    EXPECT_EQ(sheet.form()->keyField()->lineEdit()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(sheet.form()->keyField()->text(), QStringLiteral("sk-stored"));
+    EXPECT_EQ(sheet.form()->keyField()->showHideButton()->toolTip(),
+              QStringLiteral("Hide API Key"));
 }
 
 TEST_F(APIKeyDialogsTest, TheSheetPutsThePreviousKeyBackAfterATestThatDoesNotSucceed)
@@ -117,26 +114,26 @@ TEST_F(APIKeyDialogsTest, TheSheetPutsThePreviousKeyBackAfterATestThatDoesNotSuc
             ASSERT_TRUE(m_keychain.deleteAPIKey());
         s_server->enqueue(c.answer);
         APIKeyInputView sheet(m_keychain, *m_service);
-        type(sheet.keyField(), QStringLiteral("sk-typed"));
-        sheet.testButton()->click();
-        EXPECT_TRUE(sheet.isTesting()) << c.name;
-        EXPECT_FALSE(sheet.testButton()->isEnabled()) << c.name;
-        ASSERT_TRUE(waitForResult(sheet)) << c.name;
+        type(sheet.form()->keyField(), QStringLiteral("sk-typed"));
+        sheet.form()->testButton()->click();
+        EXPECT_TRUE(sheet.form()->isTesting()) << c.name;
+        EXPECT_FALSE(sheet.form()->testButton()->isEnabled()) << c.name;
+        ASSERT_TRUE(waitForResult(*sheet.form())) << c.name;
 
         EXPECT_EQ(lastAuthorization(), QStringLiteral("Bearer sk-typed")) << c.name;
-        ASSERT_TRUE(sheet.resultRow()->result().has_value()) << c.name;
-        EXPECT_EQ(sheet.resultRow()->result()->kind, TestResult::Kind::failure) << c.name;
+        ASSERT_TRUE(sheet.form()->resultRow()->result().has_value()) << c.name;
+        EXPECT_EQ(sheet.form()->resultRow()->result()->kind, TestResult::Kind::failure) << c.name;
         if (!c.shown.isEmpty())
-            EXPECT_EQ(sheet.resultRow()->text(), c.shown) << c.name;
+            EXPECT_EQ(sheet.form()->resultRow()->text(), c.shown) << c.name;
         else
-            EXPECT_FALSE(sheet.resultRow()->text().isEmpty()) << c.name;
+            EXPECT_FALSE(sheet.form()->resultRow()->text().isEmpty()) << c.name;
         EXPECT_EQ(m_keychain.getAPIKey(), c.previous) << c.name;
-        EXPECT_TRUE(sheet.testButton()->isEnabled()) << c.name;
+        EXPECT_TRUE(sheet.form()->testButton()->isEnabled()) << c.name;
     }
 
     // Saving afterwards stores what was typed and closes the sheet.
     APIKeyInputView sheet(m_keychain, *m_service);
-    type(sheet.keyField(), QStringLiteral("sk-typed"));
+    type(sheet.form()->keyField(), QStringLiteral("sk-typed"));
     sheet.saveButton()->click();
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_EQ(m_keychain.getAPIKey(), QStringLiteral("sk-typed"));
@@ -147,10 +144,10 @@ TEST_F(APIKeyDialogsTest, AnAcceptedKeyStaysStoredEvenAfterCancel)
     ASSERT_TRUE(m_keychain.saveAPIKey(QStringLiteral("sk-old")));
     s_server->enqueue(json(200, R"({"choices":[]})"));
     APIKeyInputView sheet(m_keychain, *m_service);
-    type(sheet.keyField(), QStringLiteral("sk-good"));
-    sheet.testButton()->click();
-    ASSERT_TRUE(waitForResult(sheet));
-    EXPECT_EQ(sheet.resultRow()->text(), QStringLiteral("Connection successful!"));
+    type(sheet.form()->keyField(), QStringLiteral("sk-good"));
+    sheet.form()->testButton()->click();
+    ASSERT_TRUE(waitForResult(*sheet.form()));
+    EXPECT_EQ(sheet.form()->resultRow()->text(), QStringLiteral("Connection successful!"));
     sheet.cancelButton()->click();
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
     EXPECT_EQ(m_keychain.getAPIKey(), QStringLiteral("sk-good"));
@@ -161,14 +158,14 @@ TEST_F(APIKeyDialogsTest, RemoveKeyEmptiesTheFieldHidesTheResultAndItself)
     ASSERT_TRUE(m_keychain.saveAPIKey(QStringLiteral("sk-old")));
     s_server->enqueue(json(200, R"({"choices":[]})"));
     APIKeyInputView sheet(m_keychain, *m_service);
-    sheet.testButton()->click();
-    ASSERT_TRUE(waitForResult(sheet));
-    ASSERT_FALSE(sheet.resultRow()->isHidden());
+    sheet.form()->testButton()->click();
+    ASSERT_TRUE(waitForResult(*sheet.form()));
+    ASSERT_FALSE(sheet.form()->resultRow()->isHidden());
 
     sheet.removeButton()->click();
     EXPECT_EQ(m_keychain.getAPIKey(), std::nullopt);
-    EXPECT_EQ(sheet.keyField()->text(), QString());
-    EXPECT_TRUE(sheet.resultRow()->isHidden());
+    EXPECT_EQ(sheet.form()->keyField()->text(), QString());
+    EXPECT_TRUE(sheet.form()->resultRow()->isHidden());
     EXPECT_TRUE(sheet.removeButton()->isHidden());
     EXPECT_EQ(sheet.result(), 0) << "the sheet stays open";
 }
@@ -178,15 +175,15 @@ TEST_F(APIKeyDialogsTest, TheWelcomeFormKeepsTheTypedKeyWhateverTheTestSays)
     bool presented = true;
     FirstLaunchAPIKeyView form(m_keychain, *m_service,
                                [&presented](bool isPresented) { presented = isPresented; });
-    EXPECT_EQ(form.keyField()->text(), QString());
+    EXPECT_EQ(form.form()->keyField()->text(), QString());
     EXPECT_FALSE(form.saveButton()->isEnabled());
-    EXPECT_EQ(form.keyField()->showHideButton()->toolTip(), QString());
+    EXPECT_EQ(form.form()->keyField()->showHideButton()->toolTip(), QString());
 
     s_server->enqueue(json(401, "{}"));
-    type(form.keyField(), QStringLiteral("sk-welcome"));
-    form.testButton()->click();
-    ASSERT_TRUE(waitForResult(form));
-    EXPECT_EQ(form.resultRow()->text(), QStringLiteral("Connection failed"));
+    type(form.form()->keyField(), QStringLiteral("sk-welcome"));
+    form.form()->testButton()->click();
+    ASSERT_TRUE(waitForResult(*form.form()));
+    EXPECT_EQ(form.form()->resultRow()->text(), QStringLiteral("Connection failed"));
     EXPECT_EQ(m_keychain.getAPIKey(), QStringLiteral("sk-welcome"));
     EXPECT_TRUE(presented);
 

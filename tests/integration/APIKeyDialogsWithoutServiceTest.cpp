@@ -1,6 +1,7 @@
 #include "services/KeychainManager.h"
 #include "services/OpenAIAPIService.h"
 #include "views/apikey/APIKeyField.h"
+#include "views/apikey/APIKeyForm.h"
 #include "views/apikey/APIKeyInputView.h"
 #include "views/apikey/FirstLaunchAPIKeyView.h"
 
@@ -25,20 +26,20 @@ TEST(APIKeyDialogsWithoutService, SavingSaysThatNoSecretServiceRuns)
 
     testing::internal::CaptureStdout();
     APIKeyInputView sheet(keychain, service);
-    QTest::keyClicks(sheet.keyField()->lineEdit(), QStringLiteral("sk-typed"));
+    QTest::keyClicks(sheet.form()->keyField()->lineEdit(), QStringLiteral("sk-typed"));
     sheet.saveButton()->click();
     EXPECT_EQ(sheet.result(), 0) << "the sheet stays open";
-    EXPECT_FALSE(sheet.storeProblemLabel()->isHidden());
-    EXPECT_EQ(sheet.storeProblemLabel()->text(), expected);
-    EXPECT_EQ(sheet.keyField()->text(), QStringLiteral("sk-typed"));
+    EXPECT_FALSE(sheet.form()->storeProblemLabel()->isHidden());
+    EXPECT_EQ(sheet.form()->storeProblemLabel()->text(), expected);
+    EXPECT_EQ(sheet.form()->keyField()->text(), QStringLiteral("sk-typed"));
 
     bool presented = true;
     FirstLaunchAPIKeyView form(keychain, service,
                                [&](bool isPresented) { presented = isPresented; });
-    QTest::keyClicks(form.keyField()->lineEdit(), QStringLiteral("sk-typed"));
+    QTest::keyClicks(form.form()->keyField()->lineEdit(), QStringLiteral("sk-typed"));
     form.saveButton()->click();
     EXPECT_TRUE(presented);
-    EXPECT_EQ(form.storeProblemLabel()->text(), expected);
+    EXPECT_EQ(form.form()->storeProblemLabel()->text(), expected);
     testing::internal::GetCapturedStdout();
 }
 

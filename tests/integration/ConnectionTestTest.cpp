@@ -1,6 +1,7 @@
 #include "integration/ChatClientFixture.h"
 
 #include "services/TransportError.h"
+#include "support/SecretServiceControl.h"
 
 #include <QJsonDocument>
 #include <QtTest/QTest>
@@ -68,6 +69,17 @@ TEST_F(ChatClientTest, ConnectionTestWithoutAStoredKeyFails)
     const TestResult result = runConnectionTest(*m_service);
     EXPECT_EQ(result.error,
               "BrimlarkError: API key not configured. Please set your OpenAI API key in settings.");
+    EXPECT_TRUE(newRequests().isEmpty());
+}
+
+TEST_F(ChatClientTest, ConnectionTestWithALockedKeyringSaysSo)
+{
+    ASSERT_TRUE(m_keychain->saveAPIKey("sk-locked-away"));
+    ASSERT_TRUE(SecretServiceControl::lockDefaultCollection());
+    const TestResult result = runConnectionTest(*m_service);
+    ASSERT_TRUE(SecretServiceControl::unlockDefaultCollection());
+    EXPECT_TRUE(result.error.startsWith("BrimlarkError: The system keyring is locked"))
+        << result.error.toStdString();
     EXPECT_TRUE(newRequests().isEmpty());
 }
 

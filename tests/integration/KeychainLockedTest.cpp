@@ -1,6 +1,11 @@
 #include "services/KeychainManager.h"
+#include "services/OpenAIAPIService.h"
+#include "support/InMemoryPreferencesStore.h"
 #include "support/QtPrinters.h"
 #include "support/SecretServiceControl.h"
+#include "views/apikey/APIKeyConnectionTest.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -26,4 +31,25 @@ TEST(KeychainWithLockedKeyring, SaysTheKeyringIsLockedNotThatNoKeyIsSet)
     ASSERT_TRUE(keychain.deleteAPIKey());
     EXPECT_EQ(keychain.readAPIKey().key, std::nullopt);
     EXPECT_EQ(keychain.readAPIKey().problem, QString());
+}
+
+// The settings sheet puts the previous key back after a failed test. A key it could not read
+// must not be replaced or deleted by that round trip.
+TEST(KeychainWithLockedKeyring, AConnectionTestLeavesAKeyItCannotReadAlone)
+{
+    KeychainManager keychain;
+    ASSERT_TRUE(keychain.saveAPIKey("sk-locked-away"));
+    ASSERT_TRUE(SecretServiceControl::lockDefaultCollection());
+
+    InMemoryPreferencesStore preferences;
+    OpenAIAPIService service(OpenAIEndpointConfiguration::fromPreferences(preferences), keychain);
+    auto *test = new APIKeyConnectionTest(keychain, service,
+                                          APIKeyConnectionTest::PreviousKey::restoreOnFailure);
+    QSignalSpy finished(test, &APIKeyConnectionTest::finished);
+    test->start("sk-typed-but-failing");
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(finished.first().at(1).toString().startsWith("The system keyring is locked"));
+
+    ASSERT_TRUE(SecretServiceControl::unlockDefaultCollection());
+    EXPECT_EQ(keychain.readAPIKey().key, std::optional<QString>("sk-locked-away"));
 }

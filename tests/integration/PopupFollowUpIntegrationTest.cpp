@@ -5,6 +5,7 @@
 #include "services/OpenAIAPIService.h"
 #include "support/ChatStandIn.h"
 #include "support/InMemoryPreferencesStore.h"
+#include "support/SecretServiceControl.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/PopupState.h"
 
@@ -114,6 +115,21 @@ TEST_F(PopupFollowUpIntegrationTest, AnHttpErrorRemovesTheAnswerAndShowsTheMessa
     ASSERT_TRUE(controller->popupState().error().has_value());
     EXPECT_TRUE(controller->popupState().error()->startsWith(QStringLiteral("API error: ")))
         << controller->popupState().error()->toStdString();
+}
+
+// The key is stored but the keyring got locked after the hotkey's check: the user must hear
+// that, not be told to set up a key they have.
+TEST_F(PopupFollowUpIntegrationTest, ALockedKeyringIsNamedAsTheCause)
+{
+    ASSERT_TRUE(SecretServiceControl::lockDefaultCollection());
+    ask(QStringLiteral("How fast?"));
+    const bool wasAnswered = QTest::qWaitFor([&] { return answered(); }, 20000);
+    ASSERT_TRUE(SecretServiceControl::unlockDefaultCollection());
+    ASSERT_TRUE(wasAnswered);
+    ASSERT_TRUE(controller->popupState().error().has_value());
+    EXPECT_TRUE(controller->popupState().error()->startsWith("The system keyring is locked"))
+        << controller->popupState().error()->toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "services/UpdateManager.h"
-#include "support/ChatStandIn.h"
 #include "support/InMemoryPreferencesStore.h"
+#include "support/StandInTest.h"
 #include "views/update/UpdateCheckDialog.h"
 
 #include <QAbstractButton>
@@ -15,19 +15,14 @@ using namespace StandInScript;
 using Outcome = UpdateCheckResult::Outcome;
 
 // The update check against the HTTPS stand-in, which serves the feed.
-class UpdateCheckTest : public testing::Test
+class UpdateCheckTest : public StandInTest
 {
 protected:
-    static void SetUpTestSuite() { s_server = new ChatStandIn(); }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(s_server->isRunning()) << s_server->errorString().toStdString();
-        s_server->clearScripts();
+        StandInTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_preferences.setStringValue(
             UpdateManager::feedURLKey,
             QStringLiteral("https://127.0.0.1:%1/brimlark/feed.json").arg(s_server->port()));
@@ -58,7 +53,6 @@ protected:
         return finished.value_or(UpdateCheckResult {});
     }
 
-    static inline ChatStandIn *s_server = nullptr;
     InMemoryPreferencesStore m_preferences;
 };
 

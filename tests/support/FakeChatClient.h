@@ -29,7 +29,9 @@ public:
     {
         FollowUpChatClient client;
         client.model = [] { return QStringLiteral("gpt-4o-mini"); };
-        client.getAPIKey = [state = m_state] { return state->apiKey; };
+        client.readAPIKey = [state = m_state] {
+            return KeychainManager::APIKeyRead { state->apiKey, {} };
+        };
         client.streamRequest = [state = m_state](const OpenAIRequest &request,
                                                  const QString &apiKey,
                                                  ChatStreamHandlers handlers) {

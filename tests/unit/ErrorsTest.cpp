@@ -38,6 +38,16 @@ TEST(Errors, EveryCaseHasItsFixedMessage)
                          "Settings > Privacy & Security > Accessibility.") },
         { BrimlarkError::keysHeld(),
           QStringLiteral("Keys are still held down. Release all keys and try again.") },
+        { BrimlarkError::clipboardTooLarge(),
+          QStringLiteral("The clipboard holds more than Brimlark can save and restore (64 MiB), "
+                         "so it did not copy the selection and left the clipboard as it was. "
+                         "Copy something smaller, or clear the clipboard, and try again.") },
+        { BrimlarkError::clipboardTooSlow(),
+          QStringLiteral("The application that owns the clipboard did not hand over its contents "
+                         "within 5 seconds, so Brimlark did not copy the selection and left the "
+                         "clipboard as it was. Try again, or copy something else first.") },
+        { BrimlarkError::keyUnavailable(QStringLiteral("The system keyring is locked.")),
+          QStringLiteral("The system keyring is locked.") },
         { OCRError::visionError(QStringLiteral("Tesseract could not load eng")),
           QStringLiteral("OCR error: Tesseract could not load eng") },
         { OCRError::invalidImage(), QStringLiteral("Could not process the captured image.") },

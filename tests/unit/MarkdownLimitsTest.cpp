@@ -2,6 +2,7 @@
 // and unstyled, large tables, lists and answers shown in part with a note, and streamed
 // paragraphs extended in place.
 
+#include "support/RepeatedText.h"
 #include "support/ResourceGuard.h"
 
 #include "views/markdown/BulletListView.h"
@@ -23,15 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString repeated(const QString &unit, qsizetype length)
-{
-    QString text;
-    text.reserve(length);
-    while (text.size() < length)
-        text += unit;
-    return text.left(length);
-}
 
 qsizetype longestBlockLength(const QTextDocument *document)
 {

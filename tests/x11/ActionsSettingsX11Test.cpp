@@ -2,6 +2,7 @@
 // with real clicks and key presses by xdotool, with the HTTPS stand-in as the chat service and
 // a second process as the application the user works in.
 
+#include "InProcessProgramTest.h"
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
 
@@ -23,19 +24,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using X11Test::clickWidget;
 using X11Test::FrontApp;
 using X11Test::waitUntil;
 using X11Test::xdotool;
@@ -65,13 +64,6 @@ QString modelOf(const QJsonValue &request)
     return bodyOf(request).value(QStringLiteral("model")).toString();
 }
 
-void clickWidget(const QWidget *widget)
-{
-    const QPoint center = widget->mapToGlobal(widget->rect().center());
-    xdotool({ QStringLiteral("mousemove"), QString::number(center.x()), QString::number(center.y()),
-              QStringLiteral("click"), QStringLiteral("1") });
-}
-
 template<typename T> T *visibleChild(const QWidget *parent, const QString &name)
 {
     if (!parent)
@@ -80,7 +72,7 @@ template<typename T> T *visibleChild(const QWidget *parent, const QString &name)
     return child && child->isVisible() ? child : nullptr;
 }
 
-class ActionsSettingsX11Test : public testing::Test
+class ActionsSettingsX11Test : public InProcessProgramTest<>
 {
 protected:
     // Lines added to the settings file before the program starts.
@@ -90,33 +82,14 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/brimlark");
-        QDir().mkpath(folder);
-        m_settingsPath = folder + QStringLiteral("/brimlark.conf");
-        QFile settings(m_settingsPath);
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
-                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n"
-                       + extraSettings());
-        settings.close();
-        ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-settings")));
-
-        m_front = std::make_unique<FrontApp>(
-            QStringList { QStringLiteral("--text"), selectedText, QStringLiteral("--select") });
-        ASSERT_TRUE(m_front->isReady());
+        m_settingsPath = X11Test::settingsFilePath();
+        prepare(QStringLiteral("sk-test-settings"),
+                { QStringLiteral("--text"), selectedText, QStringLiteral("--select") },
+                extraSettings());
+        if (HasFatalFailure())
+            return;
         beforeLaunch();
-        m_app = std::make_unique<BrimlarkApp>();
-        m_app->launch();
-    }
-
-    void TearDown() override
-    {
-        if (m_app)
-            m_app->terminate();
-        m_app.reset();
+        launch();
     }
 
     ActionsSettingsWindowController &controller()
@@ -176,10 +149,7 @@ protected:
         return requests.isEmpty() ? QJsonObject() : requests.last().toObject();
     }
 
-    ChatStandIn m_standIn;
     QString m_settingsPath;
-    std::unique_ptr<FrontApp> m_front;
-    std::unique_ptr<BrimlarkApp> m_app;
 };
 
 TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresAtOnce)

@@ -9,10 +9,13 @@
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/SettingsFile.h"
+#include "support/ResourceGuard.h"
+#include "utilities/FailureMessage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -45,6 +48,8 @@ struct Outcome
                 return "accessibilityNotGranted";
             case BrimlarkError::Kind::keysHeld:
                 return "keysHeld";
+            case BrimlarkError::Kind::clipboardTooLarge:
+                return "clipboardTooLarge";
             default:
                 return "other BrimlarkError";
             }
@@ -192,6 +197,52 @@ TEST_F(ClipboardCaptureX11Test, NothingSelectedLeavesTheClipboardAsItWas)
     EXPECT_EQ(outcome.errorName(), "noTextSelected");
     EXPECT_EQ(X11Test::clipboardTargets(), before);
     EXPECT_EQ(xclip.state(), QProcess::Running) << "xclip still owns it";
+    xclip.kill();
+    xclip.waitForFinished();
+}
+
+// A clipboard larger than can be saved and put back: no copy is made, since it would replace
+// contents that could not be restored whole.
+TEST_F(ClipboardCaptureX11Test, AClipboardTooLargeToSaveIsLeftAloneAndNamed)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString path = directory.filePath(QStringLiteral("large"));
+    {
+        QFile large(path);
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(large.resize(Pasteboard::maxContentsBytes + 1024 * 1024));
+    }
+    // xclip serves it through INCR.
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                { QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                  QStringLiteral("-loops"), QStringLiteral("0"), QStringLiteral("-quiet"),
+                  QStringLiteral("-t"), QStringLiteral("text/plain"), path });
+    ASSERT_TRUE(X11Test::waitUntil([] {
+        return X11Test::run(QStringLiteral("xclip"),
+                            { QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                              QStringLiteral("-o"), QStringLiteral("-t"),
+                              QStringLiteral("TARGETS") })
+            .contains("text/plain");
+    }));
+
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("selected words"),
+                     QStringLiteral("--select"), QStringLiteral("--log-keys") });
+    Outcome outcome;
+    {
+        const ResourceGuard guard("saving a clipboard past the bound", std::chrono::seconds(60),
+                                  Pasteboard::maxContentsBytes / (1024 * 1024) + 128);
+        outcome = capture();
+    }
+    EXPECT_EQ(outcome.errorName(), "clipboardTooLarge");
+    EXPECT_TRUE(failureMessage(outcome.error)
+                    .startsWith("The clipboard holds more than Brimlark can save and restore "
+                                "(64 MiB), so it did not copy the selection"));
+    QTest::qWait(300);
+    EXPECT_TRUE(front.lines().filter(QStringLiteral("key:")).isEmpty()) << "no keystroke sent";
+    EXPECT_TRUE(front.lines().filter(QStringLiteral("text:")).isEmpty());
+    EXPECT_EQ(xclip.state(), QProcess::Running) << "xclip still owns the clipboard";
     xclip.kill();
     xclip.waitForFinished();
 }

@@ -1,6 +1,7 @@
 // The whole program in this process on a test display, against the HTTPS stand-in of the chat
 // service and a real gnome-keyring, with a second process as the application the user works in.
 
+#include "InProcessProgramTest.h"
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
 #include "support/SecretServiceControl.h"
@@ -19,19 +20,19 @@
 #include "views/popup/PopupState.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using X11Test::clickWidget;
+using X11Test::focusedWindowClass;
 using X11Test::FrontApp;
+using X11Test::moveMouse;
 using X11Test::waitUntil;
 using X11Test::xdotool;
 
@@ -85,57 +86,17 @@ QJsonObject message(const QString &role, const QString &content)
     return { { QStringLiteral("role"), role }, { QStringLiteral("content"), content } };
 }
 
-QString focusedWindowClass()
-{
-    const QByteArray window =
-        X11Test::run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }).trimmed();
-    return QString::fromUtf8(X11Test::run(
-        QStringLiteral("xprop"),
-        { QStringLiteral("-id"), QString::fromUtf8(window), QStringLiteral("WM_CLASS") }));
-}
-
-void clickAt(QPoint globalPoint)
-{
-    xdotool({ QStringLiteral("mousemove"), QString::number(globalPoint.x()),
-              QString::number(globalPoint.y()), QStringLiteral("click"), QStringLiteral("1") });
-}
-
-void clickWidget(const QWidget *widget)
-{
-    clickAt(widget->mapToGlobal(widget->rect().center()));
-}
-
-class EndToEndX11Test : public testing::Test
+class EndToEndX11Test : public InProcessProgramTest<>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/brimlark");
-        QDir().mkpath(folder);
-        QFile settings(folder + QStringLiteral("/brimlark.conf"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
-                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n");
-        settings.close();
-
-        ASSERT_TRUE(KeychainManager().saveAPIKey(apiKey));
-        m_front = std::make_unique<FrontApp>(QStringList { QStringLiteral("--text"), selectedText,
-                                                           QStringLiteral("--select"),
-                                                           QStringLiteral("--log-keys") });
-        ASSERT_TRUE(m_front->isReady());
-
-        m_app = std::make_unique<BrimlarkApp>();
-        m_app->launch();
-    }
-
-    void TearDown() override
-    {
-        if (m_app)
-            m_app->terminate();
-        m_app.reset();
+        prepare(apiKey,
+                { QStringLiteral("--text"), selectedText, QStringLiteral("--select"),
+                  QStringLiteral("--log-keys") });
+        if (HasFatalFailure())
+            return;
+        launch();
     }
 
     PopupState &state() { return m_app->explanationPopupController().popupState(); }
@@ -143,8 +104,7 @@ protected:
 
     void pressHotkey(QPoint pointer = { 400, 300 })
     {
-        xdotool({ QStringLiteral("mousemove"), QString::number(pointer.x()),
-                  QString::number(pointer.y()) });
+        moveMouse(pointer);
         xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
     }
 
@@ -167,10 +127,6 @@ protected:
         }
         return nullptr;
     }
-
-    ChatStandIn m_standIn;
-    std::unique_ptr<FrontApp> m_front;
-    std::unique_ptr<BrimlarkApp> m_app;
 };
 
 TEST_F(EndToEndX11Test, HotkeyStreamsTheRenderedAnswerBesideThePointer)

@@ -1,3 +1,4 @@
+#include "X11TestSupport.h"
 #include "support/FakeEventMonitors.h"
 
 #include "platform/DesktopWindows.h"
@@ -38,14 +39,6 @@ class QtCursorPosition : public PointerPosition
 public:
     QPoint position() const override { return QCursor::pos(); }
 };
-
-void saveScreenshot(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
-    run(QStringLiteral("import"),
-        { QStringLiteral("-window"), QStringLiteral("root"),
-          folder + QLatin1Char('/') + name + QStringLiteral(".png") });
-}
 
 class PopupFocusTest : public testing::Test
 {
@@ -114,7 +107,7 @@ TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
     auto *field = controller.hostingView()->findChild<ActivatingTextField *>();
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->text().isEmpty());
-    saveScreenshot(QStringLiteral("popup-over-terminal"));
+    X11Test::saveScreenshot(QStringLiteral("popup-over-terminal"));
 
     // The first click into the field activates the popup and puts the caret there.
     const QPoint target = field->mapToGlobal(field->rect().center());
@@ -130,7 +123,7 @@ TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return field->text() == QStringLiteral("Why so short?"); }, 5000));
     EXPECT_EQ(controller.hostingView()->followUpText(), QStringLiteral("Why so short?"));
-    saveScreenshot(QStringLiteral("popup-typing"));
+    X11Test::saveScreenshot(QStringLiteral("popup-typing"));
 
     // Return sends the question; Escape typed into the field closes the popup instead of
     // editing (the local monitor drops it).

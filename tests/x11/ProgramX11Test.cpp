@@ -8,15 +8,6 @@
 
 namespace {
 
-QStringList visibleWindowsOf(qint64 pid)
-{
-    return QString::fromUtf8(
-               X11Test::run(QStringLiteral("xdotool"),
-                            { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--pid"), QString::number(pid) }))
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMessage)
 {
     X11Test::FrontApp front(
@@ -31,7 +22,7 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     ASSERT_EQ(program.state(), QProcess::Running);
     // No key is stored: the welcome window is the one window at start (no tray host runs here,
     // so there is no icon either).
-    const QStringList atStart = visibleWindowsOf(program.processId());
+    const QStringList atStart = X11Test::visibleWindowsOf(program.processId());
     ASSERT_EQ(atStart.size(), 1);
     EXPECT_EQ(X11Test::run(QStringLiteral("xdotool"),
                            { QStringLiteral("getwindowname"), atStart.first() })
@@ -42,14 +33,14 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     // message that says how to set one up; no key press reached the front application.
     X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
     EXPECT_TRUE(X11Test::waitUntil(
-        [&] { return visibleWindowsOf(program.processId()).size() == 2; }, 5000));
+        [&] { return X11Test::visibleWindowsOf(program.processId()).size() == 2; }, 5000));
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("program-no-key"));
     EXPECT_EQ(front.text(), QString()) << "the field's text changed";
 
     X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
-    EXPECT_TRUE(
-        X11Test::waitUntil([&] { return visibleWindowsOf(program.processId()) == atStart; }));
+    EXPECT_TRUE(X11Test::waitUntil(
+        [&] { return X11Test::visibleWindowsOf(program.processId()) == atStart; }));
 
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(5000));

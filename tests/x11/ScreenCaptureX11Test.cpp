@@ -2,6 +2,7 @@
 // backend and Tesseract, the HTTPS stand-in of the chat service, a real gnome-keyring, and a
 // second process whose window shows the text the user frames.
 
+#include "InProcessProgramTest.h"
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
 
@@ -15,17 +16,15 @@
 #include "views/popup/KeyablePanel.h"
 #include "views/popup/PopupState.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
-using X11Test::FrontApp;
+using X11Test::focusedWindowClass;
+using X11Test::moveMouse;
 using X11Test::waitUntil;
 using X11Test::xdotool;
 
@@ -41,21 +40,6 @@ QString clipboardText()
         { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") }));
 }
 
-QString focusedWindowClass()
-{
-    const QByteArray window =
-        X11Test::run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }).trimmed();
-    return QString::fromUtf8(X11Test::run(
-        QStringLiteral("xprop"),
-        { QStringLiteral("-id"), QString::fromUtf8(window), QStringLiteral("WM_CLASS") }));
-}
-
-void moveTo(QPoint point)
-{
-    xdotool(
-        { QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()) });
-}
-
 struct Theme
 {
     const char *name;
@@ -63,23 +47,11 @@ struct Theme
     int pixelSize;
 };
 
-class ScreenCaptureX11Test : public testing::TestWithParam<Theme>
+class ScreenCaptureX11Test : public InProcessProgramTest<testing::TestWithParam<Theme>>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/brimlark");
-        QDir().mkpath(folder);
-        QFile settings(folder + QStringLiteral("/brimlark.conf"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
-                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n");
-        settings.close();
-        ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-screen")));
-
         QStringList arguments {
             QStringLiteral("--show-lines"),     shownText,
             QStringLiteral("--pixel-size"),     QString::number(GetParam().pixelSize),
@@ -87,19 +59,11 @@ protected:
         };
         if (GetParam().isDark)
             arguments << QStringLiteral("--dark");
-        m_front = std::make_unique<FrontApp>(arguments);
-        ASSERT_TRUE(m_front->isReady());
+        prepare(QStringLiteral("sk-test-screen"), arguments);
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(m_front->shownLines().isEmpty());
-
-        m_app = std::make_unique<BrimlarkApp>();
-        m_app->launch();
-    }
-
-    void TearDown() override
-    {
-        if (m_app)
-            m_app->terminate();
-        m_app.reset();
+        launch();
     }
 
     RegionPicker *picker() { return m_app->screenCaptureManager().picker(); }
@@ -109,7 +73,7 @@ protected:
     // Presses the screen action's hotkey and waits until the user can draw.
     void openPicker()
     {
-        moveTo({ 100, 100 });
+        moveMouse({ 100, 100 });
         xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+s") });
         ASSERT_TRUE(waitUntil([&] { return picker() && picker()->hasInput(); }, 5000));
         X11Test::pump(100);
@@ -131,10 +95,6 @@ protected:
     {
         return QStringLiteral("%1-%2").arg(QLatin1String(what), QLatin1String(GetParam().name));
     }
-
-    ChatStandIn m_standIn;
-    std::unique_ptr<FrontApp> m_front;
-    std::unique_ptr<BrimlarkApp> m_app;
 };
 
 TEST_P(ScreenCaptureX11Test, DrawnRegionIsReadAndExplained)
@@ -148,10 +108,10 @@ TEST_P(ScreenCaptureX11Test, DrawnRegionIsReadAndExplained)
     const QRect lines = m_front->shownLines();
     const QPoint start = lines.topLeft() + QPoint(2, 2);
     const QPoint end = lines.bottomRight() - QPoint(2, 2);
-    moveTo(start);
+    moveMouse(start);
     xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") });
-    moveTo((start + end) / 2);
-    moveTo(end);
+    moveMouse((start + end) / 2);
+    moveMouse(end);
     ASSERT_TRUE(waitUntil([&] {
         for (RegionPickerOverlay *overlay : picker()->overlays()) {
             if (overlay && overlay->selection())
@@ -201,9 +161,9 @@ TEST_P(ScreenCaptureX11Test, EscapeOrARightClickSendsNothing)
     for (const Cancel &cancel : cancels) {
         SCOPED_TRACE(cancel.name);
         openPicker();
-        moveTo(m_front->shownLines().topLeft());
+        moveMouse(m_front->shownLines().topLeft());
         xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") });
-        moveTo(m_front->shownLines().center());
+        moveMouse(m_front->shownLines().center());
         xdotool(cancel.xdotool);
         expectPickerGoneAndFocusBack();
         xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });

@@ -4,12 +4,10 @@
 #include "services/KeychainManager.h"
 #include "support/ChatStandIn.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -51,11 +49,7 @@ int modeOf(const QString &path)
 
 bool isMenuShown()
 {
-    return !X11Test::run(QStringLiteral("xdotool"),
-                         { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                           QStringLiteral("--name"), QStringLiteral("^Brimlark Menu$") })
-                .trimmed()
-                .isEmpty();
+    return !X11Test::visibleWindowsNamed(QStringLiteral("^Brimlark Menu$")).isEmpty();
 }
 
 // A later start: runs to its end and tells how it ended.
@@ -87,15 +81,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/brimlark");
-        QDir().mkpath(folder);
-        QFile settings(folder + QStringLiteral("/brimlark.conf"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
-                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n");
-        settings.close();
+        ASSERT_TRUE(X11Test::writeSettingsFor(m_standIn));
         // With a key stored nothing opens at start.
         ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-single-instance")));
     }

@@ -45,11 +45,7 @@ private:
 
 bool isMenuShown()
 {
-    return !X11Test::run(QStringLiteral("xdotool"),
-                         { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                           QStringLiteral("--name"), QStringLiteral("^Brimlark Menu$") })
-                .trimmed()
-                .isEmpty();
+    return !X11Test::visibleWindowsNamed(QStringLiteral("^Brimlark Menu$")).isEmpty();
 }
 
 TEST(StatusNotifierX11Test, TheItemRegistersWithTheWatcherAndActivatingItOpensThePopover)

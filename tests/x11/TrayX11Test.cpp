@@ -10,6 +10,7 @@
 #include "views/about/AboutView.h"
 #include "views/about/AboutWindowController.h"
 #include "views/apikey/APIKeyField.h"
+#include "views/apikey/APIKeyForm.h"
 #include "views/apikey/APIKeyInputView.h"
 #include "views/menu/MenuBarPopover.h"
 #include "views/menu/MenuBarView.h"
@@ -31,27 +32,13 @@
 
 #include <gtest/gtest.h>
 
+using X11Test::clickAt;
+using X11Test::clickWidget;
+using X11Test::moveMouse;
 using X11Test::waitUntil;
 using X11Test::xdotool;
 
 namespace {
-
-void pointerTo(QPoint point)
-{
-    xdotool(
-        { QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()) });
-}
-
-void clickAt(QPoint point)
-{
-    xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
-              QStringLiteral("click"), QStringLiteral("1") });
-}
-
-void clickWidget(const QWidget *widget)
-{
-    clickAt(widget->mapToGlobal(widget->rect().center()));
-}
 
 QString autostartEntry()
 {
@@ -157,10 +144,10 @@ TEST_F(TrayX11Test, ClickingTheIconOpensThePopoverUnderItAndItClosesAsAPopoverSh
     // Hovering an entry highlights it; moving away clears it again.
     MenuItemButton *about = entry(QStringLiteral("About Brimlark"));
     ASSERT_NE(about, nullptr);
-    pointerTo(about->mapToGlobal(about->rect().center()));
+    moveMouse(about->mapToGlobal(about->rect().center()));
     EXPECT_TRUE(waitUntil([&] { return about->isHovered(); }));
     X11Test::saveScreenshot(QStringLiteral("tray-popover-hover"));
-    pointerTo({ 300, 500 });
+    moveMouse({ 300, 500 });
     EXPECT_TRUE(waitUntil([&] { return !about->isHovered(); }));
 
     // A second click on the icon closes it.
@@ -228,11 +215,12 @@ TEST_F(TrayX11Test, SavingAKeyInTheSheetShowsTheCheckMark)
     auto *sheet = qobject_cast<APIKeyInputView *>(popover().sheet());
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(popover().isShown()) << "the popover stays open under its sheet";
-    ASSERT_TRUE(waitUntil([&] { return sheet->keyField()->lineEdit()->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return sheet->form()->keyField()->lineEdit()->hasFocus(); }));
 
     xdotool({ QStringLiteral("type"), QStringLiteral("sk-typed-in-the-sheet") });
-    ASSERT_TRUE(waitUntil(
-        [&] { return sheet->keyField()->text() == QStringLiteral("sk-typed-in-the-sheet"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return sheet->form()->keyField()->text() == QStringLiteral("sk-typed-in-the-sheet");
+    }));
     X11Test::saveScreenshot(QStringLiteral("tray-api-key-sheet"));
     const QPointer<QWidget> watched(sheet);
     clickWidget(sheet->saveButton());

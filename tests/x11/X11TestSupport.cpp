@@ -1,10 +1,16 @@
 #include "X11TestSupport.h"
 
+#include "support/ChatStandIn.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
+#include <QWidget>
 
 namespace X11Test {
 
@@ -26,6 +32,54 @@ QByteArray run(const QString &program, const QStringList &arguments, int *exitCo
 void xdotool(const QStringList &arguments)
 {
     run(QStringLiteral("xdotool"), arguments);
+}
+
+void moveMouse(QPoint point)
+{
+    xdotool(
+        { QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()) });
+}
+
+void clickAt(QPoint point)
+{
+    xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+              QStringLiteral("click"), QStringLiteral("1") });
+}
+
+void clickWidget(const QWidget *widget)
+{
+    clickAt(widget->mapToGlobal(widget->rect().center()));
+}
+
+QString focusedWindowClass()
+{
+    const QByteArray window =
+        run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }).trimmed();
+    return QString::fromUtf8(
+        run(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), QString::fromUtf8(window), QStringLiteral("WM_CLASS") }));
+}
+
+namespace {
+
+QStringList visibleWindows(const QString &criterion, const QString &value)
+{
+    return QString::fromUtf8(
+               run(QStringLiteral("xdotool"),
+                   { QStringLiteral("search"), QStringLiteral("--onlyvisible"), criterion, value }))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QStringList visibleWindowsNamed(const QString &pattern)
+{
+    return visibleWindows(QStringLiteral("--name"), pattern);
+}
+
+QStringList visibleWindowsOf(qint64 pid)
+{
+    return visibleWindows(QStringLiteral("--pid"), QString::number(pid));
 }
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
@@ -54,6 +108,24 @@ void saveScreenshot(const QString &name)
     run(QStringLiteral("import"),
         { QStringLiteral("-window"), QStringLiteral("root"),
           QDir(folder).filePath(name + QStringLiteral(".png")) });
+}
+
+QString settingsFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/brimlark/brimlark.conf");
+}
+
+bool writeSettingsFor(const ChatStandIn &standIn, const QByteArray &extraLines)
+{
+    QFile settings(settingsFilePath());
+    QDir().mkpath(QFileInfo(settings).absolutePath());
+    if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    settings.write("apiBaseURL = " + standIn.baseURL().toString().toUtf8() + "\n"
+                   + "caCertificates = " + standIn.caCertificatesPath().toUtf8() + "\n"
+                   + extraLines);
+    return settings.flush();
 }
 
 QMap<QString, QByteArray> clipboardTargets()

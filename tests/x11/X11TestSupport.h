@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -10,6 +11,9 @@
 #include <functional>
 #include <memory>
 
+class ChatStandIn;
+class QWidget;
+
 // Helpers for tests that drive real X clients on the test display.
 namespace X11Test {
 
@@ -17,12 +21,30 @@ namespace X11Test {
 QByteArray run(const QString &program, const QStringList &arguments, int *exitCode = nullptr);
 // xdotool with these arguments.
 void xdotool(const QStringList &arguments);
+// Moves the pointer to `point` on the screen.
+void moveMouse(QPoint point);
+// Moves the pointer to `point` and clicks the left button there.
+void clickAt(QPoint point);
+// Clicks the centre of `widget` as a user would, through the X server.
+void clickWidget(const QWidget *widget);
+// The WM_CLASS line of the window that has the input focus.
+QString focusedWindowClass();
+// The visible windows whose name matches the regular expression `pattern`.
+QStringList visibleWindowsNamed(const QString &pattern);
+// The visible windows of the process `pid`.
+QStringList visibleWindowsOf(qint64 pid);
 // Pumps the event loop until `condition` holds or `timeoutMs` has passed.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 3000);
 // Pumps the event loop for `ms`.
 void pump(int ms);
 // Saves what the screen shows to $BRIMLARK_TEST_ARTIFACTS/<name>.png.
 void saveScreenshot(const QString &name);
+
+// Where the program reads the user's settings file.
+QString settingsFilePath();
+// Writes the user's settings file so that the program talks to `standIn`, followed by
+// `extraLines`.
+bool writeSettingsFor(const ChatStandIn &standIn, const QByteArray &extraLines = {});
 
 // The CLIPBOARD's data targets (pseudo-targets left out) with each one's bytes, read by xclip.
 QMap<QString, QByteArray> clipboardTargets();

@@ -65,9 +65,9 @@ class NullPasteboard : public Pasteboard
 {
 public:
     quint64 changeCount() const override { return 0; }
-    void readContents(std::function<void(Contents)> done) override
+    void readContents(std::function<void(ContentsRead, Contents)> done) override
     {
-        QTimer::singleShot(0, [done = std::move(done)] { done({}); });
+        QTimer::singleShot(0, [done = std::move(done)] { done(ContentsRead::whole, {}); });
     }
     void writeContents(const Contents &, std::function<void()> done) override
     {

@@ -66,63 +66,112 @@ bool X11Pasteboard::isDataTarget(const QByteArray &name)
     return !name.isEmpty() && !pseudoTargets.contains(name);
 }
 
-void X11Pasteboard::readTargets(xcb_atom_t selection,
-                                std::function<void(std::vector<xcb_atom_t>)> done)
+void X11Pasteboard::readTargets(
+    xcb_atom_t selection, X11SelectionReader::Limits limits,
+    std::function<void(X11SelectionReader::Status, std::vector<xcb_atom_t>)> done)
 {
-    m_reader.read(selection, m_connection.atom("TARGETS"),
-                  [done = std::move(done)](std::optional<X11SelectionReader::Result> result) {
+    m_reader.read(selection, m_connection.atom("TARGETS"), limits,
+                  [done = std::move(done)](X11SelectionReader::Status status,
+                                           const X11SelectionReader::Result &result) {
                       std::vector<xcb_atom_t> targets;
-                      if (result && result->format == 32) {
+                      if (status == X11SelectionReader::Status::received && result.format == 32) {
                           const auto *atoms =
-                              reinterpret_cast<const xcb_atom_t *>(result->data.constData());
-                          targets.assign(atoms, atoms + result->data.size() / 4);
+                              reinterpret_cast<const xcb_atom_t *>(result.data.constData());
+                          targets.assign(atoms, atoms + result.data.size() / 4);
                       }
-                      done(std::move(targets));
+                      done(status, std::move(targets));
                   });
 }
 
-void X11Pasteboard::readContents(std::function<void(Contents)> done)
+struct X11Pasteboard::ContentsReading
+{
+    std::vector<std::pair<xcb_atom_t, QString>> targets;
+    std::size_t next = 0;
+    qsizetype bytes = 0;
+    QDeadlineTimer deadline;
+    Contents contents;
+    ContentsDone done;
+
+    X11SelectionReader::Limits limits() const
+    {
+        return { Pasteboard::maxContentsBytes - bytes, deadline };
+    }
+};
+
+namespace {
+
+std::optional<Pasteboard::ContentsRead> failureOf(X11SelectionReader::Status status)
+{
+    switch (status) {
+    case X11SelectionReader::Status::tooLarge:
+        return Pasteboard::ContentsRead::tooLarge;
+    case X11SelectionReader::Status::tooSlow:
+        return Pasteboard::ContentsRead::tooSlow;
+    case X11SelectionReader::Status::received:
+    case X11SelectionReader::Status::refused:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void X11Pasteboard::readContents(ContentsDone done)
 {
     if (m_owner.isOwner()) {
-        QTimer::singleShot(
-            0, [done = std::move(done), contents = m_owner.contents()] { done(contents); });
+        QTimer::singleShot(0, [done = std::move(done), contents = m_owner.contents()] {
+            done(ContentsRead::whole, contents);
+        });
         return;
     }
-    const xcb_atom_t clipboard = m_connection.atom("CLIPBOARD");
+    auto reading = std::make_shared<ContentsReading>();
+    reading->deadline = QDeadlineTimer(maxContentsReadTime);
+    reading->done = std::move(done);
     readTargets(
-        clipboard, [this, clipboard, done = std::move(done)](std::vector<xcb_atom_t> targets) {
-            std::vector<std::pair<xcb_atom_t, QString>> dataTargets;
+        m_connection.atom("CLIPBOARD"), reading->limits(),
+        [this, reading](X11SelectionReader::Status status, std::vector<xcb_atom_t> targets) {
+            if (const std::optional<ContentsRead> failure = failureOf(status)) {
+                reading->done(*failure, {});
+                return;
+            }
             QSet<xcb_atom_t> seen;
             for (xcb_atom_t target : targets) {
                 const QByteArray name = m_connection.atomName(target);
                 if (isDataTarget(name) && !seen.contains(target)) {
                     seen.insert(target);
-                    dataTargets.emplace_back(target, QString::fromUtf8(name));
+                    reading->targets.emplace_back(target, QString::fromUtf8(name));
                 }
             }
-            auto contents = std::make_shared<Contents>();
-            if (dataTargets.empty()) {
-                done(Contents {});
-                return;
-            }
-            auto remaining = std::make_shared<std::size_t>(dataTargets.size());
-            for (const auto &[target, name] : dataTargets) {
-                m_reader.read(clipboard, target,
-                              [this, contents, remaining, done,
-                               name = name](std::optional<X11SelectionReader::Result> result) {
-                                  // Types without data are not kept.
-                                  if (result && result->type != XCB_ATOM_NONE) {
-                                      contents->insert(
-                                          name,
-                                          Representation { result->data,
-                                                           m_connection.atomName(result->type),
-                                                           result->format });
-                                  }
-                                  if (--*remaining == 0)
-                                      done(std::move(*contents));
-                              });
-            }
+            readNextTarget(reading);
         });
+}
+
+void X11Pasteboard::readNextTarget(std::shared_ptr<ContentsReading> reading)
+{
+    if (reading->next == reading->targets.size()) {
+        reading->done(ContentsRead::whole, std::move(reading->contents));
+        return;
+    }
+    // One after the other, so that each read is bounded by what the ones before left.
+    const auto &[target, name] = reading->targets[reading->next++];
+    m_reader.read(m_connection.atom("CLIPBOARD"), target, reading->limits(),
+                  [this, reading, name = name](X11SelectionReader::Status status,
+                                               X11SelectionReader::Result result) {
+                      if (const std::optional<ContentsRead> failure = failureOf(status)) {
+                          reading->done(*failure, {});
+                          return;
+                      }
+                      // Types without data are not kept.
+                      if (status == X11SelectionReader::Status::received
+                          && result.type != XCB_ATOM_NONE) {
+                          reading->bytes += result.data.size();
+                          reading->contents.insert(
+                              name,
+                              Representation { std::move(result.data),
+                                               m_connection.atomName(result.type), result.format });
+                      }
+                      readNextTarget(reading);
+                  });
 }
 
 void X11Pasteboard::writeContents(const Contents &contents, std::function<void()> done)
@@ -151,36 +200,43 @@ void X11Pasteboard::readText(Selection selection, std::function<void(std::option
     }
     const xcb_atom_t atom = selection == Selection::primary ? xcb_atom_t(XCB_ATOM_PRIMARY)
                                                             : m_connection.atom("CLIPBOARD");
-    readTargets(atom, [this, atom, done = std::move(done)](std::vector<xcb_atom_t> targets) {
-        // Owners that do not list their targets mostly still speak UTF8_STRING.
-        const TextTarget *chosen = &textTargets[0];
-        if (!targets.empty()) {
-            chosen = nullptr;
-            for (const TextTarget &candidate : textTargets) {
-                const xcb_atom_t candidateAtom = m_connection.atom(candidate.name);
-                if (std::find(targets.begin(), targets.end(), candidateAtom) != targets.end()) {
-                    chosen = &candidate;
-                    break;
+    const X11SelectionReader::Limits limits { maxContentsBytes,
+                                              QDeadlineTimer(maxContentsReadTime) };
+    readTargets(
+        atom, limits,
+        [this, atom, limits, done = std::move(done)](X11SelectionReader::Status,
+                                                     std::vector<xcb_atom_t> targets) {
+            // Owners that do not list their targets mostly still speak UTF8_STRING.
+            const TextTarget *chosen = &textTargets[0];
+            if (!targets.empty()) {
+                chosen = nullptr;
+                for (const TextTarget &candidate : textTargets) {
+                    const xcb_atom_t candidateAtom = m_connection.atom(candidate.name);
+                    if (std::find(targets.begin(), targets.end(), candidateAtom) != targets.end()) {
+                        chosen = &candidate;
+                        break;
+                    }
                 }
             }
-        }
-        if (!chosen) {
-            done(std::nullopt);
-            return;
-        }
-        m_reader.read(atom, m_connection.atom(chosen->name),
-                      [this, done, isLatin1 = chosen->isLatin1](
-                          std::optional<X11SelectionReader::Result> result) {
-                          if (!result || result->type == XCB_ATOM_NONE) {
-                              done(std::nullopt);
-                              return;
-                          }
-                          // The owner may answer with another type than the one asked for.
-                          const bool latin1 = result->type == XCB_ATOM_STRING
-                              || (isLatin1 && result->type != m_connection.atom("UTF8_STRING"));
-                          done(textOf(Representation { result->data, {}, result->format }, latin1));
-                      });
-    });
+            if (!chosen) {
+                done(std::nullopt);
+                return;
+            }
+            m_reader.read(
+                atom, m_connection.atom(chosen->name), limits,
+                [this, done, isLatin1 = chosen->isLatin1](
+                    X11SelectionReader::Status status, const X11SelectionReader::Result &result) {
+                    if (status != X11SelectionReader::Status::received
+                        || result.type == XCB_ATOM_NONE) {
+                        done(std::nullopt);
+                        return;
+                    }
+                    // The owner may answer with another type than the one asked for.
+                    const bool latin1 = result.type == XCB_ATOM_STRING
+                        || (isLatin1 && result.type != m_connection.atom("UTF8_STRING"));
+                    done(textOf(Representation { result.data, {}, result.format }, latin1));
+                });
+        });
 }
 
 bool X11Pasteboard::handleEvent(xcb_generic_event_t *event)

@@ -7,6 +7,8 @@
 
 #include <xcb/xcb.h>
 
+#include <memory>
+
 // CLIPBOARD and PRIMARY over the X selection protocol, every target byte for byte. The change
 // counter follows XFixes' reports of every new CLIPBOARD owner.
 //
@@ -20,7 +22,7 @@ public:
     ~X11Pasteboard() override;
 
     quint64 changeCount() const override { return m_changeCount; }
-    void readContents(std::function<void(Contents)> done) override;
+    void readContents(std::function<void(ContentsRead, Contents)> done) override;
     void writeContents(const Contents &contents, std::function<void()> done) override;
     void readText(Selection selection, std::function<void(std::optional<QString>)> done) override;
 
@@ -28,7 +30,16 @@ public:
     static bool isDataTarget(const QByteArray &name);
 
 private:
-    void readTargets(xcb_atom_t selection, std::function<void(std::vector<xcb_atom_t>)> done);
+    using ContentsDone = std::function<void(ContentsRead, Contents)>;
+    struct ContentsReading;
+
+    // `targets` is empty when the owner lists none; `status` as the reader reports it.
+    void readTargets(
+        xcb_atom_t selection, X11SelectionReader::Limits limits,
+        std::function<void(X11SelectionReader::Status status, std::vector<xcb_atom_t> targets)>
+            done);
+    // Reads the next target of `reading`, or completes it.
+    void readNextTarget(std::shared_ptr<ContentsReading> reading);
     bool handleEvent(xcb_generic_event_t *event);
 
     X11Connection &m_connection;

@@ -2,7 +2,9 @@
 
 #include "platform/x11/X11Connection.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -18,8 +20,7 @@ X11SelectionReader::X11SelectionReader(X11Connection &connection)
     , m_listener(connection, [this](xcb_generic_event_t *event) { return handleEvent(event); })
 {
     m_timeout.setSingleShot(true);
-    m_timeout.setInterval(stepTimeoutMilliseconds);
-    m_timeout.callOnTimeout([this] { finish(std::nullopt); });
+    m_timeout.callOnTimeout([this] { onTimeout(); });
 }
 
 X11SelectionReader::~X11SelectionReader()
@@ -28,9 +29,9 @@ X11SelectionReader::~X11SelectionReader()
     m_connection.flush();
 }
 
-void X11SelectionReader::read(xcb_atom_t selection, xcb_atom_t target, Done done)
+void X11SelectionReader::read(xcb_atom_t selection, xcb_atom_t target, Limits limits, Done done)
 {
-    m_queue.push_back(Request { selection, target, std::move(done) });
+    m_queue.push_back(Request { selection, target, limits, std::move(done) });
     if (!m_isBusy)
         startNext();
 }
@@ -46,27 +47,46 @@ void X11SelectionReader::startNext()
     xcb_convert_selection(m_connection.connection(), m_window, request.selection, request.target,
                           m_property, XCB_CURRENT_TIME);
     m_connection.flush();
-    m_timeout.start();
+    restartTimeout();
 }
 
-void X11SelectionReader::finish(std::optional<Result> result)
+void X11SelectionReader::restartTimeout()
+{
+    const qint64 untilDeadline = m_queue.front().limits.deadline.remainingTime();
+    m_timeout.start(untilDeadline < 0 ? stepTimeoutMilliseconds
+                                      : std::min<qint64>(untilDeadline, stepTimeoutMilliseconds));
+}
+
+void X11SelectionReader::onTimeout()
+{
+    if (m_queue.front().limits.deadline.hasExpired() || m_isIncremental)
+        finish(Status::tooSlow);
+    else
+        finish(Status::refused);
+}
+
+void X11SelectionReader::finish(Status status, Result result)
 {
     m_timeout.stop();
     m_isBusy = false;
     m_isIncremental = false;
+    m_incremental = Result {};
     if (m_queue.empty())
         return;
     const Done done = std::move(m_queue.front().done);
     m_queue.pop_front();
     // Start the next read first: `done` may queue more.
     startNext();
-    done(std::move(result));
+    done(status, std::move(result));
 }
 
-std::optional<X11SelectionReader::Result> X11SelectionReader::takeProperty()
+std::optional<X11SelectionReader::Result> X11SelectionReader::takeProperty(qsizetype maxBytes)
 {
+    const quint32 readBytes =
+        quint32(std::min<qint64>(qint64(maxBytes) + 4, std::numeric_limits<quint32>::max()));
     std::optional<Result> result =
-        m_connection.readProperty(m_window, m_property, X11Connection::PropertyRead::remove);
+        m_connection.readProperty(m_window, m_property, X11Connection::PropertyRead::remove,
+                                  XCB_GET_PROPERTY_TYPE_ANY, readBytes);
     m_connection.flush();
     return result;
 }
@@ -81,18 +101,33 @@ bool X11SelectionReader::handleEvent(xcb_generic_event_t *event)
         if (!m_isBusy || m_isIncremental || notify->target != m_queue.front().target)
             return true; // the late answer to a read that has timed out
         if (notify->property == XCB_NONE) {
-            finish(std::nullopt);
+            finish(Status::refused);
             return true;
         }
-        std::optional<Result> result = takeProperty();
-        if (result && result->type == m_incrAtom) {
+        const qsizetype maxBytes = m_queue.front().limits.maxBytes;
+        std::optional<Result> result = takeProperty(maxBytes);
+        if (!result) {
+            finish(Status::refused);
+            return true;
+        }
+        if (result->type == m_incrAtom) {
+            // The owner announces a lower bound of the size: no need to wait for the data.
+            if (result->data.size() >= 4
+                && qint64(*reinterpret_cast<const quint32 *>(result->data.constData()))
+                    > maxBytes) {
+                finish(Status::tooLarge);
+                return true;
+            }
             // Deleting the property (done by takeProperty) asks the owner for the first chunk.
             m_isIncremental = true;
             m_incremental = Result {};
-            m_timeout.start();
+            restartTimeout();
             return true;
         }
-        finish(std::move(result));
+        if (result->data.size() > maxBytes)
+            finish(Status::tooLarge);
+        else
+            finish(Status::received, std::move(*result));
         return true;
     }
     if (type == XCB_PROPERTY_NOTIFY) {
@@ -102,19 +137,24 @@ bool X11SelectionReader::handleEvent(xcb_generic_event_t *event)
         if (!m_isIncremental || notify->atom != m_property
             || notify->state != XCB_PROPERTY_NEW_VALUE)
             return true;
-        std::optional<Result> chunk = takeProperty();
+        const qsizetype room = m_queue.front().limits.maxBytes - m_incremental.data.size();
+        std::optional<Result> chunk = takeProperty(room);
         if (!chunk) {
-            finish(std::nullopt);
+            finish(Status::tooSlow);
             return true;
         }
         if (chunk->data.isEmpty()) {
-            finish(std::move(m_incremental));
+            finish(Status::received, std::move(m_incremental));
+            return true;
+        }
+        if (chunk->data.size() > room) {
+            finish(Status::tooLarge);
             return true;
         }
         m_incremental.type = chunk->type;
         m_incremental.format = chunk->format;
         m_incremental.data += chunk->data;
-        m_timeout.start();
+        restartTimeout();
         return true;
     }
     return false;

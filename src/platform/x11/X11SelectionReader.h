@@ -3,6 +3,7 @@
 #include "platform/x11/X11Connection.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -12,32 +13,51 @@
 #include <optional>
 
 // Reads selection targets one after the other through a window of ours, large ones through the
-// INCR protocol. Every step waits at most a second for the owner.
+// INCR protocol. Every step waits at most a second for the owner, and a read never grows past its
+// byte limit or runs past its deadline: the owner is another program and may send without end.
 class X11SelectionReader
 {
 public:
     using Result = X11Property;
-    using Done = std::function<void(std::optional<Result>)>;
+
+    enum class Status {
+        received,
+        // No owner, the owner refused the target, or it did not answer at all.
+        refused,
+        // The data is larger than the read's byte limit.
+        tooLarge,
+        // The deadline passed, or the owner stopped sending in the middle of the data.
+        tooSlow,
+    };
+    struct Limits
+    {
+        qsizetype maxBytes;
+        QDeadlineTimer deadline;
+    };
+    // `result` holds the data only with Status::received.
+    using Done = std::function<void(Status status, Result result)>;
 
     explicit X11SelectionReader(X11Connection &connection);
     ~X11SelectionReader();
 
-    // `done` gets std::nullopt when the owner refuses the target, there is no owner, or the
-    // owner does not answer in time.
-    void read(xcb_atom_t selection, xcb_atom_t target, Done done);
+    void read(xcb_atom_t selection, xcb_atom_t target, Limits limits, Done done);
 
 private:
     struct Request
     {
         xcb_atom_t selection;
         xcb_atom_t target;
+        Limits limits;
         Done done;
     };
 
     void startNext();
-    void finish(std::optional<Result> result);
+    void finish(Status status, Result result = {});
+    void onTimeout();
+    void restartTimeout();
     bool handleEvent(xcb_generic_event_t *event);
-    std::optional<Result> takeProperty();
+    // At most `maxBytes` of the property (one more unit, so that a larger one shows as such).
+    std::optional<Result> takeProperty(qsizetype maxBytes);
 
     X11Connection &m_connection;
     xcb_window_t m_window;

@@ -14,10 +14,17 @@ APIKeyConnectionTest::APIKeyConnectionTest(KeychainManager &keychain, OpenAIAPIS
 
 void APIKeyConnectionTest::start(const QString &typedKey)
 {
-    if (m_previousKey == PreviousKey::restoreOnFailure)
-        m_storedBefore = m_keychain.getAPIKey();
     QString storeProblem;
-    if (!m_keychain.saveAPIKey(typedKey))
+    if (m_previousKey == PreviousKey::restoreOnFailure) {
+        const KeychainManager::APIKeyRead previous = m_keychain.readAPIKey();
+        // A key that cannot be read cannot be put back: leave it alone rather than replace it.
+        if (!previous.problem.isEmpty()) {
+            m_previousKey = PreviousKey::keep;
+            storeProblem = previous.problem;
+        }
+        m_storedBefore = previous.key;
+    }
+    if (storeProblem.isEmpty() && !m_keychain.saveAPIKey(typedKey))
         storeProblem = keyringProblemText(m_keychain.lastProblem());
     m_service.testConnection(
         CancellationToken(), [this, storeProblem](bool accepted, std::exception_ptr error) {

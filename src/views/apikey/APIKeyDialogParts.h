@@ -10,7 +10,5 @@ namespace APIKeyDialogParts {
 
 // A wrapping, centred label in the secondary colour at `size` points.
 QLabel *secondaryText(const QString &text, qreal size, QWidget *parent);
-// The red line under the key field that tells why the keyring could not store the key.
-QLabel *storeProblemLabel(QWidget *parent);
 
 } // namespace APIKeyDialogParts

@@ -2,11 +2,8 @@
 
 #include "services/KeychainManager.h"
 #include "utilities/DesktopStyle.h"
-#include "views/apikey/APIKeyConnectionTest.h"
 #include "views/apikey/APIKeyDialogParts.h"
-#include "views/apikey/APIKeyField.h"
-#include "views/apikey/KeyringProblemText.h"
-#include "views/apikey/TestResultRow.h"
+#include "views/apikey/APIKeyForm.h"
 #include "views/popup/LoadingIndicator.h"
 
 #include <QFrame>
@@ -20,15 +17,14 @@ APIKeyInputView::APIKeyInputView(KeychainManager &keychain, OpenAIAPIService &se
                                  QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_keychain(keychain)
-    , m_service(service)
-    , m_keyField(new APIKeyField(APIKeyField::Tooltips::shown, this))
-    , m_resultRow(new TestResultRow(TestResultRow::FailureFont::caption, this))
-    , m_storeProblem(APIKeyDialogParts::storeProblemLabel(this))
-    , m_testButton(new QPushButton(QStringLiteral("Test Connection"), this))
-    , m_spinner(new LoadingIndicator(16, this))
+    , m_saveButton(new QPushButton(QStringLiteral("Save"), this))
+    , m_form(new APIKeyForm(keychain, service,
+                            { .previousKey = APIKeyConnectionTest::PreviousKey::restoreOnFailure,
+                              .tooltips = APIKeyField::Tooltips::shown,
+                              .failureFont = TestResultRow::FailureFont::caption },
+                            m_saveButton, this))
     , m_removeButton(new QPushButton(QStringLiteral("Remove Key"), this))
     , m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this))
-    , m_saveButton(new QPushButton(QStringLiteral("Save"), this))
 {
     setWindowTitle(QStringLiteral("OpenAI API Key"));
     setObjectName(QStringLiteral("APIKeyInputView"));
@@ -46,17 +42,16 @@ APIKeyInputView::APIKeyInputView(KeychainManager &keychain, OpenAIAPIService &se
         QStringLiteral("Enter your OpenAI API key to use Brimlark. Your key is stored securely "
                        "in your system keyring."),
         10, this));
-    layout->addWidget(m_keyField);
-    layout->addWidget(m_storeProblem);
-    layout->addWidget(m_resultRow);
+    layout->addWidget(m_form->keyField());
+    layout->addWidget(m_form->storeProblemLabel());
+    layout->addWidget(m_form->resultRow());
 
     auto *testRow = new QHBoxLayout;
     testRow->setSpacing(12);
     testRow->addStretch();
-    testRow->addWidget(m_testButton);
-    testRow->addWidget(m_spinner);
+    testRow->addWidget(m_form->testButton());
+    testRow->addWidget(m_form->spinner());
     testRow->addStretch();
-    m_spinner->hide();
     layout->addLayout(testRow);
 
     auto *divider = new QFrame(this);
@@ -76,79 +71,35 @@ APIKeyInputView::APIKeyInputView(KeychainManager &keychain, OpenAIAPIService &se
 
     // Return saves, Escape (QDialog's reject) cancels.
     m_saveButton->setDefault(true);
-    m_testButton->setAutoDefault(false);
+    m_form->testButton()->setAutoDefault(false);
     m_removeButton->setAutoDefault(false);
     m_cancelButton->setAutoDefault(false);
 
-    connect(m_keyField, &APIKeyField::textChanged, this, &APIKeyInputView::updateButtons);
-    connect(m_testButton, &QPushButton::clicked, this, &APIKeyInputView::testConnection);
+    connect(m_form, &APIKeyForm::testFinished, this, &APIKeyInputView::updateRemoveButton);
     connect(m_saveButton, &QPushButton::clicked, this, &APIKeyInputView::save);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_removeButton, &QPushButton::clicked, this, &APIKeyInputView::removeKey);
 
     if (const std::optional<QString> stored = m_keychain.getAPIKey())
-        m_keyField->setText(*stored);
-    m_removeButton->setVisible(m_keychain.getAPIKey().has_value());
-    updateButtons();
-    m_keyField->lineEdit()->setFocus();
-}
-
-void APIKeyInputView::updateButtons()
-{
-    const bool hasText = !m_keyField->text().isEmpty();
-    m_testButton->setEnabled(hasText && !m_isTesting);
-    m_saveButton->setEnabled(hasText);
-}
-
-void APIKeyInputView::setStoreProblem(const QString &text)
-{
-    m_storeProblem->setText(text);
-    m_storeProblem->setVisible(!text.isEmpty());
-}
-
-void APIKeyInputView::testConnection()
-{
-    if (m_keyField->text().isEmpty())
-        return;
-    m_isTesting = true;
-    m_resultRow->setResult(std::nullopt);
-    setStoreProblem({});
-    m_spinner->show();
-    updateButtons();
-    auto *test = new APIKeyConnectionTest(m_keychain, m_service,
-                                          APIKeyConnectionTest::PreviousKey::restoreOnFailure);
-    const QPointer<APIKeyInputView> self(this);
-    connect(test, &APIKeyConnectionTest::finished, this,
-            [self](const TestResult &result, const QString &storeProblem) {
-                if (!self)
-                    return;
-                self->m_isTesting = false;
-                self->m_resultRow->setResult(result);
-                self->setStoreProblem(storeProblem);
-                self->m_spinner->hide();
-                self->m_removeButton->setVisible(self->m_keychain.getAPIKey().has_value());
-                self->updateButtons();
-            });
-    test->start(m_keyField->text());
+        m_form->keyField()->setText(*stored);
+    updateRemoveButton();
+    m_form->keyField()->lineEdit()->setFocus();
 }
 
 void APIKeyInputView::save()
 {
-    if (m_keyField->text().isEmpty())
-        return;
-    if (m_keychain.saveAPIKey(m_keyField->text())) {
+    if (m_form->saveTypedKey())
         accept();
-        return;
-    }
-    setStoreProblem(keyringProblemText(m_keychain.lastProblem()));
 }
 
 void APIKeyInputView::removeKey()
 {
     m_keychain.deleteAPIKey();
-    m_keyField->setText(QString());
-    m_resultRow->setResult(std::nullopt);
-    setStoreProblem({});
+    m_form->clear();
+    updateRemoveButton();
+}
+
+void APIKeyInputView::updateRemoveButton()
+{
     m_removeButton->setVisible(m_keychain.getAPIKey().has_value());
-    updateButtons();
 }

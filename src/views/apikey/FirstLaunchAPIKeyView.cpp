@@ -1,20 +1,15 @@
 #include "views/apikey/FirstLaunchAPIKeyView.h"
 
-#include "services/KeychainManager.h"
 #include "utilities/BrimlarkColors.h"
 #include "utilities/DesktopStyle.h"
 #include "utilities/ProminentButton.h"
-#include "views/apikey/APIKeyConnectionTest.h"
 #include "views/apikey/APIKeyDialogParts.h"
-#include "views/apikey/APIKeyField.h"
-#include "views/apikey/KeyringProblemText.h"
-#include "views/apikey/TestResultRow.h"
+#include "views/apikey/APIKeyForm.h"
 #include "views/popup/LoadingIndicator.h"
 #include "views/popup/PopupSymbols.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,15 +17,13 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(KeychainManager &keychain, OpenAIAP
                                              std::function<void(bool)> setIsPresented,
                                              QWidget *parent)
     : QWidget(parent)
-    , m_keychain(keychain)
-    , m_service(service)
     , m_setIsPresented(std::move(setIsPresented))
-    , m_keyField(new APIKeyField(APIKeyField::Tooltips::none, this))
-    , m_resultRow(new TestResultRow(TestResultRow::FailureFont::row, this))
-    , m_storeProblem(APIKeyDialogParts::storeProblemLabel(this))
-    , m_testButton(new QPushButton(QStringLiteral("Test Connection"), this))
     , m_saveButton(new ProminentButton(QStringLiteral("Save & Continue"), this))
-    , m_spinner(new LoadingIndicator(16, this))
+    , m_form(new APIKeyForm(keychain, service,
+                            { .previousKey = APIKeyConnectionTest::PreviousKey::keep,
+                              .tooltips = APIKeyField::Tooltips::none,
+                              .failureFont = TestResultRow::FailureFont::row },
+                            m_saveButton, this))
 {
     setFixedWidth(450);
     auto *layout = new QVBoxLayout(this);
@@ -58,8 +51,8 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(KeychainManager &keychain, OpenAIAP
     auto *keyLabel = new QLabel(QStringLiteral("API Key"), this);
     keyLabel->setFont(DesktopStyle::systemFont(12, QFont::Medium));
     keyColumn->addWidget(keyLabel);
-    keyColumn->addWidget(m_keyField);
-    keyColumn->addWidget(m_storeProblem);
+    keyColumn->addWidget(m_form->keyField());
+    keyColumn->addWidget(m_form->storeProblemLabel());
     auto *link = new QLabel(this);
     link->setFont(DesktopStyle::systemFont(10));
     link->setTextFormat(Qt::RichText);
@@ -69,71 +62,25 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(KeychainManager &keychain, OpenAIAP
     keyColumn->addWidget(link);
     layout->addLayout(keyColumn);
 
-    layout->addWidget(m_resultRow);
+    layout->addWidget(m_form->resultRow());
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);
     buttons->addStretch();
-    buttons->addWidget(m_testButton);
+    buttons->addWidget(m_form->testButton());
     buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_spinner);
+    buttons->addWidget(m_form->spinner());
     buttons->addStretch();
-    m_spinner->hide();
     layout->addLayout(buttons);
     layout->addStretch();
 
-    connect(m_keyField, &APIKeyField::textChanged, this, &FirstLaunchAPIKeyView::updateButtons);
-    connect(m_testButton, &QPushButton::clicked, this, &FirstLaunchAPIKeyView::testConnection);
+    // Tab follows the buttons as they stand, although Save was made first.
+    setTabOrder(m_form->testButton(), m_saveButton);
     connect(m_saveButton, &QPushButton::clicked, this, &FirstLaunchAPIKeyView::save);
-    updateButtons();
-}
-
-void FirstLaunchAPIKeyView::updateButtons()
-{
-    const bool hasText = !m_keyField->text().isEmpty();
-    m_testButton->setEnabled(hasText && !m_isTesting);
-    m_saveButton->setEnabled(hasText);
-}
-
-void FirstLaunchAPIKeyView::setStoreProblem(const QString &text)
-{
-    m_storeProblem->setText(text);
-    m_storeProblem->setVisible(!text.isEmpty());
-}
-
-void FirstLaunchAPIKeyView::testConnection()
-{
-    if (m_keyField->text().isEmpty())
-        return;
-    m_isTesting = true;
-    m_resultRow->setResult(std::nullopt);
-    setStoreProblem({});
-    m_spinner->show();
-    updateButtons();
-    auto *test =
-        new APIKeyConnectionTest(m_keychain, m_service, APIKeyConnectionTest::PreviousKey::keep);
-    const QPointer<FirstLaunchAPIKeyView> self(this);
-    connect(test, &APIKeyConnectionTest::finished, this,
-            [self](const TestResult &result, const QString &storeProblem) {
-                if (!self)
-                    return;
-                self->m_isTesting = false;
-                self->m_resultRow->setResult(result);
-                self->setStoreProblem(storeProblem);
-                self->m_spinner->hide();
-                self->updateButtons();
-            });
-    test->start(m_keyField->text());
 }
 
 void FirstLaunchAPIKeyView::save()
 {
-    if (m_keyField->text().isEmpty())
-        return;
-    if (m_keychain.saveAPIKey(m_keyField->text())) {
-        if (m_setIsPresented)
-            m_setIsPresented(false);
-        return;
-    }
-    setStoreProblem(keyringProblemText(m_keychain.lastProblem()));
+    if (m_form->saveTypedKey() && m_setIsPresented)
+        m_setIsPresented(false);
 }

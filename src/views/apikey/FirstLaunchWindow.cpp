@@ -1,6 +1,6 @@
 #include "views/apikey/FirstLaunchWindow.h"
 
-#include "views/apikey/APIKeyField.h"
+#include "views/apikey/APIKeyForm.h"
 #include "views/apikey/FirstLaunchAPIKeyView.h"
 #include "views/menu/MenuBarIcon.h"
 
@@ -44,5 +44,5 @@ void FirstLaunchWindow::present()
     show();
     raise();
     activateWindow();
-    m_form->keyField()->lineEdit()->setFocus();
+    m_form->form()->keyField()->lineEdit()->setFocus();
 }
