@@ -24,11 +24,8 @@ const std::array<QString, 5> keys { QStringLiteral("apiBaseURL"), QStringLiteral
 // exactly, and every other key keeps the value it had.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    // Every input is written and synced to disk several times: a RAM disk keeps that fast.
-    static const QTemporaryDir folder(
-        QDir(QStringLiteral("/dev/shm")).exists()
-            ? QStringLiteral("/dev/shm/brimlark-fuzz-XXXXXX")
-            : QDir::temp().filePath(QStringLiteral("brimlark-fuzz-XXXXXX")));
+    // Every input is written and synced several times: testenv puts TMPDIR on a RAM disk.
+    static const QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("brimlark.conf"));
 
     FuzzedDataProvider input(data, size);

@@ -53,6 +53,7 @@ BARE_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus C
 RUN_VARIABLE = "BRIMLARK_TEST_RUN"
 ROOT_VARIABLE = "BRIMLARK_TEST_ROOT"
 PR_SET_PDEATHSIG = 1
+RAM_FOLDER = "/dev/shm"
 
 
 def tagged_processes(variable, value):
@@ -109,7 +110,7 @@ def die_with_parent():
     libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
 
 
-def start_watchdog(root):
+def start_watchdog(root, folders):
     """Forks a detached process that cleans up after this one if it dies without doing so.
 
     The watchdog waits for the end of a pipe whose other end only this process holds, so it wakes
@@ -135,7 +136,8 @@ def start_watchdog(root):
         while os.read(read_end, 1):
             pass
         stop_tagged(ROOT_VARIABLE, root, grace=0.5)
-        shutil.rmtree(root, ignore_errors=True)
+        for folder in folders:
+            shutil.rmtree(folder, ignore_errors=True)
     finally:
         os._exit(0)
 
@@ -144,7 +146,11 @@ class Environment:
     def __init__(self, run_tag=None):
         self.processes = []
         self.root = tempfile.mkdtemp(prefix="brimlark-test-")
-        self.watchdog = start_watchdog(self.root)
+        # Temporary files go to a RAM disk where there is one, so tests and fuzz targets that
+        # write and sync a file for every case stay fast.
+        self.scratch = tempfile.mkdtemp(
+            prefix="brimlark-test-tmp-", dir=RAM_FOLDER if os.path.isdir(RAM_FOLDER) else self.root)
+        self.watchdog = start_watchdog(self.root, (self.root, self.scratch))
         self.env = dict(os.environ)
         self.env[ROOT_VARIABLE] = self.root
         if run_tag:
@@ -157,7 +163,7 @@ class Environment:
         return process
 
     def isolate_home(self):
-        for name in ("home", "config", "data", "cache", "runtime", "tmp"):
+        for name in ("home", "config", "data", "cache", "runtime"):
             os.makedirs(os.path.join(self.root, name), mode=0o700)
         self.env.update(
             HOME=os.path.join(self.root, "home"),
@@ -165,7 +171,7 @@ class Environment:
             XDG_DATA_HOME=os.path.join(self.root, "data"),
             XDG_CACHE_HOME=os.path.join(self.root, "cache"),
             XDG_RUNTIME_DIR=os.path.join(self.root, "runtime"),
-            TMPDIR=os.path.join(self.root, "tmp"),
+            TMPDIR=self.scratch,
             QT_QPA_PLATFORM="offscreen",
             # Unset, libdbus and GDBus would autolaunch a session bus on the display, which
             # daemonizes and outlives the test; this address fails at once instead.
@@ -286,6 +292,7 @@ class Environment:
         # Whatever left the process groups above, such as a daemonized bus.
         stop_tagged(ROOT_VARIABLE, self.root)
         shutil.rmtree(self.root, ignore_errors=True)
+        shutil.rmtree(self.scratch, ignore_errors=True)
         os.close(self.watchdog)
 
     @staticmethod
