@@ -57,6 +57,9 @@ ActionEditorView::ActionEditorView(std::optional<CustomAction> action, Services 
 
 ActionEditorView::~ActionEditorView()
 {
+    // The recorder is a child and outlives this part of the editor: its last change must not
+    // reach a slot of an editor that is half destroyed.
+    disconnect(m_recorder, nullptr, this, nullptr);
     m_recorder->stopRecording();
 }
 
