@@ -61,6 +61,11 @@ void SelectionCapture::readPrimary()
     m_token.onCancelled(this, [this] { cancel(); });
     if (m_stage == Stage::finished)
         return;
+    finishWithPrimary();
+}
+
+void SelectionCapture::finishWithPrimary()
+{
     const QPointer<SelectionCapture> self(this);
     m_platform.pasteboard.readText(
         Pasteboard::Selection::primary, [self](std::optional<QString> text) {
@@ -140,15 +145,7 @@ void SelectionCapture::checkClipboard()
         // without a copy shortcut still holds its selection in PRIMARY.
         if (m_isTerminal
             && m_platform.frontApplication.ownsSelection(Pasteboard::Selection::primary)) {
-            m_platform.pasteboard.readText(
-                Pasteboard::Selection::primary, [self](std::optional<QString> text) {
-                    if (!self || self->m_stage == Stage::finished)
-                        return;
-                    if (text && !text->isEmpty())
-                        self->finish(*text, nullptr);
-                    else
-                        self->finish({}, std::make_exception_ptr(BrimlarkError::noTextSelected()));
-                });
+            finishWithPrimary();
             return;
         }
         finish({}, std::make_exception_ptr(BrimlarkError::noTextSelected()));

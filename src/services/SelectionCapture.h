@@ -41,6 +41,8 @@ private:
 
     // Where the platform reads the selection itself: PRIMARY, no copy shortcut.
     void readPrimary();
+    // Ends the capture with PRIMARY's text, or with "no text selected".
+    void finishWithPrimary();
     void onSaved(Pasteboard::ContentsRead read, Pasteboard::Contents contents);
     // Sends the copy shortcut once the user holds no key, for at most keyReleaseTimeout.
     void pressCopyKey();
