@@ -5,7 +5,7 @@
 // The login item as an XDG autostart entry,
 // $XDG_CONFIG_HOME/autostart/org.brimlark.Brimlark.desktop, which every freedesktop session (GNOME,
 // KDE Plasma, Xfce, LXQt, ...) starts at login. Its Exec line runs the given program, quoted as the
-// Desktop Entry specification asks.
+// desktop-entry format requires.
 class XdgAutostartLoginItem : public LoginItemService
 {
 public:

@@ -200,7 +200,7 @@ TEST(XdgAutostartLoginItemTest, AFolderThatCannotBeWrittenIsAFailureWithItsReaso
     EXPECT_EQ(item.status(), Status::notRegistered);
 }
 
-TEST(XdgAutostartLoginItemTest, TheExecLineQuotesThePathAsTheDesktopEntrySpecificationAsks)
+TEST(XdgAutostartLoginItemTest, TheExecLineQuotesThePathAsTheDesktopEntryFormatRequires)
 {
     struct Case
     {

@@ -3,6 +3,7 @@
 // read the selections.
 
 #include "support/ChatStandIn.h"
+#include "support/StandInSettings.h"
 #include "x11/X11TestSupport.h"
 
 #include "app/AppDelegate.h"
@@ -93,16 +94,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/brimlark");
-        QDir().mkpath(folder);
-        QFile settings(folder + QStringLiteral("/brimlark.conf"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
-                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n"
-                       + (isFirstLaunch() ? "" : "hasShownActionCommands = true\n"));
-        settings.close();
+        ASSERT_TRUE(StandInSettings::writeSettingsFor(
+            m_standIn, isFirstLaunch() ? "" : "hasShownActionCommands = true\n"));
         ASSERT_TRUE(KeychainManager().saveAPIKey(apiKey));
 
         m_app = std::make_unique<BrimlarkApp>();

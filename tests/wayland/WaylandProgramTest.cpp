@@ -3,6 +3,7 @@
 // client made, in the running instance.
 
 #include "support/ChatStandIn.h"
+#include "support/StandInSettings.h"
 #include "x11/X11TestSupport.h"
 
 #include "services/KeychainManager.h"
@@ -34,15 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/brimlark");
-        QDir().mkpath(folder);
-        QFile settings(folder + QStringLiteral("/brimlark.conf"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("apiBaseURL = " + m_standIn.baseURL().toString().toUtf8() + "\n"
-                       + "caCertificates = " + m_standIn.caCertificatesPath().toUtf8() + "\n");
-        settings.close();
+        ASSERT_TRUE(StandInSettings::writeSettingsFor(m_standIn));
         ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-wayland-program")));
     }
 

@@ -72,14 +72,7 @@ TEST(ProgramX11Test, HoldsOnlyItsLongLivedThreadsOnceIdleAfterAnswers)
 {
     ChatStandIn standIn;
     ASSERT_TRUE(standIn.isRunning()) << qPrintable(standIn.errorString());
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/brimlark");
-    QDir().mkpath(folder);
-    QFile settings(folder + QStringLiteral("/brimlark.conf"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    settings.write("apiBaseURL = " + standIn.baseURL().toString().toUtf8() + "\n"
-                   + "caCertificates = " + standIn.caCertificatesPath().toUtf8() + "\n");
-    settings.close();
+    ASSERT_TRUE(X11Test::writeSettingsFor(standIn));
     ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-threads")));
     X11Test::FrontApp front(
         { QStringLiteral("--text"), QStringLiteral("hello"), QStringLiteral("--select") });

@@ -110,24 +110,6 @@ void saveScreenshot(const QString &name)
           QDir(folder).filePath(name + QStringLiteral(".png")) });
 }
 
-QString settingsFilePath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/brimlark/brimlark.conf");
-}
-
-bool writeSettingsFor(const ChatStandIn &standIn, const QByteArray &extraLines)
-{
-    QFile settings(settingsFilePath());
-    QDir().mkpath(QFileInfo(settings).absolutePath());
-    if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    settings.write("apiBaseURL = " + standIn.baseURL().toString().toUtf8() + "\n"
-                   + "caCertificates = " + standIn.caCertificatesPath().toUtf8() + "\n"
-                   + extraLines);
-    return settings.flush();
-}
-
 QMap<QString, QByteArray> clipboardTargets()
 {
     const QStringList pseudoTargets = { QStringLiteral("TARGETS"), QStringLiteral("MULTIPLE"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/StandInSettings.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QPoint>
@@ -40,11 +42,8 @@ void pump(int ms);
 // Saves what the screen shows to $BRIMLARK_TEST_ARTIFACTS/<name>.png.
 void saveScreenshot(const QString &name);
 
-// Where the program reads the user's settings file.
-QString settingsFilePath();
-// Writes the user's settings file so that the program talks to `standIn`, followed by
-// `extraLines`.
-bool writeSettingsFor(const ChatStandIn &standIn, const QByteArray &extraLines = {});
+using StandInSettings::settingsFilePath;
+using StandInSettings::writeSettingsFor;
 
 // The CLIPBOARD's data targets (pseudo-targets left out) with each one's bytes, read by xclip.
 QMap<QString, QByteArray> clipboardTargets();
