@@ -1,6 +1,7 @@
 #include "services/ChatStreamTransfer.h"
 
 #include "models/BrimlarkError.h"
+#include "services/ReplyDisposal.h"
 #include "services/ReplyErrors.h"
 #include "services/ServiceErrorText.h"
 
@@ -173,16 +174,7 @@ void ChatStreamTransfer::finish(std::exception_ptr error, AnswerEnd end)
     m_reader.stop();
     m_errorBodyDeadline.stop();
     m_reply->disconnect(this);
-    // Aborting from inside one of the reply's own signals (the status at metaDataChanged)
-    // upsets QNetworkReply, so the connection is dropped once the signal has returned.
-    QNetworkReply *reply = m_reply;
-    QMetaObject::invokeMethod(
-        reply,
-        [reply] {
-            reply->abort();
-            reply->deleteLater();
-        },
-        Qt::QueuedConnection);
+    abortAndDeleteLater(m_reply);
     deleteLater();
     auto onFinished = std::move(m_handlers.onFinished);
     onFinished(withoutKey(error), end);

@@ -4,6 +4,7 @@
 #include "services/ChatStreamTransfer.h"
 #include "services/EndpointConfigurationError.h"
 #include "services/KeychainManager.h"
+#include "services/ReplyDisposal.h"
 #include "services/ReplyErrors.h"
 #include "services/SingleSendBody.h"
 
@@ -140,14 +141,7 @@ void OpenAIAPIService::testConnection(const CancellationToken &token,
             return;
         *done = true;
         reply->disconnect(this); // only ours: the reply's own connections carry the abort
-        // Not from inside the reply's own signal (see ChatStreamTransfer::finish).
-        QMetaObject::invokeMethod(
-            reply,
-            [reply] {
-                reply->abort();
-                reply->deleteLater();
-            },
-            Qt::QueuedConnection);
+        abortAndDeleteLater(reply);
         onFinished(accepted, error);
     };
     token.onCancelled(reply,
