@@ -282,8 +282,9 @@ class Environment:
                              stdout=subprocess.PIPE, stderr=log)
         if backend.stdout.readline().strip() != b"ready":
             raise RuntimeError("the GlobalShortcuts backend stand-in did not start")
-        self.start([PORTAL_FRONTEND, "--replace"],
-                   env=dict(self.env, XDG_DESKTOP_PORTAL_DIR=portals), stdout=log, stderr=log)
+        # Tests that restart the portal start it the same way.
+        self.env.update(XDG_DESKTOP_PORTAL_DIR=portals, BRIMLARK_TEST_PORTAL=PORTAL_FRONTEND)
+        self.start([PORTAL_FRONTEND, "--replace"], stdout=log, stderr=log)
         self.wait_for(lambda: self.quiet(
             ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",

@@ -1,5 +1,7 @@
 #include "platform/portal/PortalProbe.h"
 
+#include "platform/portal/PortalNames.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
@@ -7,13 +9,10 @@
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-
 QDBusPendingCall askVersion(QDBusConnection bus, const QString &interface, int timeoutMs)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(
-        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        PortalNames::service, PortalNames::path, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
     message << interface << QStringLiteral("version");
     return bus.asyncCall(message, timeoutMs);
@@ -39,8 +38,7 @@ PortalVersions PortalProbe::probe(const QDBusConnection &bus, std::chrono::milli
     const int timeoutMs = int(timeout.count());
     // Sent together, so the two waits overlap and the whole probe stays within one timeout.
     const QDBusPendingCall globalShortcuts =
-        askVersion(bus, QStringLiteral("org.freedesktop.portal.GlobalShortcuts"), timeoutMs);
-    const QDBusPendingCall screenshot =
-        askVersion(bus, QStringLiteral("org.freedesktop.portal.Screenshot"), timeoutMs);
+        askVersion(bus, PortalNames::globalShortcuts, timeoutMs);
+    const QDBusPendingCall screenshot = askVersion(bus, PortalNames::screenshot, timeoutMs);
     return { versionFrom(globalShortcuts), versionFrom(screenshot) };
 }
