@@ -2,15 +2,13 @@
 
 #include "models/OCRError.h"
 #include "services/PreferencesStore.h"
-#include "services/TesseractEngine.h"
+#include "services/TesseractLanguages.h"
+#include "services/TextRecognitionModule.h"
+#include "services/TextRecognizer.h"
 
 #include <QFutureWatcher>
 #include <QLocale>
 #include <QtConcurrent>
-
-#include <omp.h>
-
-#include <atomic>
 
 namespace {
 
@@ -35,9 +33,14 @@ QString tesseractLanguage(const QLocale &locale)
 } // namespace
 
 OCRManager::OCRManager(const PreferencesStore &preferences, QObject *parent)
+    : OCRManager(preferences, std::make_unique<TextRecognitionModule>(), parent)
+{ }
+
+OCRManager::OCRManager(const PreferencesStore &preferences,
+                       std::unique_ptr<TextRecognitionModule> module, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
-    , m_engine(std::make_unique<TesseractEngine>())
+    , m_module(std::move(module))
 {
     m_worker.setMaxThreadCount(1);
     // The thread (and the OpenMP team Tesseract starts from it) ends when idle; the loaded
@@ -54,7 +57,7 @@ QString OCRManager::defaultLanguages()
 {
     QString languages = QStringLiteral("eng");
     const QString own = tesseractLanguage(QLocale::system());
-    if (!own.isEmpty() && own != languages && TesseractEngine::isLanguageInstalled(own))
+    if (!own.isEmpty() && own != languages && TesseractLanguages::isInstalled(own))
         languages += QLatin1Char('+') + own;
     return languages;
 }
@@ -72,7 +75,6 @@ void OCRManager::extractText(const QImage &image, const CancellationToken &token
     auto cancelled = std::make_shared<std::atomic_bool>(false);
     token.onCancelled(this, [cancelled] { *cancelled = true; });
 
-    TesseractEngine *engine = m_engine.get();
     const QString languages = this->languages();
     auto *watcher = new QFutureWatcher<Recognition>(this);
     connect(watcher, &QFutureWatcher<Recognition>::finished, this,
@@ -84,14 +86,20 @@ void OCRManager::extractText(const QImage &image, const CancellationToken &token
                 else
                     completion(result.text, result.error);
             });
-    watcher->setFuture(QtConcurrent::run(&m_worker, [engine, image, languages, cancelled] {
-        // Tesseract asks for a fixed number of threads per line; let the runtime give it fewer
-        // when the machine is already busy.
-        omp_set_dynamic(1);
+    // The worker is waited for before this object goes.
+    watcher->setFuture(QtConcurrent::run(&m_worker, [this, image, languages, cancelled] {
         try {
-            return Recognition { engine->recognize(image, languages, *cancelled), nullptr };
+            return Recognition { recognize(image, languages, *cancelled), nullptr };
         } catch (...) {
             return Recognition { QString(), std::current_exception() };
         }
     }));
+}
+
+QString OCRManager::recognize(const QImage &image, const QString &languages,
+                              const std::atomic_bool &cancelled)
+{
+    if (!m_engine)
+        m_engine = m_module->createRecognizer();
+    return m_engine->recognize(image, languages, cancelled);
 }

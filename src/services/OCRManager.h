@@ -7,15 +7,17 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
 
 class PreferencesStore;
-class TesseractEngine;
+class TextRecognitionModule;
+class TextRecognizer;
 
 // Reads the text in a captured screen region. Recognition runs on a worker thread of its own with
-// one engine that is loaded on the first call and kept for the next ones.
+// one engine that is loaded (with its module) on the first call and kept for the next ones.
 class OCRManager : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     using Completion = std::function<void(const QString &text, std::exception_ptr error)>;
 
     explicit OCRManager(const PreferencesStore &preferences, QObject *parent = nullptr);
+    // With the engine from `module` instead of the installed one.
+    OCRManager(const PreferencesStore &preferences, std::unique_ptr<TextRecognitionModule> module,
+               QObject *parent = nullptr);
     ~OCRManager() override;
 
     // The program's instance, wired by the application's composition code.
@@ -40,8 +45,13 @@ public:
     static QString defaultLanguages();
 
 private:
+    // On the worker thread.
+    QString recognize(const QImage &image, const QString &languages,
+                      const std::atomic_bool &cancelled);
+
     const PreferencesStore &m_preferences;
-    // One thread, so the engine is only ever used by one call at a time.
+    // One thread, so the module and the engine are only ever used by one call at a time.
     QThreadPool m_worker;
-    std::unique_ptr<TesseractEngine> m_engine;
+    std::unique_ptr<TextRecognitionModule> m_module;
+    std::unique_ptr<TextRecognizer> m_engine;
 };

@@ -1,14 +1,16 @@
 #include "services/TesseractEngine.h"
 
 #include "models/OCRError.h"
+#include "services/TesseractLanguages.h"
 #include "utilities/Cancellation.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
+
+#include <omp.h>
 
 #include <algorithm>
 #include <array>
@@ -74,24 +76,6 @@ TesseractEngine::~TesseractEngine()
         m_api->End();
 }
 
-QString TesseractEngine::dataPath()
-{
-    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
-    return prefix.isEmpty() ? QStringLiteral("/usr/share/tesseract-ocr/5/tessdata") : prefix;
-}
-
-bool TesseractEngine::isLanguageInstalled(const QString &language)
-{
-    return QFileInfo(dataPath() + QLatin1Char('/') + language + QStringLiteral(".traineddata"))
-        .isFile();
-}
-
-QString TesseractEngine::debianPackageFor(const QString &language)
-{
-    return QStringLiteral("tesseract-ocr-")
-        + language.toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
-}
-
 void TesseractEngine::load(const QString &languages)
 {
     if (m_api && languages == m_loadedLanguages)
@@ -104,19 +88,19 @@ void TesseractEngine::load(const QString &languages)
                            "\"eng+deu\".")
                 .arg(languages.left(maximumLanguagesLength)));
     for (const QString &language : languages.split(QLatin1Char('+'))) {
-        if (!isLanguageInstalled(language))
+        if (!TesseractLanguages::isInstalled(language))
             throw OCRError::visionError(
                 QStringLiteral("The text recognition language \"%1\" is not installed. Install "
                                "the package %2 (sudo apt install %2).")
-                    .arg(language, debianPackageFor(language)));
+                    .arg(language, TesseractLanguages::debianPackageFor(language)));
     }
 
     if (m_api)
         m_api->End();
     m_api = std::make_unique<tesseract::TessBaseAPI>();
     m_loadedLanguages.clear();
-    if (m_api->Init(dataPath().toLocal8Bit().constData(), languages.toLatin1().constData(),
-                    tesseract::OEM_LSTM_ONLY)
+    if (m_api->Init(TesseractLanguages::dataPath().toLocal8Bit().constData(),
+                    languages.toLatin1().constData(), tesseract::OEM_LSTM_ONLY)
         != 0) {
         m_api.reset();
         throw OCRError::visionError(
@@ -138,6 +122,9 @@ QString TesseractEngine::recognize(const QImage &image, const QString &languages
         throw OCRError::invalidImage();
     makeGroundLight(gray);
     load(languages);
+    // Tesseract asks for a fixed number of threads per line; let the runtime give it fewer when
+    // the machine is already busy.
+    omp_set_dynamic(1);
 
     const double devicePixelRatio = std::max(1.0, image.devicePixelRatio());
     // The engine copies the pixels.

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "services/TextRecognizer.h"
+
 #include <QImage>
 #include <QString>
-#include <QStringList>
 
 #include <atomic>
 #include <chrono>
@@ -14,7 +15,7 @@ class TessBaseAPI;
 
 // One loaded Tesseract LSTM engine. Not thread-safe: use it from one thread at a time.
 // Failures are thrown as OCRError.
-class TesseractEngine
+class TesseractEngine : public TextRecognizer
 {
 public:
     // Regions larger than this are refused rather than tying up the recogniser.
@@ -24,18 +25,10 @@ public:
     static constexpr int smallLineHeight = 20;
 
     TesseractEngine();
-    ~TesseractEngine();
+    ~TesseractEngine() override;
 
-    // One output line per recognised text line, in reading order, joined with '\n'.
-    // `languages` is Tesseract's "eng+deu" form. `cancelled` is polled while recognising.
     QString recognize(const QImage &image, const QString &languages,
-                      const std::atomic_bool &cancelled);
-
-    // The folder that holds the *.traineddata files.
-    static QString dataPath();
-    static bool isLanguageInstalled(const QString &language);
-    // The Debian package that provides `language` (chi_sim → tesseract-ocr-chi-sim).
-    static QString debianPackageFor(const QString &language);
+                      const std::atomic_bool &cancelled) override;
 
 private:
     void load(const QString &languages);
