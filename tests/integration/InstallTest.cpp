@@ -2,6 +2,11 @@
 
 #include "InstalledFiles.h"
 
+#include "support/RenderedText.h"
+
+#include "services/TextRecognitionModule.h"
+#include "services/TextRecognizer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +73,28 @@ TEST_F(InstallTest, PutsEveryFileInPlaceWithIconsOfTheirSize)
     const Result version = run(program(), { QStringLiteral("--version") });
     EXPECT_EQ(version.output,
               QStringLiteral("Brimlark %1\n").arg(QStringLiteral(BRIMLARK_VERSION)));
+}
+
+TEST_F(InstallTest, TheProgramFindsItsTextRecognitionModuleAndLeavesTesseractToIt)
+{
+    const QString module = installed(QStringLiteral(BRIMLARK_INSTALLED_OCR_MODULE));
+    const QStringList locations =
+        TextRecognitionModule::locations(installed(QStringLiteral("bin")));
+    ASSERT_FALSE(locations.isEmpty());
+    EXPECT_EQ(locations.first(), module);
+
+    TextRecognitionModule installedModule(locations);
+    const std::unique_ptr<TextRecognizer> engine = installedModule.createRecognizer();
+    const QStringList lines { QStringLiteral("Read from the installed module") };
+    const std::atomic_bool cancelled = false;
+    EXPECT_EQ(engine->recognize(renderedText(lines, 20), QStringLiteral("eng"), cancelled),
+              lines.first());
+
+    const auto linked = [](const QString &file) {
+        return run(QStringLiteral("readelf"), { QStringLiteral("--dynamic"), file }).output;
+    };
+    EXPECT_FALSE(linked(program()).contains(QLatin1String("libtesseract")));
+    EXPECT_TRUE(linked(module).contains(QLatin1String("libtesseract")));
 }
 
 TEST_F(InstallTest, TheLauncherEntryIsValidAndStartsTheInstalledProgram)
