@@ -5,7 +5,8 @@ Every test gets a private HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR, so 
 the developer's settings, keyring or desktop. On request it also gets an Xvfb display with openbox
 (--x11), a headless sway session (--wayland), a private D-Bus session bus (--dbus; nothing on it
 is started on demand, so there is no Secret Service), and an unlocked gnome-keyring on that bus
-(--keyring). Without a bus of its own a
+(--keyring). --portal adds PipeWire and the desktop portal with its wlroots backend to the sway
+session, so the Screenshot portal answers on the session bus. Without a bus of its own a
 test gets a session bus address that leads nowhere, so no library autolaunches one.
 
 Every process of a test carries BRIMLARK_TEST_ROOT (its private folder) in its environment, and
@@ -232,6 +233,40 @@ class Environment:
         self.wait_for(lambda: self.quiet(["wl-paste", "--list-types"], expect=b"",
                                          accept_failure=True), "sway")
 
+    def start_portal(self):
+        """PipeWire and xdg-desktop-portal with the wlroots and GTK backends, on the session bus.
+
+        The frontend (since 1.15) offers Screenshot only beside an Access backend, which the wlroots
+        one lacks: sway users get it from the GTK backend, and so does this session.
+        """
+        # Newer portal frontends pick the backends from this file; 1.16 reads each backend's
+        # UseIn list (the wlroots one names sway) and falls back to any other for the rest.
+        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "xdg-desktop-portal")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "sway-portals.conf"), "w") as file:
+            file.write("[preferred]\ndefault=wlr;gtk\n")
+        log = open(os.path.join(self.root, "portal.log"), "wb")
+        self.start(["pipewire"], stdout=log, stderr=log)
+        self.wait_for(lambda: os.path.exists(
+            os.path.join(self.env["XDG_RUNTIME_DIR"], "pipewire-0")), "pipewire")
+        self.start(["/usr/libexec/xdg-desktop-portal-wlr"], stdout=log, stderr=log)
+        self.wait_for(lambda: self.has_bus_name("org.freedesktop.impl.portal.desktop.wlr"),
+                      "xdg-desktop-portal-wlr")
+        self.start(["/usr/libexec/xdg-desktop-portal-gtk"],
+                   env=dict(self.env, GDK_BACKEND="wayland", NO_AT_BRIDGE="1"),
+                   stdout=log, stderr=log)
+        self.wait_for(lambda: self.has_bus_name("org.freedesktop.impl.portal.desktop.gtk"),
+                      "xdg-desktop-portal-gtk")
+        self.start(["/usr/libexec/xdg-desktop-portal"], stdout=log, stderr=log)
+        self.wait_for(lambda: self.has_bus_name("org.freedesktop.portal.Desktop"),
+                      "xdg-desktop-portal")
+
+    def has_bus_name(self, name):
+        return self.quiet(["dbus-send", "--session", "--print-reply",
+                           "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                           "org.freedesktop.DBus.NameHasOwner", "string:" + name],
+                          expect=b"boolean true")
+
     def start_session_bus(self, activation=True):
         config = ["--session"]
         if not activation:
@@ -255,10 +290,7 @@ class Environment:
                              stderr=subprocess.DEVNULL)
         keyring.stdin.write(KEYRING_PASSWORD)
         keyring.stdin.close()
-        self.wait_for(lambda: self.quiet(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-             "string:org.freedesktop.secrets"], expect=b"boolean true"), "gnome-keyring")
+        self.wait_for(lambda: self.has_bus_name("org.freedesktop.secrets"), "gnome-keyring")
 
     def quiet(self, argv, expect, accept_failure=False):
         result = subprocess.run(argv, env=self.env, capture_output=True, timeout=10)
@@ -312,6 +344,8 @@ def main():
                         help="a private D-Bus session bus on which no service is activatable")
     parser.add_argument("--keyring", action="store_true",
                         help="an unlocked gnome-keyring on a private session bus")
+    parser.add_argument("--portal", action="store_true",
+                        help="with --wayland: PipeWire and the desktop portal (wlroots backend)")
     parser.add_argument("--artifacts", help="folder for screenshots and other test output")
     parser.add_argument("--run", help="a tag that marks every process of one test run")
     parser.add_argument("--check-leftovers", action="store_true",
@@ -325,6 +359,8 @@ def main():
     command = options.command[1:] if options.command[:1] == ["--"] else options.command
     if not command:
         parser.error("no test command given")
+    if options.portal and not (options.wayland and (options.dbus or options.keyring)):
+        parser.error("--portal needs --wayland and a session bus (--dbus or --keyring)")
 
     # A terminated helper still cleans up; ctest sends SIGKILL only after a timeout.
     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
@@ -343,6 +379,8 @@ def main():
             environment.start_session_bus(activation=options.keyring)
         if options.keyring:
             environment.start_keyring()
+        if options.portal:
+            environment.start_portal()
         return environment.run(command)
     except RuntimeError as error:
         print("testenv: " + str(error), file=sys.stderr)

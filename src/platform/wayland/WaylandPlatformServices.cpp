@@ -4,6 +4,7 @@
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandDesktopWindows.h"
 #include "platform/wayland/WaylandPasteboard.h"
+#include "platform/wayland/WaylandScreenCapture.h"
 
 namespace {
 
@@ -29,13 +30,14 @@ public:
         return m_pasteboard ? *m_pasteboard : m_fallback->pasteboard();
     }
     PointerPosition &pointerPosition() override { return m_fallback->pointerPosition(); }
-    ScreenCapture &screenCapture() override { return m_fallback->screenCapture(); }
+    ScreenCapture &screenCapture() override { return m_screenCapture; }
     SyntheticKeyboard &syntheticKeyboard() override { return m_fallback->syntheticKeyboard(); }
 
 private:
     std::unique_ptr<WaylandConnection> m_connection;
     std::unique_ptr<WaylandPasteboard> m_pasteboard;
     WaylandDesktopWindows m_desktopWindows;
+    WaylandScreenCapture m_screenCapture;
     std::unique_ptr<PlatformServices> m_fallback;
 };
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ScreenCapture.h"
+
+// Screen images through the desktop's Screenshot portal, and fullscreen overlays in place of
+// input grabs, which Wayland gives no client.
+class WaylandScreenCapture : public ScreenCapture
+{
+public:
+    // Whether the portal offers screenshots (asked each time: it may start after us).
+    bool canCaptureScreen() override;
+    void freezeScreens(FreezeDone done) override;
+    // Fullscreen on the overlay's screen: the compositor puts it above the other windows.
+    void showCovering(QWidget &overlay) override;
+    // The compositor gives the keyboard to the new fullscreen overlay; until it has, the user
+    // cannot cancel with Escape, so this waits for it.
+    bool grabInput(QWindow &window) override;
+    // The overlays close, and the compositor gives the focus back.
+    void releaseInput() override { }
+
+    // One image of the whole desktop cut into the screens' parts, in Qt's global layout.
+    static QList<FrozenScreen> splitOntoScreens(const QImage &desktop,
+                                                const QList<QRect> &screenGeometries);
+};
