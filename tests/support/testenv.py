@@ -346,6 +346,9 @@ def main():
                         help="an unlocked gnome-keyring on a private session bus")
     parser.add_argument("--portal", action="store_true",
                         help="with --wayland: PipeWire and the desktop portal (wlroots backend)")
+    parser.add_argument("--without-portal", action="store_true",
+                        help="nothing on the session bus is started on demand, so no desktop "
+                             "portal answers (a --keyring is started all the same)")
     parser.add_argument("--artifacts", help="folder for screenshots and other test output")
     parser.add_argument("--run", help="a tag that marks every process of one test run")
     parser.add_argument("--check-leftovers", action="store_true",
@@ -361,6 +364,8 @@ def main():
         parser.error("no test command given")
     if options.portal and not (options.wayland and (options.dbus or options.keyring)):
         parser.error("--portal needs --wayland and a session bus (--dbus or --keyring)")
+    if options.portal and options.without_portal:
+        parser.error("--portal and --without-portal exclude each other")
 
     # A terminated helper still cleans up; ctest sends SIGKILL only after a timeout.
     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
@@ -376,7 +381,8 @@ def main():
         if options.wayland:
             environment.start_wayland()
         if options.dbus or options.keyring:
-            environment.start_session_bus(activation=options.keyring)
+            environment.start_session_bus(
+                activation=options.keyring and not options.without_portal)
         if options.keyring:
             environment.start_keyring()
         if options.portal:

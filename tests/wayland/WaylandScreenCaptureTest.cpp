@@ -1,5 +1,6 @@
 // The screen action in a headless sway session with the real desktop portal (xdg-desktop-portal
-// with its wlroots backend, which runs grim): the program in this process, Tesseract, the HTTPS
+// with its wlroots backend, which runs grim), and registered once more without a portal, where
+// the compositor's screencopy serves: the program in this process, Tesseract, the HTTPS
 // stand-in of the chat service and a real gnome-keyring. The text to read is shown by a
 // fullscreen window of this process, so its place on the output is known; a virtual pointer
 // device of the test moves and presses the pointer.
@@ -37,7 +38,7 @@ using X11Test::waitUntil;
 
 namespace {
 
-const QString shownText = QStringLiteral("Wayland portal reads this line\nand the second one 2025");
+const QString shownText = QStringLiteral("Brimlark reads this line\nand the second one 2025");
 // Where the wlroots backend of the portal has grim write each screenshot.
 const QString portalFile = QStringLiteral("/tmp/out.png");
 
@@ -132,7 +133,7 @@ protected:
     std::unique_ptr<BrimlarkApp> m_app;
 };
 
-TEST_F(WaylandScreenCaptureTest, RegionOfThePortalsScreenshotIsReadAndExplained)
+TEST_F(WaylandScreenCaptureTest, RegionOfTheFrozenScreenIsReadAndExplained)
 {
     const QString answer = QStringLiteral("It is a **test**.");
     m_standIn.enqueue(

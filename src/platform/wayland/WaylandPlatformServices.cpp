@@ -14,6 +14,7 @@ public:
     explicit WaylandPlatformServices(std::unique_ptr<WaylandConnection> connection)
         : m_connection(std::move(connection))
         , m_pasteboard(WaylandPasteboard::create(*m_connection))
+        , m_screenCapture(*m_connection)
         , m_fallback(createNullPlatformServices())
     { }
 

@@ -1,6 +1,7 @@
 #include "platform/wayland/WaylandScreenCapture.h"
 
 #include "platform/wayland/ScreenshotPortal.h"
+#include "platform/wayland/WaylandScreencopy.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,13 +19,21 @@ const QString refusedMessage =
 
 } // namespace
 
+WaylandScreenCapture::WaylandScreenCapture(WaylandConnection &connection)
+    : m_connection(connection)
+{ }
+
 bool WaylandScreenCapture::canCaptureScreen()
 {
-    return ScreenshotPortal::version() > 0;
+    return WaylandScreencopy::isAvailable(m_connection) || ScreenshotPortal::version() > 0;
 }
 
 void WaylandScreenCapture::freezeScreens(FreezeDone done)
 {
+    // The portal is the desktop's own way, with its permission; screencopy serves the wlroots
+    // compositors whose portal offers no screenshots.
+    if (ScreenshotPortal::version() == 0 && WaylandScreencopy::isAvailable(m_connection))
+        return freezeThroughScreencopy(std::move(done));
     ScreenshotPortal::take([done = std::move(done)](ScreenshotPortal::Result result) {
         switch (result.outcome) {
         case ScreenshotPortal::Outcome::taken: {
@@ -41,6 +50,28 @@ void WaylandScreenCapture::freezeScreens(FreezeDone done)
             return done({ {}, refusedMessage });
         }
     });
+}
+
+void WaylandScreenCapture::freezeThroughScreencopy(FreezeDone done)
+{
+    WaylandScreencopy::capture(
+        m_connection, [done = std::move(done)](QList<WaylandScreencopy::OutputImage> outputs) {
+            const QList<QScreen *> screens = QGuiApplication::screens();
+            QList<FrozenScreen> frozen;
+            for (QScreen *screen : screens) {
+                const auto output =
+                    std::find_if(outputs.cbegin(), outputs.cend(), [&](const auto &o) {
+                        return o.name == screen->name()
+                            || (outputs.size() == 1 && screens.size() == 1);
+                    });
+                if (output == outputs.cend())
+                    return done({ {}, refusedMessage });
+                QImage image = output->image;
+                image.setDevicePixelRatio(qreal(image.width()) / screen->geometry().width());
+                frozen.append({ screen->geometry(), std::move(image) });
+            }
+            done({ std::move(frozen), {} });
+        });
 }
 
 QList<ScreenCapture::FrozenScreen>

@@ -2,12 +2,17 @@
 
 #include "platform/ScreenCapture.h"
 
-// Screen images through the desktop's Screenshot portal, and fullscreen overlays in place of
-// input grabs, which Wayland gives no client.
+class WaylandConnection;
+
+// Screen images through the desktop's Screenshot portal, or wlroots' screencopy where the portal
+// offers none, and fullscreen overlays in place of input grabs, which Wayland gives no client.
 class WaylandScreenCapture : public ScreenCapture
 {
 public:
-    // Whether the portal offers screenshots (asked each time: it may start after us).
+    explicit WaylandScreenCapture(WaylandConnection &connection);
+
+    // Whether the portal offers screenshots (asked each time: it may start after us) or the
+    // compositor screencopy.
     bool canCaptureScreen() override;
     void freezeScreens(FreezeDone done) override;
     // Fullscreen on the overlay's screen: the compositor puts it above the other windows.
@@ -21,4 +26,9 @@ public:
     // One image of the whole desktop cut into the screens' parts, in Qt's global layout.
     static QList<FrozenScreen> splitOntoScreens(const QImage &desktop,
                                                 const QList<QRect> &screenGeometries);
+
+private:
+    void freezeThroughScreencopy(FreezeDone done);
+
+    WaylandConnection &m_connection;
 };
