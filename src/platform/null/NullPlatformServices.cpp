@@ -73,9 +73,10 @@ public:
     {
         QTimer::singleShot(0, std::move(done));
     }
-    void readText(Selection, std::function<void(std::optional<QString>)> done) override
+    void readText(Selection, TextReadDone done) override
     {
-        QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
+        QTimer::singleShot(0,
+                           [done = std::move(done)] { done(ContentsRead::whole, std::nullopt); });
     }
 };
 
