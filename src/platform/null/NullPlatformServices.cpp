@@ -52,7 +52,7 @@ class NullHotkeyGrabs : public HotkeyGrabs
 {
 public:
     bool isAvailable() const override { return false; }
-    QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &) override { return {}; }
+    QList<HotkeyCombo> setGrabs(const QList<HotkeyGrab> &) override { return {}; }
     void setPressHandler(PressHandler) override { }
     std::unique_ptr<ScopedGrab> grabWhileHeld(const HotkeyCombo &, PressHandler) override
     {
