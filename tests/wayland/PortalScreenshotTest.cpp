@@ -1,7 +1,7 @@
 // The portal's screenshot file as the program takes it over, and the desktop's picture cut into
 // the screens, without a compositor.
 
-#include "platform/wayland/ScreenshotPortal.h"
+#include "platform/portal/PortalScreenshot.h"
 #include "platform/wayland/WaylandScreenCapture.h"
 
 #include <QDir>
@@ -37,7 +37,7 @@ protected:
 TEST_F(PortalScreenshotFileTest, APictureIsReadAndItsFileDeleted)
 {
     const QString file = writePicture("out.png");
-    const std::optional<QImage> image = ScreenshotPortal::readAndRemove(uriOf(file));
+    const std::optional<QImage> image = PortalScreenshot::readAndRemove(uriOf(file));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), QSize(64, 32));
     EXPECT_EQ(image->pixelColor(10, 10), QColor(Qt::darkCyan));
@@ -53,7 +53,7 @@ TEST_F(PortalScreenshotFileTest, WhatIsNotARegularFileIsLeftAlone)
     for (const char *name : { "link.png", "pipe.png", "folder.png" }) {
         SCOPED_TRACE(name);
         // A pipe nobody writes to must not hold the read up.
-        EXPECT_FALSE(ScreenshotPortal::readAndRemove(uriOf(path(name))));
+        EXPECT_FALSE(PortalScreenshot::readAndRemove(uriOf(path(name))));
         EXPECT_TRUE(QFileInfo(path(name)).exists() || QFileInfo(path(name)).isSymLink());
     }
     EXPECT_TRUE(QFileInfo::exists(target));
@@ -71,7 +71,7 @@ TEST_F(PortalScreenshotFileTest, OnlyALocalFileUriIsRead)
     };
     for (const QString &uri : uris) {
         SCOPED_TRACE(qPrintable(uri));
-        EXPECT_FALSE(ScreenshotPortal::readAndRemove(uri));
+        EXPECT_FALSE(PortalScreenshot::readAndRemove(uri));
     }
     EXPECT_TRUE(QFileInfo::exists(file));
 }
@@ -80,7 +80,7 @@ TEST_F(PortalScreenshotFileTest, AFileTooLargeOrNoPictureGivesNoneAndIsStillDele
 {
     QFile large(path("large.png"));
     ASSERT_TRUE(large.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(large.resize(ScreenshotPortal::maximumFileBytes + 1)); // sparse
+    ASSERT_TRUE(large.resize(PortalScreenshot::maximumFileBytes + 1)); // sparse
     large.close();
     QFile text(path("text.png"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
@@ -88,7 +88,7 @@ TEST_F(PortalScreenshotFileTest, AFileTooLargeOrNoPictureGivesNoneAndIsStillDele
     text.close();
     for (const char *name : { "large.png", "text.png" }) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(ScreenshotPortal::readAndRemove(uriOf(path(name))));
+        EXPECT_FALSE(PortalScreenshot::readAndRemove(uriOf(path(name))));
         EXPECT_FALSE(QFileInfo::exists(path(name)));
     }
 }

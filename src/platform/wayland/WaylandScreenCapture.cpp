@@ -1,6 +1,6 @@
 #include "platform/wayland/WaylandScreenCapture.h"
 
-#include "platform/wayland/ScreenshotPortal.h"
+#include "platform/portal/PortalScreenshot.h"
 #include "platform/wayland/WaylandScreencopy.h"
 
 #include <QGuiApplication>
@@ -25,30 +25,26 @@ WaylandScreenCapture::WaylandScreenCapture(WaylandConnection &connection)
 
 bool WaylandScreenCapture::canCaptureScreen()
 {
-    return WaylandScreencopy::isAvailable(m_connection) || ScreenshotPortal::version() > 0;
+    return WaylandScreencopy::isAvailable(m_connection) || PortalScreenshot::isAvailable();
 }
 
 void WaylandScreenCapture::freezeScreens(FreezeDone done)
 {
     // The portal is the desktop's own way, with its permission; screencopy serves the wlroots
     // compositors whose portal offers no screenshots.
-    if (ScreenshotPortal::version() == 0 && WaylandScreencopy::isAvailable(m_connection))
+    const bool hasPortal = PortalScreenshot::isAvailable();
+    if (!hasPortal && WaylandScreencopy::isAvailable(m_connection))
         return freezeThroughScreencopy(std::move(done));
-    ScreenshotPortal::take([done = std::move(done)](ScreenshotPortal::Result result) {
-        switch (result.outcome) {
-        case ScreenshotPortal::Outcome::taken: {
-            QList<QRect> geometries;
-            for (const QScreen *screen : QGuiApplication::screens())
-                geometries.append(screen->geometry());
-            QList<FrozenScreen> screens = splitOntoScreens(result.image, geometries);
-            const QString failure = screens.isEmpty() ? refusedMessage : QString();
-            return done({ std::move(screens), failure });
-        }
-        case ScreenshotPortal::Outcome::unavailable:
-            return done({ {}, unavailableMessage });
-        case ScreenshotPortal::Outcome::failed:
-            return done({ {}, refusedMessage });
-        }
+    if (!hasPortal)
+        return done({ {}, unavailableMessage });
+    PortalScreenshot::take([done = std::move(done)](std::optional<QImage> desktop) {
+        QList<QRect> geometries;
+        for (const QScreen *screen : QGuiApplication::screens())
+            geometries.append(screen->geometry());
+        QList<FrozenScreen> screens =
+            desktop ? splitOntoScreens(*desktop, geometries) : QList<FrozenScreen> {};
+        const QString failure = screens.isEmpty() ? refusedMessage : QString();
+        done({ std::move(screens), failure });
     });
 }
 
