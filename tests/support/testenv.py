@@ -62,6 +62,9 @@ PORTAL_FRONTEND = "/usr/libexec/xdg-desktop-portal"
 RUN_VARIABLE = "BRIMLARK_TEST_RUN"
 ROOT_VARIABLE = "BRIMLARK_TEST_ROOT"
 PR_SET_PDEATHSIG = 1
+CLONE_NEWNS = 0x00020000
+MS_REC = 0x4000
+MS_PRIVATE = 0x40000
 RAM_FOLDER = "/dev/shm"
 
 
@@ -117,6 +120,20 @@ def die_with_parent():
     # Runs in the child between fork and exec.
     libc = ctypes.CDLL(None, use_errno=True)
     libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+
+
+def use_private_tmp():
+    """Gives this process and all it starts a /tmp of their own, in a mount namespace.
+
+    The wlroots portal backend has grim write every screenshot to /tmp/out.png: without this,
+    portal tests running at the same time would read and delete each other's pictures. The
+    mount goes away with the last process of the test.
+    """
+    libc = ctypes.CDLL(None, use_errno=True)
+    if (libc.unshare(CLONE_NEWNS) != 0
+            or libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None) != 0
+            or libc.mount(b"tmpfs", b"/tmp", b"tmpfs", 0, b"mode=1777") != 0):
+        raise RuntimeError("no private /tmp for the portal: " + os.strerror(ctypes.get_errno()))
 
 
 def start_watchdog(root, folders):
@@ -373,7 +390,8 @@ def main():
     parser.add_argument("--keyring", action="store_true",
                         help="an unlocked gnome-keyring on a private session bus")
     parser.add_argument("--portal", action="store_true",
-                        help="with --wayland: PipeWire and the desktop portal (wlroots backend)")
+                        help="with --wayland: PipeWire and the desktop portal (wlroots backend), "
+                             "in a /tmp of the test's own (needs root)")
     parser.add_argument("--without-portal", action="store_true",
                         help="nothing on the session bus is started on demand, so no desktop "
                              "portal answers (a --keyring is started all the same)")
@@ -401,6 +419,12 @@ def main():
     # A terminated helper still cleans up; ctest sends SIGKILL only after a timeout.
     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(number, terminate)
+    if options.portal:
+        try:
+            use_private_tmp()
+        except RuntimeError as error:
+            print("testenv: " + str(error), file=sys.stderr)
+            return 1
     environment = Environment(options.run)
     try:
         environment.isolate_home()
