@@ -209,6 +209,11 @@ TEST_F(WaylandScreenCaptureTest, EscapeOrARightClickInThePickerSendsNothing)
         SCOPED_TRACE(name);
         runScreenAction();
         ASSERT_TRUE(waitUntil([&] { return picker() && picker()->hasInput(); }, 10000));
+        // sway gives the fullscreen overlay the keyboard.
+        ASSERT_TRUE(waitUntil([&] {
+            const auto &overlays = picker()->overlays();
+            return !overlays.isEmpty() && overlays.first() && overlays.first()->isActiveWindow();
+        }));
         pointerTo(textBox().topLeft());
         pointerButton(true);
         pointerTo(textBox().center());

@@ -106,7 +106,8 @@ void WaylandScreenCapture::showCovering(QWidget &overlay)
 
 bool WaylandScreenCapture::grabInput(QWindow &window)
 {
-    if (!window.isActive())
-        window.requestActivate();
-    return window.isActive();
+    // Pointer events reach the overlay under the pointer in any case; the keyboard comes with
+    // the focus, which a compositor that prevents focus stealing may keep from us.
+    window.requestActivate();
+    return window.isExposed();
 }

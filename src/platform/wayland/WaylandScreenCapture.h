@@ -17,8 +17,8 @@ public:
     void freezeScreens(FreezeDone done) override;
     // Fullscreen on the overlay's screen: the compositor puts it above the other windows.
     void showCovering(QWidget &overlay) override;
-    // The compositor gives the keyboard to the new fullscreen overlay; until it has, the user
-    // cannot cancel with Escape, so this waits for it.
+    // Asks for the keyboard focus, which compositors give a new fullscreen window (sway does);
+    // the pointer needs no grab over a fullscreen overlay. True once the overlay is on screen.
     bool grabInput(QWindow &window) override;
     // The overlays close, and the compositor gives the focus back.
     void releaseInput() override { }
