@@ -5,8 +5,9 @@ Every test gets a private HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR, so 
 the developer's settings, keyring or desktop. On request it also gets an Xvfb display with openbox
 (--x11), a headless sway session (--wayland), a private D-Bus session bus (--dbus; nothing on it
 is started on demand, so there is no Secret Service), and an unlocked gnome-keyring on that bus
-(--keyring). --portal adds PipeWire and the desktop portal with its wlroots backend to the sway
-session, so the Screenshot portal answers on the session bus. Without a bus of its own a
+(--keyring). --portal adds PipeWire and the desktop portal with its wlroots and GTK backends to
+the sway session, so the Screenshot portal answers on the session bus (the test then runs with a
+/tmp of its own); --without-portal makes sure that none answers. Without a bus of its own a
 test gets a session bus address that leads nowhere, so no library autolaunches one.
 
 Every process of a test carries BRIMLARK_TEST_ROOT (its private folder) in its environment, and
