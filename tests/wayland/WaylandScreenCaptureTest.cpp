@@ -34,6 +34,7 @@
 
 using namespace std::chrono_literals;
 using X11Test::run;
+using X11Test::saveScreenshot;
 using X11Test::waitUntil;
 
 namespace {
@@ -48,13 +49,6 @@ void pressEscape()
     run(QStringLiteral("wtype"),
         { QStringLiteral("-s"), QStringLiteral("300"), QStringLiteral("-k"),
           QStringLiteral("Escape") });
-}
-
-void saveScreenshot(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
-    if (!folder.isEmpty())
-        run(QStringLiteral("grim"), { QDir(folder).filePath(name + QStringLiteral(".png")) });
 }
 
 class WaylandScreenCaptureTest : public testing::Test
