@@ -189,10 +189,11 @@ ExplanationPopupController::buildPanel(bool composited, ConversationView::Refres
         panel->setCornerMask(ExplanationPopupView::cornerRadius);
     panel->setContentWidget(view);
     panel->resize(initialSize.grownBy(margins));
-    // What showing would do first: styles, fonts and layout, and the native window.
+    // What showing would do first: styles, fonts and layout. Not the native window: one made
+    // before its position is known and moved before it is mapped takes clicks and keys
+    // unreliably under openbox.
     panel->ensurePolished();
     panel->layout()->activate();
-    panel->winId();
     return { panel, view, composited };
 }
 

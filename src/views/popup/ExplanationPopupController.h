@@ -55,8 +55,8 @@ public:
     // Where the platform has key grabs, Escape is grabbed while a popup is shown, so that it
     // closes the popup and reaches no other application.
     void setHotkeyGrabs(HotkeyGrabs *hotkeyGrabs) { m_hotkeyGrabs = hotkeyGrabs; }
-    // Keeps a hidden panel built ahead of the next showing (its widgets, fonts and native
-    // window), so that a hotkey press maps a popup without building one first. The first is
+    // Keeps a hidden panel built ahead of the next showing (its widgets, styles, fonts and
+    // layout), so that a hotkey press maps a popup without building one first. The first is
     // built `delay` after this call, each later one as soon as the previous popup has closed.
     void preparePanelsAhead(std::chrono::milliseconds delay);
 
