@@ -65,6 +65,39 @@ def stop(process):
         process.wait()
 
 
+def start_to_hotkeys_ready(display, command, timeout=20):
+    """Seconds from starting `command` until Alt+Shift+E no longer reaches a focused window of
+    the probe's own: from then on another client's grab takes it."""
+    display.focus_own_window()
+    if not display.reaches_own_window("alt", "shift", "e"):
+        raise RuntimeError("Alt+Shift+E is grabbed before the program starts")
+    started = time.monotonic()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    ready = None
+    while ready is None and time.monotonic() - started < timeout:
+        if not display.reaches_own_window("alt", "shift", "e"):
+            ready = time.monotonic() - started
+        else:
+            time.sleep(0.001)
+    stop(process)
+    return ready
+
+
+def hotkeys_ready(display, build, runs):
+    """Brimlark and the bare Qt program with the same grabs, started in turns."""
+    programs = {"brimlark": [os.path.join(build, "brimlark")],
+                "bare": [os.path.join(build, "bench", "bare_hotkey_program")]}
+    figures = {name: [] for name in programs}
+    for _ in range(runs):
+        for name, command in programs.items():
+            ready = start_to_hotkeys_ready(display, command)
+            if ready is not None:
+                figures[name].append(ready * 1000)
+            time.sleep(0.5)
+    log(f"start to hotkeys ready (ms): {figures}")
+    return figures
+
+
 def idle(pid, seconds):
     before = cpu_seconds(pid)
     time.sleep(seconds)
@@ -227,6 +260,7 @@ def main():
     parser.add_argument("--tokens", type=int, default=5000)
     parser.add_argument("--pace", type=float, default=0.002, help="seconds between paced tokens")
     parser.add_argument("--popups", type=int, default=9)
+    parser.add_argument("--ready-runs", type=int, default=7)
     parser.add_argument("--peers", action="store_true")
     options = parser.parse_args()
 
@@ -234,11 +268,13 @@ def main():
     tray = subprocess.Popen(["trayer", "--edge", "top", "--align", "right", "--widthtype",
                              "request"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
+    ready = hotkeys_ready(display, options.build, options.ready_runs)
     results = {"startup": [startup(display, "brimlark", [os.path.join(options.build, "brimlark")],
                                    options.idle_seconds)]}
     if options.peers:
         for name, command in [("copyq", ["copyq"]), ("flameshot", ["flameshot"])]:
             results["startup"].append(startup(display, name, command, options.idle_seconds))
+    results["hotkeys_ready_ms"] = ready
     results["answers"] = answers(display, options.build, options.popups, options.tokens,
                                  options.pace)
     stop(tray)

@@ -74,6 +74,14 @@ def desktop_tables(results):
                      f"{figure(row['idle_rss_mib'], ' MiB')} | "
                      f"{figure(row['idle_cpu_s'], ' s')} over the idle span | "
                      f"{row['idle_threads']} |")
+    ready = results.get("hotkeys_ready_ms")
+    if ready and ready["brimlark"] and ready["bare"]:
+        mine, bare = statistics.median(ready["brimlark"]), statistics.median(ready["bare"])
+        lines += ["", "| start → hotkeys ready (median) | brimlark | bare Qt program, same grabs "
+                  "| ratio | runs |", "|---|---|---|---|---|",
+                  f"| Alt+Shift+E no longer reaches another client's focused window | "
+                  f"{figure(mine, ' ms')} | {figure(bare, ' ms')} | {mine / bare:.2f} | "
+                  f"{len(ready['brimlark'])} |"]
     answers = results["answers"]
     popup = answers["popup_ms"]
     lines += ["", "| hotkey (XTest) → popup mapped | median | min | max | popups |",

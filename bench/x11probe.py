@@ -1,5 +1,7 @@
 """A small X client over libxcb (through ctypes, so the driver needs nothing beyond the standard
-library): it sends keys with XTest and timestamps when top-level windows are mapped or docked."""
+library): it sends keys with XTest, timestamps when top-level windows are mapped or docked, and
+tells whether a key combination still reaches a focused window of its own (it does not once
+another client holds a passive grab on it)."""
 
 import ctypes
 import ctypes.util
@@ -10,6 +12,8 @@ REPARENT_NOTIFY = 21
 EVENT_MASK = 2048  # XCB_CW_EVENT_MASK
 SUBSTRUCTURE_NOTIFY = 1 << 19
 KEY_PRESS, KEY_RELEASE = 2, 3
+OVERRIDE_REDIRECT = 512  # XCB_CW_OVERRIDE_REDIRECT
+KEY_PRESS_MASK = 1
 
 # Keycodes of Xvfb's default evdev keymap.
 KEYCODES = {"alt": 64, "shift": 50, "e": 26, "Escape": 9}
@@ -28,6 +32,10 @@ class _Screen(ctypes.Structure):
 class _ScreenIterator(ctypes.Structure):
     _fields_ = [("data", ctypes.POINTER(_Screen)), ("rem", ctypes.c_int),
                 ("index", ctypes.c_int)]
+
+
+class _Cookie(ctypes.Structure):
+    _fields_ = [("sequence", ctypes.c_uint)]
 
 
 class Display:
@@ -50,6 +58,18 @@ class Display:
             ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint8, ctypes.c_uint32, ctypes.c_uint32,
             ctypes.c_int16, ctypes.c_int16, ctypes.c_uint8]
         self._libc.free.argtypes = [ctypes.c_void_p]
+        self._xcb.xcb_generate_id.argtypes = [ctypes.c_void_p]
+        self._xcb.xcb_create_window.argtypes = [
+            ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint32, ctypes.c_uint32, ctypes.c_int16,
+            ctypes.c_int16, ctypes.c_uint16, ctypes.c_uint16, ctypes.c_uint16, ctypes.c_uint16,
+            ctypes.c_uint32, ctypes.c_uint32, ctypes.POINTER(ctypes.c_uint32)]
+        self._xcb.xcb_map_window.argtypes = [ctypes.c_void_p, ctypes.c_uint32]
+        self._xcb.xcb_set_input_focus.argtypes = [ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint32,
+                                                  ctypes.c_uint32]
+        self._xcb.xcb_get_input_focus.restype = _Cookie
+        self._xcb.xcb_get_input_focus.argtypes = [ctypes.c_void_p]
+        self._xcb.xcb_get_input_focus_reply.restype = ctypes.c_void_p
+        self._xcb.xcb_get_input_focus_reply.argtypes = [ctypes.c_void_p, _Cookie, ctypes.c_void_p]
         self._connection = self._xcb.xcb_connect(None, None)
         if not self._connection:
             raise RuntimeError("cannot connect to the X display")
@@ -58,6 +78,39 @@ class Display:
         mask = (ctypes.c_uint32 * 1)(SUBSTRUCTURE_NOTIFY)
         self._xcb.xcb_change_window_attributes(self._connection, self.root, EVENT_MASK, mask)
         self._xcb.xcb_flush(self._connection)
+
+    def focus_own_window(self):
+        """Maps a 1 × 1 window outside the window manager's care and gives it the keyboard."""
+        window = self._xcb.xcb_generate_id(self._connection)
+        values = (ctypes.c_uint32 * 2)(1, KEY_PRESS_MASK)
+        self._xcb.xcb_create_window(self._connection, 0, window, self.root, 0, 0, 1, 1, 0, 1, 0,
+                                    OVERRIDE_REDIRECT | EVENT_MASK, values)
+        self._xcb.xcb_map_window(self._connection, window)
+        self._xcb.xcb_set_input_focus(self._connection, 1, window, 0)  # revert to the pointer root
+        self._sync()
+        self._own_window = window
+
+    def _sync(self):
+        reply = self._xcb.xcb_get_input_focus_reply(
+            self._connection, self._xcb.xcb_get_input_focus(self._connection), None)
+        self._libc.free(reply)
+
+    def reaches_own_window(self, *keys):
+        """Presses and releases the keys; whether the press of the last one reached the window
+        of focus_own_window. Events of the press are queued before the reply to a later
+        request, so one round trip settles it."""
+        self.press(*keys)
+        self._sync()
+        reached = False
+        while True:
+            event = self._xcb.xcb_poll_for_event(self._connection)
+            if not event:
+                return reached
+            contents = event.contents
+            if (contents.response_type & 0x7F == KEY_PRESS and contents.pad0 == KEYCODES[keys[-1]]
+                    and contents.parent == self._own_window):
+                reached = True
+            self._libc.free(event)
 
     def drain(self):
         while self._next() is not None:
