@@ -10,7 +10,7 @@ packages=(
   # toolkit and libraries
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   libxcb1-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-keysyms1-dev
-  libxkbcommon-x11-dev libwayland-dev qt6-wayland
+  libxkbcommon-dev libxkbcommon-x11-dev libwayland-dev qt6-wayland
   qtkeychain-qt6-dev libsecret-1-0
   libtesseract-dev libleptonica-dev tesseract-ocr-eng
   libmd4c-dev libicu-dev nlohmann-json3-dev libsimdjson-dev
@@ -21,7 +21,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev tesseract-ocr valgrind
   xvfb openbox trayer xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
   python3 openssl imagemagick strace
-  sway wl-clipboard wtype grim
+  sway wl-clipboard wtype grim xdg-desktop-portal python3-dbus python3-gi
   # fuzzing (libFuzzer with its sanitizer runtimes) and the sanitizer build
   clang libclang-rt-14-dev
   # packaging checks

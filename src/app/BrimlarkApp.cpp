@@ -71,6 +71,9 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
     m_delegate->setActionsSettingsOpener(
         [this] { m_actionsSettingsWindowController->showWindow(); });
     m_delegate->setHotkeyBindingHelp([this] {
+        // Where the desktop binds our shortcuts itself, no command needs binding by hand.
+        if (m_platform.hotkeyGrabs().isAvailable())
+            return;
         ActionCommandsWindow::presentOnce(*m_settings, m_customActionManager->actions(),
                                           m_platform.pasteboard());
     });

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -65,6 +66,9 @@ std::optional<int> settleWithoutDisplay(int argc, char **argv, SingleInstance &i
 
 int main(int argc, char **argv)
 {
+    // Output nobody reads any more (`brimlark | head -1`, a launcher's log reader gone) fails
+    // the write instead of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
     SingleInstance instance;
     CommandLine commandLine;
     if (const std::optional<int> status = settleWithoutDisplay(argc, argv, instance, commandLine))

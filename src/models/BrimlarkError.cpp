@@ -53,6 +53,12 @@ QString BrimlarkError::errorDescription() const
                               "contents within 5 seconds, so Brimlark did not copy the selection "
                               "and left the clipboard as it was. Try again, or copy something "
                               "else first.");
+    case Kind::selectionTooLarge:
+        return QStringLiteral("The selected text is larger than Brimlark can read, so nothing was "
+                              "sent. Select less text and try again.");
+    case Kind::selectionTooSlow:
+        return QStringLiteral("The application that holds the selected text did not hand it over "
+                              "in time, so nothing was sent. Try again.");
     case Kind::keyUnavailable:
         return m_payload;
     }

@@ -23,6 +23,9 @@ public:
         // The clipboard could not be saved whole before the copy, so no copy was made.
         clipboardTooLarge,
         clipboardTooSlow,
+        // The selected text itself could not be read whole, so nothing was sent.
+        selectionTooLarge,
+        selectionTooSlow,
         // A key may be stored but the key store could not be read (locked, not running).
         keyUnavailable,
     };
@@ -42,6 +45,8 @@ public:
     static BrimlarkError keysHeld() { return BrimlarkError(Kind::keysHeld); }
     static BrimlarkError clipboardTooLarge() { return BrimlarkError(Kind::clipboardTooLarge); }
     static BrimlarkError clipboardTooSlow() { return BrimlarkError(Kind::clipboardTooSlow); }
+    static BrimlarkError selectionTooLarge() { return BrimlarkError(Kind::selectionTooLarge); }
+    static BrimlarkError selectionTooSlow() { return BrimlarkError(Kind::selectionTooSlow); }
     // `problem` says why the store could not be read and what to do about it.
     static BrimlarkError keyUnavailable(const QString &problem);
 

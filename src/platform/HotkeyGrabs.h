@@ -4,9 +4,28 @@
 #include "platform/InputEvent.h"
 
 #include <QList>
+#include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
+
+// One combination to grab, with the action it belongs to: desktops that bind a program's
+// shortcuts by name (the GlobalShortcuts portal) list `description` and keep `id` stable.
+struct HotkeyGrab
+{
+    HotkeyGrab(HotkeyCombo combo, QString id = {}, QString description = {})
+        : combo(combo)
+        , id(std::move(id))
+        , description(std::move(description))
+    { }
+
+    HotkeyCombo combo;
+    QString id;
+    QString description;
+
+    friend bool operator==(const HotkeyGrab &, const HotkeyGrab &) = default;
+};
 
 // Exclusive system-wide key combinations: a grabbed combination is delivered to this program
 // only, wherever the focus is, and never also reaches the focused application.
@@ -19,9 +38,9 @@ public:
 
     // False where the platform has no grabs (then only the event monitors see hotkeys).
     virtual bool isAvailable() const = 0;
-    // Makes `combos` the grabbed set: grabs what is new and releases what is gone. Returns the
+    // Makes `grabs` the grabbed set: grabs what is new and releases what is gone. Returns the
     // combinations another application already holds; they stay ungrabbed.
-    virtual QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &combos) = 0;
+    virtual QList<HotkeyCombo> setGrabs(const QList<HotkeyGrab> &grabs) = 0;
     // Receives every press of a grabbed combination (auto-repeat included), on the main thread.
     virtual void setPressHandler(PressHandler handler) = 0;
 

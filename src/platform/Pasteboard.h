@@ -53,10 +53,11 @@ public:
     virtual void readContents(std::function<void(ContentsRead read, Contents contents)> done) = 0;
     // Replaces the clipboard with `contents`; empty contents leave the clipboard empty.
     virtual void writeContents(const Contents &contents, std::function<void()> done) = 0;
-    // The plain text of `selection`, or std::nullopt when it holds none (or more than the bounds
-    // of readContents).
-    virtual void readText(Selection selection,
-                          std::function<void(std::optional<QString>)> done) = 0;
+    // The plain text of `selection`, or std::nullopt when it holds none. `read` says whether the
+    // owner handed the text over within the platform's bounds; `text` is std::nullopt unless
+    // `read` is ContentsRead::whole.
+    using TextReadDone = std::function<void(ContentsRead read, std::optional<QString> text)>;
+    virtual void readText(Selection selection, TextReadDone done) = 0;
     // Whether the text selected in the focused application is read from PRIMARY, with no copy
     // shortcut and the clipboard left alone: where PRIMARY can be read whoever has the focus
     // but no keys can be posted (Wayland's data control).

@@ -98,8 +98,8 @@ bool HotkeyManager::isHeldByAnotherApplication(const HotkeyCombo &combo)
     if (!m_hotkeyGrabs.isAvailable())
         return false;
     // Asking the server is the only way to know: grab it for a moment, then go back.
-    const QList<HotkeyCombo> grabbed = wantedGrabs();
-    const QList<HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(grabbed + QList { combo });
+    const QList<HotkeyGrab> grabbed = wantedGrabs();
+    const QList<HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(grabbed + QList { HotkeyGrab(combo) });
     m_hotkeyGrabs.setGrabs(grabbed);
     return std::any_of(taken.cbegin(), taken.cend(), [&](const HotkeyCombo &each) {
         return each.keyCode == combo.keyCode
@@ -107,14 +107,14 @@ bool HotkeyManager::isHeldByAnotherApplication(const HotkeyCombo &combo)
     });
 }
 
-QList<HotkeyCombo> HotkeyManager::wantedGrabs() const
+QList<HotkeyGrab> HotkeyManager::wantedGrabs() const
 {
-    QList<HotkeyCombo> combos;
+    QList<HotkeyGrab> grabs;
     if (!m_isMonitoring || isPaused())
-        return combos;
+        return grabs;
     for (const CustomAction &action : m_actionManager.actions())
-        combos << action.hotkey;
-    return combos;
+        grabs << HotkeyGrab(action.hotkey, action.id.toString(QUuid::WithoutBraces), action.name);
+    return grabs;
 }
 
 void HotkeyManager::syncGrabs()

@@ -13,6 +13,7 @@
 
 class CustomActionManager;
 class HotkeyGrabs;
+struct HotkeyGrab;
 
 // Reports the action whose hotkey was pressed, anywhere on the desktop. It keeps no list of
 // its own: every press is matched against the store's current actions.
@@ -60,7 +61,7 @@ public:
 private:
     void handleKeyEvent(const InputEvent &event);
     void syncGrabs();
-    QList<HotkeyCombo> wantedGrabs() const;
+    QList<HotkeyGrab> wantedGrabs() const;
 
     CustomActionManager &m_actionManager;
     EventMonitors &m_eventMonitors;

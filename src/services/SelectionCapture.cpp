@@ -17,6 +17,20 @@ quint64 modifiersOf(ClipboardManager::CopyCommand command)
         : ModifierFlag::control;
 }
 
+// Text cut short would be sent as if it were the whole selection.
+std::exception_ptr selectionReadFailure(Pasteboard::ContentsRead read)
+{
+    switch (read) {
+    case Pasteboard::ContentsRead::tooLarge:
+        return std::make_exception_ptr(BrimlarkError::selectionTooLarge());
+    case Pasteboard::ContentsRead::tooSlow:
+        return std::make_exception_ptr(BrimlarkError::selectionTooSlow());
+    case Pasteboard::ContentsRead::whole:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 SelectionCapture::SelectionCapture(Platform platform, CancellationToken token,
@@ -68,10 +82,13 @@ void SelectionCapture::finishWithPrimary()
 {
     const QPointer<SelectionCapture> self(this);
     m_platform.pasteboard.readText(
-        Pasteboard::Selection::primary, [self](std::optional<QString> text) {
+        Pasteboard::Selection::primary,
+        [self](Pasteboard::ContentsRead read, std::optional<QString> text) {
             if (!self || self->m_stage == Stage::finished)
                 return;
-            if (text && !text->isEmpty())
+            if (const std::exception_ptr failure = selectionReadFailure(read))
+                self->finish({}, failure);
+            else if (text && !text->isEmpty())
                 self->finish(*text, nullptr);
             else
                 self->finish({}, std::make_exception_ptr(BrimlarkError::noTextSelected()));
@@ -152,10 +169,13 @@ void SelectionCapture::checkClipboard()
         return;
     }
     m_platform.pasteboard.readText(
-        Pasteboard::Selection::clipboard, [self](std::optional<QString> text) {
+        Pasteboard::Selection::clipboard,
+        [self](Pasteboard::ContentsRead read, std::optional<QString> text) {
             if (!self || self->m_stage == Stage::finished)
                 return;
-            if (!text || text->isEmpty()) {
+            if (const std::exception_ptr failure = selectionReadFailure(read)) {
+                self->restoreAndFinish({}, failure);
+            } else if (!text || text->isEmpty()) {
                 self->restoreAndFinish({},
                                        std::make_exception_ptr(BrimlarkError::clipboardEmpty()));
             } else {

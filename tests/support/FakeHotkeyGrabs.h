@@ -9,12 +9,12 @@ class FakeHotkeyGrabs : public HotkeyGrabs
 public:
     bool isAvailable() const override { return true; }
 
-    QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &combos) override
+    QList<HotkeyCombo> setGrabs(const QList<HotkeyGrab> &grabs) override
     {
         QList<HotkeyCombo> taken;
         grabbed.clear();
-        for (const HotkeyCombo &combo : combos)
-            (heldElsewhere.contains(combo) ? taken : grabbed) << combo;
+        for (const HotkeyGrab &grab : grabs)
+            (heldElsewhere.contains(grab.combo) ? taken : grabbed) << grab.combo;
         return taken;
     }
 

@@ -22,7 +22,7 @@ public:
     ResourceGuard(std::string what, std::chrono::seconds timeLimit, long long maxGrowthMiB)
         : m_what(std::move(what))
         , m_deadline(std::chrono::steady_clock::now() + timeLimit)
-        , m_rssLimit(residentBytes() + maxGrowthMiB * 1024 * 1024)
+        , m_rssLimit(residentBytes() + maxGrowthMiB * sanitizerOverhead * 1024 * 1024)
         , m_thread([this] { watch(); })
     { }
 
@@ -49,6 +49,14 @@ public:
     }
 
 private:
+    // AddressSanitizer keeps freed blocks in quarantine and pads every block, so a sanitized
+    // build holds a few times what the same code holds otherwise.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr long long sanitizerOverhead = 3;
+#else
+    static constexpr long long sanitizerOverhead = 1;
+#endif
+
     void watch()
     {
         std::unique_lock lock(m_mutex);

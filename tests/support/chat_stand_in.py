@@ -165,11 +165,13 @@ class Connection:
             return True
 
     def stall(self, seconds):
+        # Looks for a closed client every 20 ms, but never sleeps past the deadline: a short
+        # pause between events must stay short.
         deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
+        while (left := deadline - time.monotonic()) > 0:
             if self.client_closed():
                 raise ClientGone()
-            time.sleep(0.02)
+            time.sleep(min(0.02, left))
 
     # -- writing ---------------------------------------------------------------------------
 

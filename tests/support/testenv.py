@@ -50,6 +50,14 @@ BARE_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus C
 """
 
 
+# The GlobalShortcuts backend stand-in behind the real portal frontend; it needs Debian's
+# python3-dbus and python3-gi, so it runs on Debian's interpreter.
+SHORTCUTS_BACKEND = "org.freedesktop.impl.portal.desktop.brimlarktest"
+SHORTCUTS_BACKEND_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                        "global_shortcuts_backend.py")
+DEBIAN_PYTHON = "/usr/bin/python3"
+PORTAL_FRONTEND = "/usr/libexec/xdg-desktop-portal"
+
 RUN_VARIABLE = "BRIMLARK_TEST_RUN"
 ROOT_VARIABLE = "BRIMLARK_TEST_ROOT"
 PR_SET_PDEATHSIG = 1
@@ -260,6 +268,29 @@ class Environment:
              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
              "string:org.freedesktop.secrets"], expect=b"boolean true"), "gnome-keyring")
 
+    def start_shortcuts_portal(self):
+        """The real xdg-desktop-portal, its GlobalShortcuts served by our backend stand-in."""
+        portals = os.path.join(self.root, "shortcuts-portals")
+        os.makedirs(portals)
+        desktop = self.env.get("XDG_CURRENT_DESKTOP", "brimlark-test")
+        self.env["XDG_CURRENT_DESKTOP"] = desktop
+        with open(os.path.join(portals, "brimlark-test.portal"), "w") as file:
+            file.write("[portal]\nDBusName=%s\nInterfaces=org.freedesktop.impl.portal."
+                       "GlobalShortcuts;\nUseIn=%s\n" % (SHORTCUTS_BACKEND, desktop))
+        log = open(os.path.join(self.root, "shortcuts-portal.log"), "wb")
+        backend = self.start([DEBIAN_PYTHON, SHORTCUTS_BACKEND_SCRIPT, SHORTCUTS_BACKEND],
+                             stdout=subprocess.PIPE, stderr=log)
+        if backend.stdout.readline().strip() != b"ready":
+            raise RuntimeError("the GlobalShortcuts backend stand-in did not start")
+        # Tests that restart the portal start it the same way.
+        self.env.update(XDG_DESKTOP_PORTAL_DIR=portals, BRIMLARK_TEST_PORTAL=PORTAL_FRONTEND)
+        self.start([PORTAL_FRONTEND, "--replace"], stdout=log, stderr=log)
+        self.wait_for(lambda: self.quiet(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.freedesktop.portal.Desktop"], expect=b"boolean true"),
+            "xdg-desktop-portal")
+
     def quiet(self, argv, expect, accept_failure=False):
         result = subprocess.run(argv, env=self.env, capture_output=True, timeout=10)
         if accept_failure:
@@ -312,6 +343,9 @@ def main():
                         help="a private D-Bus session bus on which no service is activatable")
     parser.add_argument("--keyring", action="store_true",
                         help="an unlocked gnome-keyring on a private session bus")
+    parser.add_argument("--shortcuts-portal", action="store_true",
+                        help="xdg-desktop-portal with a GlobalShortcuts backend stand-in "
+                             "on the private session bus")
     parser.add_argument("--artifacts", help="folder for screenshots and other test output")
     parser.add_argument("--run", help="a tag that marks every process of one test run")
     parser.add_argument("--check-leftovers", action="store_true",
@@ -339,10 +373,12 @@ def main():
             environment.start_display()
         if options.wayland:
             environment.start_wayland()
-        if options.dbus or options.keyring:
+        if options.dbus or options.keyring or options.shortcuts_portal:
             environment.start_session_bus(activation=options.keyring)
         if options.keyring:
             environment.start_keyring()
+        if options.shortcuts_portal:
+            environment.start_shortcuts_portal()
         return environment.run(command)
     except RuntimeError as error:
         print("testenv: " + str(error), file=sys.stderr)

@@ -46,6 +46,12 @@ TEST(Errors, EveryCaseHasItsFixedMessage)
           QStringLiteral("The application that owns the clipboard did not hand over its contents "
                          "within 5 seconds, so Brimlark did not copy the selection and left the "
                          "clipboard as it was. Try again, or copy something else first.") },
+        { BrimlarkError::selectionTooLarge(),
+          QStringLiteral("The selected text is larger than Brimlark can read, so nothing was "
+                         "sent. Select less text and try again.") },
+        { BrimlarkError::selectionTooSlow(),
+          QStringLiteral("The application that holds the selected text did not hand it over in "
+                         "time, so nothing was sent. Try again.") },
         { BrimlarkError::keyUnavailable(QStringLiteral("The system keyring is locked.")),
           QStringLiteral("The system keyring is locked.") },
         { OCRError::visionError(QStringLiteral("Tesseract could not load eng")),

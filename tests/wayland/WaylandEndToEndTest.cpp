@@ -10,6 +10,7 @@
 #include "app/BrimlarkApp.h"
 #include "models/BrimlarkError.h"
 #include "platform/PlatformServices.h"
+#include "platform/wayland/WaylandPipeReader.h"
 #include "services/CustomActionManager.h"
 #include "services/KeychainManager.h"
 #include "views/commands/ActionCommandsWindow.h"
@@ -192,6 +193,26 @@ TEST_F(WaylandEndToEndTest, NothingSelectedKeepsItsMessageAndAsksNothing)
     EXPECT_EQ(selection({}), QByteArray("the user's clipboard"));
     X11Test::pump(300);
     saveScreenshot(QStringLiteral("wayland-nothing-selected"));
+}
+
+TEST_F(WaylandEndToEndTest, ASelectionTooLargeToReadSaysSoAndAsksNothing)
+{
+    setSelection({}, QStringLiteral("the user's clipboard"));
+    // Too long for a command line: wl-copy reads it from its input.
+    QProcess copy;
+    copy.start(QStringLiteral("wl-copy"), { QStringLiteral("--primary") });
+    ASSERT_TRUE(copy.waitForStarted());
+    copy.write(QByteArray(WaylandPipeReader::maximumBytes + 1, 'x'));
+    copy.closeWriteChannel();
+    ASSERT_TRUE(copy.waitForFinished(10000));
+    X11Test::pump(300);
+
+    runFirstTextAction();
+
+    ASSERT_TRUE(waitUntil([&] { return state().error().has_value(); }, 10000));
+    EXPECT_EQ(*state().error(), BrimlarkError::selectionTooLarge().errorDescription());
+    EXPECT_TRUE(m_standIn.requests().isEmpty());
+    EXPECT_EQ(selection({}), QByteArray("the user's clipboard"));
 }
 
 class WaylandFirstLaunchTest : public WaylandEndToEndTest

@@ -42,13 +42,21 @@ protected:
         X11Test::pump(300);
     }
 
-    std::optional<QString> readPrimary()
+    struct TextRead
     {
-        std::optional<std::optional<QString>> result;
+        Pasteboard::ContentsRead read = Pasteboard::ContentsRead::tooSlow;
+        std::optional<QString> text;
+    };
+
+    TextRead readPrimary()
+    {
+        std::optional<TextRead> result;
         pasteboard().readText(Pasteboard::Selection::primary,
-                              [&](std::optional<QString> text) { result = std::move(text); });
+                              [&](Pasteboard::ContentsRead read, std::optional<QString> text) {
+                                  result = TextRead { read, std::move(text) };
+                              });
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, 10000));
-        return result.value_or(std::nullopt);
+        return result.value_or(TextRead {});
     }
 
     std::unique_ptr<PlatformServices> m_platform;
@@ -62,25 +70,32 @@ TEST_F(WaylandPasteboardTest, PrimaryTextIsReadWholeUpToTheBound)
     const struct
     {
         QByteArray offered;
+        Pasteboard::ContentsRead read;
         std::optional<QString> expected;
     } cases[] = {
-        { "fox", QStringLiteral("fox") },
-        { large, QString::fromUtf8(large) },
-        { tooLarge, std::nullopt },
+        { "fox", Pasteboard::ContentsRead::whole, QStringLiteral("fox") },
+        { large, Pasteboard::ContentsRead::whole, QString::fromUtf8(large) },
+        { tooLarge, Pasteboard::ContentsRead::tooLarge, std::nullopt },
     };
-    for (const auto &[offered, expected] : cases) {
+    for (const auto &[offered, read, expected] : cases) {
         offer(
             { QStringLiteral("--primary"), QStringLiteral("--type"), QStringLiteral("text/plain") },
             offered);
-        const std::optional<QString> text = readPrimary();
-        EXPECT_EQ(text.has_value(), expected.has_value()) << offered.size();
-        if (text && expected) {
-            EXPECT_TRUE(*text == *expected) << offered.size();
+        const TextRead result = readPrimary();
+        EXPECT_EQ(result.read, read) << offered.size();
+        EXPECT_EQ(result.text.has_value(), expected.has_value()) << offered.size();
+        if (result.text && expected) {
+            EXPECT_TRUE(*result.text == *expected) << offered.size();
         }
     }
 
     run(QStringLiteral("wl-copy"), { QStringLiteral("--primary"), QStringLiteral("--clear") });
-    EXPECT_TRUE(waitUntil([&] { return !readPrimary(); }, 3000));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const TextRead result = readPrimary();
+            return result.read == Pasteboard::ContentsRead::whole && !result.text;
+        },
+        3000));
 }
 
 TEST_F(WaylandPasteboardTest, ClipboardContentsRoundTripByteForByte)

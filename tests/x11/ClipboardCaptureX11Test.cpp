@@ -18,6 +18,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <poll.h>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using X11Test::FrontApp;
@@ -50,6 +56,8 @@ struct Outcome
                 return "keysHeld";
             case BrimlarkError::Kind::clipboardTooLarge:
                 return "clipboardTooLarge";
+            case BrimlarkError::Kind::clipboardTooSlow:
+                return "clipboardTooSlow";
             default:
                 return "other BrimlarkError";
             }
@@ -59,6 +67,122 @@ struct Outcome
             return "unknown";
         }
     }
+};
+
+// Owns CLIPBOARD on a connection of its own and hands its text over incrementally (INCR), but
+// stops after the first chunk: an owner that hangs in the middle of a transfer.
+class StallingClipboardOwner
+{
+public:
+    StallingClipboardOwner()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        m_window = xcb_generate_id(m_connection);
+        xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        for (const char *name : { "CLIPBOARD", "TARGETS", "INCR", "UTF8_STRING" })
+            m_atoms.push_back(atom(name));
+        xcb_set_selection_owner(m_connection, m_window, clipboard(), XCB_CURRENT_TIME);
+        xcb_aux_sync();
+        m_thread = std::thread([this] { serve(); });
+    }
+
+    ~StallingClipboardOwner()
+    {
+        m_isStopping = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        xcb_disconnect(m_connection);
+    }
+
+    // Whether a requestor was told that the data comes incrementally.
+    bool hasAnnouncedIncr() const { return m_hasAnnouncedIncr; }
+
+private:
+    xcb_atom_t clipboard() const { return m_atoms[0]; }
+    xcb_atom_t targets() const { return m_atoms[1]; }
+    xcb_atom_t incr() const { return m_atoms[2]; }
+    xcb_atom_t utf8() const { return m_atoms[3]; }
+
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    }
+
+    void xcb_aux_sync()
+    {
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    void serve()
+    {
+        pollfd descriptor { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
+        while (!m_isStopping) {
+            poll(&descriptor, 1, 50);
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+                handle(event);
+                free(event);
+            }
+        }
+    }
+
+    void handle(xcb_generic_event_t *event)
+    {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_PROPERTY_NOTIFY) {
+            const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
+            // The requestor deleted the INCR announcement: send one chunk, then nothing more.
+            if (notify->state == XCB_PROPERTY_DELETE && !m_hasSentChunk && m_hasAnnouncedIncr) {
+                m_hasSentChunk = true;
+                const char chunk[] = "the first part of a long text";
+                xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, notify->window,
+                                    notify->atom, utf8(), 8, sizeof chunk - 1, chunk);
+                xcb_flush(m_connection);
+            }
+            return;
+        }
+        if (type != XCB_SELECTION_REQUEST)
+            return;
+        const auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
+        if (request->target == targets()) {
+            const xcb_atom_t offered[] = { targets(), utf8() };
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor,
+                                request->property, XCB_ATOM_ATOM, 32, 2, offered);
+        } else {
+            const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(m_connection, request->requestor, XCB_CW_EVENT_MASK,
+                                         &events);
+            const uint32_t size = 1024 * 1024;
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor,
+                                request->property, incr(), 32, 1, &size);
+            m_hasAnnouncedIncr = true;
+        }
+        xcb_selection_notify_event_t notify {};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request->time;
+        notify.requestor = request->requestor;
+        notify.selection = request->selection;
+        notify.target = request->target;
+        notify.property = request->property;
+        xcb_send_event(m_connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char *>(&notify));
+        xcb_flush(m_connection);
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_window = XCB_NONE;
+    std::vector<xcb_atom_t> m_atoms;
+    std::atomic<bool> m_isStopping = false;
+    std::atomic<bool> m_hasAnnouncedIncr = false;
+    bool m_hasSentChunk = false;
+    std::thread m_thread;
 };
 
 class ClipboardCaptureX11Test : public testing::Test
@@ -245,6 +369,24 @@ TEST_F(ClipboardCaptureX11Test, AClipboardTooLargeToSaveIsLeftAloneAndNamed)
     EXPECT_EQ(xclip.state(), QProcess::Running) << "xclip still owns the clipboard";
     xclip.kill();
     xclip.waitForFinished();
+}
+
+TEST_F(ClipboardCaptureX11Test, AnOwnerThatStallsInTheMiddleIsLeftAloneAndNamed)
+{
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("selected words"),
+                     QStringLiteral("--select"), QStringLiteral("--log-keys") });
+    ASSERT_TRUE(front.isReady());
+    const StallingClipboardOwner owner;
+
+    Outcome outcome;
+    {
+        const ResourceGuard guard("saving from a stalling owner", std::chrono::seconds(30), 64);
+        outcome = capture();
+    }
+    EXPECT_TRUE(owner.hasAnnouncedIncr());
+    EXPECT_EQ(outcome.errorName(), "clipboardTooSlow");
+    QTest::qWait(300);
+    EXPECT_TRUE(front.lines().filter(QStringLiteral("key:")).isEmpty()) << "no keystroke sent";
 }
 
 TEST_F(ClipboardCaptureX11Test, EveryTargetIsPutBackByteForByte)

@@ -7,8 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <csignal>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,39 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
 
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(5000));
+}
+
+// Started as `brimlark | head -1` or from a launcher whose log reader went away, the program
+// writes its lines into a pipe nobody reads any more: that must not end it.
+TEST(ProgramX11Test, KeepsRunningWhenNobodyReadsItsOutput)
+{
+    QDir().mkpath(QFileInfo(X11Test::settingsFilePath()).absolutePath());
+    QFile settings(X11Test::settingsFilePath());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // An actions line that cannot be read is reported on standard output at start.
+    settings.write("customActions = [not json\n");
+    settings.close();
+
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    ::close(output[0]);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setChildProcessModifier([writeEnd = output[1]] {
+        ::dup2(writeEnd, STDOUT_FILENO);
+        // As a shell starts it: the test harness may have left SIGPIPE ignored.
+        std::signal(SIGPIPE, SIG_DFL);
+    });
+    program.start(QStringLiteral(BRIMLARK_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted());
+    ::close(output[1]);
+    X11Test::pump(1500);
+    EXPECT_EQ(program.state(), QProcess::Running);
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 // The names of the process's threads, from /proc.

@@ -52,7 +52,7 @@ class NullHotkeyGrabs : public HotkeyGrabs
 {
 public:
     bool isAvailable() const override { return false; }
-    QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &) override { return {}; }
+    QList<HotkeyCombo> setGrabs(const QList<HotkeyGrab> &) override { return {}; }
     void setPressHandler(PressHandler) override { }
     std::unique_ptr<ScopedGrab> grabWhileHeld(const HotkeyCombo &, PressHandler) override
     {
@@ -73,9 +73,10 @@ public:
     {
         QTimer::singleShot(0, std::move(done));
     }
-    void readText(Selection, std::function<void(std::optional<QString>)> done) override
+    void readText(Selection, TextReadDone done) override
     {
-        QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
+        QTimer::singleShot(0,
+                           [done = std::move(done)] { done(ContentsRead::whole, std::nullopt); });
     }
 };
 

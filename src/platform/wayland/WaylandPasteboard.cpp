@@ -38,6 +38,20 @@ template<typename Done, typename... Args> void later(Done done, Args... args)
     QTimer::singleShot(0, [done = std::move(done), args...] { done(args...); });
 }
 
+std::optional<Pasteboard::ContentsRead> failureOf(WaylandPipeReader::Status status)
+{
+    switch (status) {
+    case WaylandPipeReader::Status::tooLarge:
+        return Pasteboard::ContentsRead::tooLarge;
+    case WaylandPipeReader::Status::tooSlow:
+        return Pasteboard::ContentsRead::tooSlow;
+    case WaylandPipeReader::Status::received:
+    case WaylandPipeReader::Status::failed:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::unique_ptr<WaylandPasteboard> WaylandPasteboard::create(WaylandConnection &connection)
@@ -83,8 +97,7 @@ WaylandPasteboard::~WaylandPasteboard()
     m_connection.flush();
 }
 
-void WaylandPasteboard::readText(Selection selection,
-                                 std::function<void(std::optional<QString>)> done)
+void WaylandPasteboard::readText(Selection selection, TextReadDone done)
 {
     const std::shared_ptr<Offer> offer = offerOf(selection);
     for (const TextType &type : textTypes) {
@@ -92,14 +105,18 @@ void WaylandPasteboard::readText(Selection selection,
             continue;
         const bool isLatin1 = type.isLatin1;
         receive(selection, type.mimeType,
-                [done = std::move(done), isLatin1](std::optional<QByteArray> bytes) {
-                    if (!bytes)
-                        return done(std::nullopt);
-                    done(isLatin1 ? QString::fromLatin1(*bytes) : QString::fromUtf8(*bytes));
+                [done = std::move(done), isLatin1](WaylandPipeReader::Status status,
+                                                   const QByteArray &bytes) {
+                    if (const std::optional<ContentsRead> failure = failureOf(status))
+                        return done(*failure, std::nullopt);
+                    if (status != WaylandPipeReader::Status::received)
+                        return done(ContentsRead::whole, std::nullopt);
+                    done(ContentsRead::whole,
+                         isLatin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes));
                 });
         return;
     }
-    later(std::move(done), std::optional<QString>());
+    later(std::move(done), ContentsRead::whole, std::optional<QString>());
 }
 
 void WaylandPasteboard::readContents(std::function<void(ContentsRead, Contents)> done)
@@ -112,15 +129,20 @@ void WaylandPasteboard::readContents(std::function<void(ContentsRead, Contents)>
     // be put back as if they were the user's.
     auto contents = std::make_shared<Contents>();
     auto total = std::make_shared<qsizetype>(0);
-    auto next = std::make_shared<std::function<void(qsizetype)>>();
+    // `read` is how the representation before `index` was read.
+    auto next = std::make_shared<std::function<void(qsizetype index, ContentsRead read)>>();
     QElapsedTimer elapsed;
     elapsed.start();
-    *next = [this, offer, contents, total, next, elapsed, done = std::move(done)](qsizetype index) {
+    *next = [this, offer, contents, total, next, elapsed,
+             done = std::move(done)](qsizetype index, ContentsRead read) {
         const auto end = [next, &done](ContentsRead read, Contents result) {
             done(read, std::move(result));
             // Ends the cycle of shared pointers once this call has returned.
             QTimer::singleShot(0, [next] { *next = nullptr; });
         };
+        // Contents missing a representation would be put back as if whole.
+        if (read != ContentsRead::whole)
+            return end(read, {});
         if (*total > maxContentsBytes)
             return end(ContentsRead::tooLarge, {});
         if (elapsed.elapsed() > maxContentsReadTime.count())
@@ -129,17 +151,18 @@ void WaylandPasteboard::readContents(std::function<void(ContentsRead, Contents)>
             return end(ContentsRead::whole, *contents);
         const QByteArray mimeType = offer->mimeTypes.at(index);
         receive(Selection::clipboard, mimeType,
-                [contents, total, next, index, mimeType](std::optional<QByteArray> bytes) {
-                    if (bytes) {
-                        *total += bytes->size();
+                [contents, total, next, index, mimeType](WaylandPipeReader::Status status,
+                                                         const QByteArray &bytes) {
+                    if (status == WaylandPipeReader::Status::received) {
+                        *total += bytes.size();
                         if (*total <= maxContentsBytes)
                             contents->insert(QString::fromUtf8(mimeType),
-                                             Representation { *bytes, mimeType, 8 });
+                                             Representation { bytes, mimeType, 8 });
                     }
-                    (*next)(index + 1);
+                    (*next)(index + 1, failureOf(status).value_or(ContentsRead::whole));
                 });
     };
-    (*next)(0);
+    (*next)(0, ContentsRead::whole);
 }
 
 void WaylandPasteboard::writeContents(const Contents &contents, std::function<void()> done)
@@ -167,12 +190,12 @@ void WaylandPasteboard::writeContents(const Contents &contents, std::function<vo
 }
 
 void WaylandPasteboard::receive(Selection selection, const QByteArray &mimeType,
-                                std::function<void(std::optional<QByteArray>)> done)
+                                WaylandPipeReader::Done done)
 {
     const std::shared_ptr<Offer> offer = offerOf(selection);
     int fds[2];
     if (!offer || !offer->offer || pipe2(fds, O_CLOEXEC) != 0)
-        return later(std::move(done), std::optional<QByteArray>());
+        return later(std::move(done), WaylandPipeReader::Status::failed, QByteArray());
     zwlr_data_control_offer_v1_receive(offer->offer, mimeType.constData(), fds[1]);
     m_connection.flush();
     ::close(fds[1]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "platform/wayland/WaylandPipeReader.h"
 
 #include <QByteArrayList>
 
@@ -27,7 +28,7 @@ public:
     quint64 changeCount() const override { return m_changeCount; }
     void readContents(std::function<void(ContentsRead, Contents)> done) override;
     void writeContents(const Contents &contents, std::function<void()> done) override;
-    void readText(Selection selection, std::function<void(std::optional<QString>)> done) override;
+    void readText(Selection selection, TextReadDone done) override;
     bool readsSelectedTextFromPrimary() const override { return true; }
 
 private:
@@ -43,10 +44,9 @@ private:
     };
 
     WaylandPasteboard(WaylandConnection &connection, zwlr_data_control_manager_v1 *manager);
-    // Reads one representation of the current offer of `selection`; std::nullopt when that
-    // offer has gone or its owner fails to deliver.
-    void receive(Selection selection, const QByteArray &mimeType,
-                 std::function<void(std::optional<QByteArray>)> done);
+    // Reads one representation of the current offer of `selection`; fails when that offer has
+    // gone.
+    void receive(Selection selection, const QByteArray &mimeType, WaylandPipeReader::Done done);
     std::shared_ptr<Offer> &offerOf(Selection selection);
     void takeOffer(Selection selection, zwlr_data_control_offer_v1 *offer);
 

@@ -4,12 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-void WaylandPipeReader::read(int fd, std::function<void(std::optional<QByteArray>)> done)
+void WaylandPipeReader::read(int fd, Done done)
 {
     new WaylandPipeReader(fd, std::move(done));
 }
 
-WaylandPipeReader::WaylandPipeReader(int fd, std::function<void(std::optional<QByteArray>)> done)
+WaylandPipeReader::WaylandPipeReader(int fd, Done done)
     : m_fd(fd)
     , m_notifier(fd, QSocketNotifier::Read)
     , m_done(std::move(done))
@@ -17,7 +17,7 @@ WaylandPipeReader::WaylandPipeReader(int fd, std::function<void(std::optional<QB
     fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) | O_NONBLOCK);
     connect(&m_notifier, &QSocketNotifier::activated, this, &WaylandPipeReader::readAvailable);
     m_timeout.setSingleShot(true);
-    connect(&m_timeout, &QTimer::timeout, this, [this] { finish(std::nullopt); });
+    connect(&m_timeout, &QTimer::timeout, this, [this] { finish(Status::tooSlow); });
     m_timeout.start(timeoutMilliseconds);
 }
 
@@ -33,28 +33,30 @@ void WaylandPipeReader::readAvailable()
         const ssize_t count = ::read(m_fd, buffer, sizeof buffer);
         if (count > 0) {
             if (m_data.size() + count > maximumBytes)
-                return finish(std::nullopt);
+                return finish(Status::tooLarge);
             m_data.append(buffer, count);
             continue;
         }
         if (count == 0)
-            return finish(std::move(m_data));
+            return finish(Status::received);
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
             return;
-        return finish(std::nullopt);
+        return finish(Status::failed);
     }
 }
 
-void WaylandPipeReader::finish(std::optional<QByteArray> result)
+void WaylandPipeReader::finish(Status status)
 {
     m_notifier.setEnabled(false);
     m_timeout.stop();
+    if (status != Status::received)
+        m_data.clear();
     if (m_done) {
-        const auto done = std::move(m_done);
+        const Done done = std::move(m_done);
         m_done = nullptr;
-        done(std::move(result));
+        done(status, std::move(m_data));
     }
     deleteLater();
 }

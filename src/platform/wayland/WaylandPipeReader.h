@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 
 // Reads one transfer from another client: the read end of a pipe, until the writer closes it.
 // Bounded in size and time, since the writer is a program we do not control. Deletes itself
@@ -19,20 +18,31 @@ public:
     static constexpr qsizetype maximumBytes = 16 * 1024 * 1024;
     static constexpr int timeoutMilliseconds = 2000;
 
-    // `done` gets the bytes, or std::nullopt when the writer sent too much, failed or did not
-    // finish in time. Takes ownership of `fd`.
-    static void read(int fd, std::function<void(std::optional<QByteArray>)> done);
+    enum class Status {
+        received,
+        // The pipe failed.
+        failed,
+        // The writer sent more than maximumBytes.
+        tooLarge,
+        // The writer did not close the pipe within timeoutMilliseconds.
+        tooSlow,
+    };
+    // `data` is empty unless `status` is received.
+    using Done = std::function<void(Status status, QByteArray data)>;
+
+    // Takes ownership of `fd`.
+    static void read(int fd, Done done);
 
 private:
-    WaylandPipeReader(int fd, std::function<void(std::optional<QByteArray>)> done);
+    WaylandPipeReader(int fd, Done done);
     ~WaylandPipeReader() override;
 
     void readAvailable();
-    void finish(std::optional<QByteArray> result);
+    void finish(Status status);
 
     int m_fd;
     QByteArray m_data;
     QSocketNotifier m_notifier;
     QTimer m_timeout;
-    std::function<void(std::optional<QByteArray>)> m_done;
+    Done m_done;
 };

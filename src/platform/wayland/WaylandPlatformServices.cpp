@@ -1,6 +1,8 @@
 #include "platform/wayland/WaylandPlatformServices.h"
 
 #include "platform/null/NullPlatformServices.h"
+#include "platform/portal/PortalGlobalShortcuts.h"
+#include "platform/portal/PortalProbe.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandDesktopWindows.h"
 #include "platform/wayland/WaylandPasteboard.h"
@@ -10,11 +12,15 @@ namespace {
 class WaylandPlatformServices : public PlatformServices
 {
 public:
-    explicit WaylandPlatformServices(std::unique_ptr<WaylandConnection> connection)
+    WaylandPlatformServices(std::unique_ptr<WaylandConnection> connection,
+                            const PortalVersions &portal)
         : m_connection(std::move(connection))
         , m_pasteboard(WaylandPasteboard::create(*m_connection))
         , m_fallback(createNullPlatformServices())
-    { }
+    {
+        if (portal.globalShortcuts >= 1)
+            m_portalShortcuts = std::make_unique<PortalGlobalShortcuts>();
+    }
 
     QString backendName() const override { return QStringLiteral("wayland"); }
     // Wayland keeps other clients' input from us and takes no synthetic keys from us.
@@ -22,7 +28,11 @@ public:
     DesktopWindows &desktopWindows() override { return m_desktopWindows; }
     EventMonitors &eventMonitors() override { return m_fallback->eventMonitors(); }
     FrontApplication &frontApplication() override { return m_fallback->frontApplication(); }
-    HotkeyGrabs &hotkeyGrabs() override { return m_fallback->hotkeyGrabs(); }
+    // Only the desktop binds global shortcuts, where its portal lets programs ask for them.
+    HotkeyGrabs &hotkeyGrabs() override
+    {
+        return m_portalShortcuts ? *m_portalShortcuts : m_fallback->hotkeyGrabs();
+    }
     // Without data control (GNOME's compositor) no selection can be read from outside.
     Pasteboard &pasteboard() override
     {
@@ -36,6 +46,7 @@ private:
     std::unique_ptr<WaylandConnection> m_connection;
     std::unique_ptr<WaylandPasteboard> m_pasteboard;
     WaylandDesktopWindows m_desktopWindows;
+    std::unique_ptr<PortalGlobalShortcuts> m_portalShortcuts;
     std::unique_ptr<PlatformServices> m_fallback;
 };
 
@@ -46,5 +57,5 @@ std::unique_ptr<PlatformServices> createWaylandPlatformServices()
     std::unique_ptr<WaylandConnection> connection = WaylandConnection::connect();
     if (!connection)
         return nullptr;
-    return std::make_unique<WaylandPlatformServices>(std::move(connection));
+    return std::make_unique<WaylandPlatformServices>(std::move(connection), PortalProbe::probe());
 }

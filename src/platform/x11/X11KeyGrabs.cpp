@@ -49,12 +49,13 @@ X11KeyGrabs::~X11KeyGrabs()
     m_connection.flush();
 }
 
-QList<HotkeyCombo> X11KeyGrabs::setGrabs(const QList<HotkeyCombo> &combos)
+QList<HotkeyCombo> X11KeyGrabs::setGrabs(const QList<HotkeyGrab> &grabs)
 {
     m_numLockMask = numLockMask();
     // One grab per distinct key and modifier state; several combinations can share one.
     std::map<Grab, HotkeyCombo> wanted;
-    for (const HotkeyCombo &combo : combos) {
+    for (const HotkeyGrab &each : grabs) {
+        const HotkeyCombo &combo = each.combo;
         const std::optional<quint8> keycode = X11KeyMapping::keycodeFromKeyCode(combo.keyCode);
         if (!keycode)
             continue;

@@ -19,7 +19,7 @@ public:
     ~X11KeyGrabs() override;
 
     bool isAvailable() const override { return true; }
-    QList<HotkeyCombo> setGrabs(const QList<HotkeyCombo> &combos) override;
+    QList<HotkeyCombo> setGrabs(const QList<HotkeyGrab> &grabs) override;
     void setPressHandler(PressHandler handler) override { m_handler = std::move(handler); }
     std::unique_ptr<ScopedGrab> grabWhileHeld(const HotkeyCombo &combo,
                                               PressHandler handler) override;

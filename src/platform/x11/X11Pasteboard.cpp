@@ -184,7 +184,7 @@ void X11Pasteboard::writeContents(const Contents &contents, std::function<void()
     m_owner.own(data, std::move(done));
 }
 
-void X11Pasteboard::readText(Selection selection, std::function<void(std::optional<QString>)> done)
+void X11Pasteboard::readText(Selection selection, TextReadDone done)
 {
     if (selection == Selection::clipboard && m_owner.isOwner()) {
         std::optional<QString> text;
@@ -195,7 +195,7 @@ void X11Pasteboard::readText(Selection selection, std::function<void(std::option
                 break;
             }
         }
-        QTimer::singleShot(0, [done = std::move(done), text] { done(text); });
+        QTimer::singleShot(0, [done = std::move(done), text] { done(ContentsRead::whole, text); });
         return;
     }
     const xcb_atom_t atom = selection == Selection::primary ? xcb_atom_t(XCB_ATOM_PRIMARY)
@@ -204,8 +204,10 @@ void X11Pasteboard::readText(Selection selection, std::function<void(std::option
                                               QDeadlineTimer(maxContentsReadTime) };
     readTargets(
         atom, limits,
-        [this, atom, limits, done = std::move(done)](X11SelectionReader::Status,
+        [this, atom, limits, done = std::move(done)](X11SelectionReader::Status status,
                                                      std::vector<xcb_atom_t> targets) {
+            if (const std::optional<ContentsRead> failure = failureOf(status))
+                return done(*failure, std::nullopt);
             // Owners that do not list their targets mostly still speak UTF8_STRING.
             const TextTarget *chosen = &textTargets[0];
             if (!targets.empty()) {
@@ -218,23 +220,22 @@ void X11Pasteboard::readText(Selection selection, std::function<void(std::option
                     }
                 }
             }
-            if (!chosen) {
-                done(std::nullopt);
-                return;
-            }
+            if (!chosen)
+                return done(ContentsRead::whole, std::nullopt);
             m_reader.read(
                 atom, m_connection.atom(chosen->name), limits,
                 [this, done, isLatin1 = chosen->isLatin1](
                     X11SelectionReader::Status status, const X11SelectionReader::Result &result) {
+                    if (const std::optional<ContentsRead> failure = failureOf(status))
+                        return done(*failure, std::nullopt);
                     if (status != X11SelectionReader::Status::received
-                        || result.type == XCB_ATOM_NONE) {
-                        done(std::nullopt);
-                        return;
-                    }
+                        || result.type == XCB_ATOM_NONE)
+                        return done(ContentsRead::whole, std::nullopt);
                     // The owner may answer with another type than the one asked for.
                     const bool latin1 = result.type == XCB_ATOM_STRING
                         || (isLatin1 && result.type != m_connection.atom("UTF8_STRING"));
-                    done(textOf(Representation { result.data, {}, result.format }, latin1));
+                    done(ContentsRead::whole,
+                         textOf(Representation { result.data, {}, result.format }, latin1));
                 });
         });
 }

@@ -24,7 +24,7 @@ public:
     quint64 changeCount() const override { return m_changeCount; }
     void readContents(std::function<void(ContentsRead, Contents)> done) override;
     void writeContents(const Contents &contents, std::function<void()> done) override;
-    void readText(Selection selection, std::function<void(std::optional<QString>)> done) override;
+    void readText(Selection selection, TextReadDone done) override;
 
     // Targets that describe or act on a selection rather than hold its data.
     static bool isDataTarget(const QByteArray &name);

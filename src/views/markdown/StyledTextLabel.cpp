@@ -161,11 +161,14 @@ void StyledTextLabel::showRuns(Content content)
         }
     }
     QTextCursor cursor(m_document);
+    // One edit: the document lays its paragraph out once, not once per run.
+    cursor.beginEditBlock();
     cursor.setPosition(kept + int(keptInRun));
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     for (qsizetype i = run; i < shown.size(); ++i)
         insertRun(cursor, i == run ? shown[i].text.mid(keptInRun) : shown[i].text, shown[i]);
+    cursor.endEditBlock();
     m_shownRuns = shown;
     contentChanged();
 }
@@ -182,8 +185,10 @@ void StyledTextLabel::rebuildDocument()
 {
     m_document->clear();
     QTextCursor cursor(m_document);
+    cursor.beginEditBlock();
     for (const InlineRun &run : std::as_const(m_shownRuns))
         insertRun(cursor, run.text, run);
+    cursor.endEditBlock();
     contentChanged();
 }
 
