@@ -6,6 +6,7 @@ Prints one JSON object with the figures."""
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -190,6 +191,28 @@ def wait_quiet(pid, quiet_seconds=0.3, timeout=60):
     return last_change
 
 
+# The first token of the short answers: full blocks, drawn as one solid bar of text colour that
+# nothing else in the popup has (its loading row, header and divider are lighter or shorter).
+FIRST_TOKEN = "\u2588" * 24
+SOLID_DARK_RUN = re.compile(rb"(?:[\x00-\x50]{3}[\x00-\xff]){60}", re.DOTALL)
+
+
+def wait_drawn(display, window, timeout=10):
+    """The monotonic time at which the first token shows in the mapped window's rectangle."""
+    deadline = time.monotonic() + timeout
+    rect = None
+    while time.monotonic() < deadline:
+        rect = rect or display.geometry(window)
+        pixels = display.screen_pixels(rect) if rect else b""
+        # A window not painted yet shows black: the bar counts on the light card only.
+        samples = pixels[0::4 * 97]
+        painted = samples and sum(1 for blue in samples if blue > 0xA0) > len(samples) // 2
+        if painted and SOLID_DARK_RUN.search(pixels):
+            return time.monotonic()
+        time.sleep(0.0005)
+    return None
+
+
 def answers(display, build, runs, token_count, pace):
     work = tempfile.mkdtemp(prefix="brimlark-bench-")
     stand_in = StandIn(work)
@@ -233,13 +256,17 @@ def answers(display, build, runs, token_count, pace):
         if kind != "warm":
             figures[kind]["rss_after_close_mib"] = status_mib(pid, "VmRSS")
             figures[kind]["threads_after_close"] = threads(pid)
+    figures["first_token_ms"] = []
     for _ in range(runs):
         display.drain()
-        stand_in.command(op="enqueue", response=stream_script(tokens[:20], 0))
+        stand_in.command(op="enqueue", response=stream_script([FIRST_TOKEN] + tokens[:20], 0))
         pressed = display.press("alt", "shift", "e")
         mapped = display.wait_for({x11probe.MAP_NOTIFY}, 5)
         if mapped is not None:
             figures["popup_ms"].append((mapped - pressed) * 1000)
+            drawn = wait_drawn(display, display.matched_window)
+            if drawn is not None:
+                figures["first_token_ms"].append((drawn - pressed) * 1000)
         figures["requests"] += 1
         stand_in.command(op="wait_requests", count=figures["requests"], timeout=10)
         time.sleep(0.5)

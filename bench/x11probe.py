@@ -38,6 +38,13 @@ class _Cookie(ctypes.Structure):
     _fields_ = [("sequence", ctypes.c_uint)]
 
 
+class _Geometry(ctypes.Structure):
+    _fields_ = [("response_type", ctypes.c_uint8), ("depth", ctypes.c_uint8),
+                ("sequence", ctypes.c_uint16), ("length", ctypes.c_uint32),
+                ("root", ctypes.c_uint32), ("x", ctypes.c_int16), ("y", ctypes.c_int16),
+                ("width", ctypes.c_uint16), ("height", ctypes.c_uint16)]
+
+
 class Display:
     def __init__(self):
         self._xcb = ctypes.CDLL(ctypes.util.find_library("xcb"))
@@ -70,6 +77,20 @@ class Display:
         self._xcb.xcb_get_input_focus.argtypes = [ctypes.c_void_p]
         self._xcb.xcb_get_input_focus_reply.restype = ctypes.c_void_p
         self._xcb.xcb_get_input_focus_reply.argtypes = [ctypes.c_void_p, _Cookie, ctypes.c_void_p]
+        self._xcb.xcb_get_geometry.restype = _Cookie
+        self._xcb.xcb_get_geometry.argtypes = [ctypes.c_void_p, ctypes.c_uint32]
+        self._xcb.xcb_get_geometry_reply.restype = ctypes.POINTER(_Geometry)
+        self._xcb.xcb_get_geometry_reply.argtypes = [ctypes.c_void_p, _Cookie, ctypes.c_void_p]
+        self._xcb.xcb_get_image.restype = _Cookie
+        self._xcb.xcb_get_image.argtypes = [
+            ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint32, ctypes.c_int16, ctypes.c_int16,
+            ctypes.c_uint16, ctypes.c_uint16, ctypes.c_uint32]
+        self._xcb.xcb_get_image_reply.restype = ctypes.c_void_p
+        self._xcb.xcb_get_image_reply.argtypes = [ctypes.c_void_p, _Cookie, ctypes.c_void_p]
+        self._xcb.xcb_get_image_data.restype = ctypes.c_void_p
+        self._xcb.xcb_get_image_data.argtypes = [ctypes.c_void_p]
+        self._xcb.xcb_get_image_data_length.argtypes = [ctypes.c_void_p]
+        self.last_window = None
         self._connection = self._xcb.xcb_connect(None, None)
         if not self._connection:
             raise RuntimeError("cannot connect to the X display")
@@ -121,6 +142,7 @@ class Display:
         if not event:
             return None
         kind, parent = event.contents.response_type & 0x7F, event.contents.parent
+        self.last_window = event.contents.window
         self._libc.free(event)
         return kind, parent
 
@@ -136,8 +158,33 @@ class Display:
             kind, parent = event
             if kind in kinds and not (parent_not_root and kind == REPARENT_NOTIFY
                                       and parent == self.root):
+                self.matched_window = self.last_window
                 return time.monotonic()
         return None
+
+    def geometry(self, window):
+        """The window's rectangle (x, y, width, height) in its parent."""
+        reply = self._xcb.xcb_get_geometry_reply(
+            self._connection, self._xcb.xcb_get_geometry(self._connection, window), None)
+        if not reply:
+            return None
+        rect = (reply.contents.x, reply.contents.y, reply.contents.width, reply.contents.height)
+        self._libc.free(reply)
+        return rect
+
+    def screen_pixels(self, rect):
+        """The screen's pixels inside rect, 4 bytes each (blue, green, red, unused)."""
+        x, y, width, height = rect
+        reply = self._xcb.xcb_get_image_reply(
+            self._connection,
+            self._xcb.xcb_get_image(self._connection, 2, self.root, x, y, width, height,
+                                    0xFFFFFFFF), None)
+        if not reply:
+            return b""
+        data = ctypes.string_at(self._xcb.xcb_get_image_data(reply),
+                                self._xcb.xcb_get_image_data_length(reply))
+        self._libc.free(reply)
+        return data
 
     def press(self, *keys):
         """Presses the keys in order and releases them in reverse; the time of the last press."""
