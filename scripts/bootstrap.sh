@@ -21,7 +21,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev tesseract-ocr valgrind
   xvfb openbox trayer xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
   python3 openssl imagemagick strace
-  sway wl-clipboard wtype grim xdg-desktop-portal python3-dbus python3-gi
+  sway wl-clipboard wtype grim xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
+  pipewire python3-dbus python3-gi
   # fuzzing (libFuzzer with its sanitizer runtimes) and the sanitizer build
   clang libclang-rt-14-dev
   # packaging checks

@@ -44,6 +44,8 @@ AppDelegate::AppDelegate(Services services, QObject *parent)
     // Nobody reads an answer whose popup is gone: stop its download at once.
     connect(&m_services.popup, &ExplanationPopupController::dismissed, this,
             &AppDelegate::cancelCurrentRun);
+    connect(&m_services.screenCapture, &ScreenCaptureManager::captureFailed, this,
+            &AppDelegate::showError);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -327,11 +329,17 @@ void AppDelegate::showAccessibilityAlert()
 
 void AppDelegate::showScreenRecordingAlert()
 {
-    // Reading the screen needs an X11 display; a Wayland session keeps it from other programs.
+    // An X11 display can always be read; a Wayland session lets other programs read the screen
+    // only through its desktop portal.
+    const QString text = PlatformServices::isWaylandSession()
+        ? QStringLiteral("This desktop offers no screenshots to other programs, so Brimlark "
+                         "cannot capture screen regions for OCR here. Please install the "
+                         "desktop's screenshot portal (xdg-desktop-portal with the backend for "
+                         "this desktop) and try again.")
+        : QStringLiteral("Brimlark needs an X11 session to capture screen regions for OCR. "
+                         "Please log in to an X11 session (for example \"GNOME on Xorg\" on the "
+                         "login screen) and start Brimlark again.");
     QMessageBox alert(QMessageBox::Warning, QStringLiteral("Screen Recording Permission Required"),
-                      QStringLiteral("Brimlark needs an X11 session to capture screen regions for "
-                                     "OCR. Please log in to an X11 session (for example \"GNOME "
-                                     "on Xorg\" on the login screen) and start Brimlark again."),
-                      QMessageBox::Ok);
+                      text, QMessageBox::Ok);
     alert.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScreenCapture.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -8,7 +10,6 @@
 #include <optional>
 
 class RegionPicker;
-class ScreenCapture;
 
 // Lets the user draw a rectangle on the screen and hands back its pixels. The screens are
 // frozen first, so what the user frames is what gets read; no file is written.
@@ -27,14 +28,22 @@ public:
 
     // Whether the screen may be read at all (always on X11).
     bool canCaptureScreen();
-    // `completion` runs exactly once, on the main thread, never inside this call. While a
-    // picker is up, a second request gets none.
+    // `completion` runs exactly once, on the main thread, never inside this call. While the
+    // screens are being read or a picker is up, a second request gets none.
     void captureRegion(Completion completion);
 
     // The picker on screen, or null.
     RegionPicker *picker() const;
 
+Q_SIGNALS:
+    // The screen could not be read for a reason the user can act on (a desktop that refused);
+    // the completion still gets none.
+    void captureFailed(const QString &message);
+
 private:
+    void openPicker(QList<ScreenCapture::FrozenScreen> screens, Completion completion);
+
     ScreenCapture &m_capture;
     QPointer<RegionPicker> m_picker;
+    bool m_isCapturing = false;
 };

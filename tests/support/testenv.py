@@ -5,7 +5,9 @@ Every test gets a private HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR, so 
 the developer's settings, keyring or desktop. On request it also gets an Xvfb display with openbox
 (--x11), a headless sway session (--wayland), a private D-Bus session bus (--dbus; nothing on it
 is started on demand, so there is no Secret Service), and an unlocked gnome-keyring on that bus
-(--keyring). Without a bus of its own a
+(--keyring). --portal adds PipeWire and the desktop portal with its wlroots and GTK backends to
+the sway session, so the Screenshot portal answers on the session bus (the test then runs with a
+/tmp of its own); --without-portal makes sure that none answers. Without a bus of its own a
 test gets a session bus address that leads nowhere, so no library autolaunches one.
 
 Every process of a test carries BRIMLARK_TEST_ROOT (its private folder) in its environment, and
@@ -61,6 +63,9 @@ PORTAL_FRONTEND = "/usr/libexec/xdg-desktop-portal"
 RUN_VARIABLE = "BRIMLARK_TEST_RUN"
 ROOT_VARIABLE = "BRIMLARK_TEST_ROOT"
 PR_SET_PDEATHSIG = 1
+CLONE_NEWNS = 0x00020000
+MS_REC = 0x4000
+MS_PRIVATE = 0x40000
 RAM_FOLDER = "/dev/shm"
 
 
@@ -116,6 +121,20 @@ def die_with_parent():
     # Runs in the child between fork and exec.
     libc = ctypes.CDLL(None, use_errno=True)
     libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+
+
+def use_private_tmp():
+    """Gives this process and all it starts a /tmp of their own, in a mount namespace.
+
+    The wlroots portal backend has grim write every screenshot to /tmp/out.png: without this,
+    portal tests running at the same time would read and delete each other's pictures. The
+    mount goes away with the last process of the test.
+    """
+    libc = ctypes.CDLL(None, use_errno=True)
+    if (libc.unshare(CLONE_NEWNS) != 0
+            or libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None) != 0
+            or libc.mount(b"tmpfs", b"/tmp", b"tmpfs", 0, b"mode=1777") != 0):
+        raise RuntimeError("no private /tmp for the portal: " + os.strerror(ctypes.get_errno()))
 
 
 def start_watchdog(root, folders):
@@ -240,6 +259,40 @@ class Environment:
         self.wait_for(lambda: self.quiet(["wl-paste", "--list-types"], expect=b"",
                                          accept_failure=True), "sway")
 
+    def start_portal(self):
+        """PipeWire and xdg-desktop-portal with the wlroots and GTK backends, on the session bus.
+
+        The frontend (since 1.15) offers Screenshot only beside an Access backend, which the wlroots
+        one lacks: sway users get it from the GTK backend, and so does this session.
+        """
+        # Newer portal frontends pick the backends from this file; 1.16 reads each backend's
+        # UseIn list (the wlroots one names sway) and falls back to any other for the rest.
+        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "xdg-desktop-portal")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "sway-portals.conf"), "w") as file:
+            file.write("[preferred]\ndefault=wlr;gtk\n")
+        log = open(os.path.join(self.root, "portal.log"), "wb")
+        self.start(["pipewire"], stdout=log, stderr=log)
+        self.wait_for(lambda: os.path.exists(
+            os.path.join(self.env["XDG_RUNTIME_DIR"], "pipewire-0")), "pipewire")
+        self.start(["/usr/libexec/xdg-desktop-portal-wlr"], stdout=log, stderr=log)
+        self.wait_for(lambda: self.has_bus_name("org.freedesktop.impl.portal.desktop.wlr"),
+                      "xdg-desktop-portal-wlr")
+        self.start(["/usr/libexec/xdg-desktop-portal-gtk"],
+                   env=dict(self.env, GDK_BACKEND="wayland", NO_AT_BRIDGE="1"),
+                   stdout=log, stderr=log)
+        self.wait_for(lambda: self.has_bus_name("org.freedesktop.impl.portal.desktop.gtk"),
+                      "xdg-desktop-portal-gtk")
+        self.start([PORTAL_FRONTEND], stdout=log, stderr=log)
+        self.wait_for(lambda: self.has_bus_name("org.freedesktop.portal.Desktop"),
+                      "xdg-desktop-portal")
+
+    def has_bus_name(self, name):
+        return self.quiet(["dbus-send", "--session", "--print-reply",
+                           "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                           "org.freedesktop.DBus.NameHasOwner", "string:" + name],
+                          expect=b"boolean true")
+
     def start_session_bus(self, activation=True):
         config = ["--session"]
         if not activation:
@@ -263,10 +316,7 @@ class Environment:
                              stderr=subprocess.DEVNULL)
         keyring.stdin.write(KEYRING_PASSWORD)
         keyring.stdin.close()
-        self.wait_for(lambda: self.quiet(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-             "string:org.freedesktop.secrets"], expect=b"boolean true"), "gnome-keyring")
+        self.wait_for(lambda: self.has_bus_name("org.freedesktop.secrets"), "gnome-keyring")
 
     def start_shortcuts_portal(self):
         """The real xdg-desktop-portal, its GlobalShortcuts served by our backend stand-in."""
@@ -285,11 +335,8 @@ class Environment:
         # Tests that restart the portal start it the same way.
         self.env.update(XDG_DESKTOP_PORTAL_DIR=portals, BRIMLARK_TEST_PORTAL=PORTAL_FRONTEND)
         self.start([PORTAL_FRONTEND, "--replace"], stdout=log, stderr=log)
-        self.wait_for(lambda: self.quiet(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-             "string:org.freedesktop.portal.Desktop"], expect=b"boolean true"),
-            "xdg-desktop-portal")
+        self.wait_for(lambda: self.has_bus_name("org.freedesktop.portal.Desktop"),
+                      "xdg-desktop-portal")
 
     def quiet(self, argv, expect, accept_failure=False):
         result = subprocess.run(argv, env=self.env, capture_output=True, timeout=10)
@@ -343,6 +390,12 @@ def main():
                         help="a private D-Bus session bus on which no service is activatable")
     parser.add_argument("--keyring", action="store_true",
                         help="an unlocked gnome-keyring on a private session bus")
+    parser.add_argument("--portal", action="store_true",
+                        help="with --wayland: PipeWire and the desktop portal (wlroots backend), "
+                             "in a /tmp of the test's own (needs root)")
+    parser.add_argument("--without-portal", action="store_true",
+                        help="nothing on the session bus is started on demand, so no desktop "
+                             "portal answers (a --keyring is started all the same)")
     parser.add_argument("--shortcuts-portal", action="store_true",
                         help="xdg-desktop-portal with a GlobalShortcuts backend stand-in "
                              "on the private session bus")
@@ -359,10 +412,20 @@ def main():
     command = options.command[1:] if options.command[:1] == ["--"] else options.command
     if not command:
         parser.error("no test command given")
+    if options.portal and not (options.wayland and (options.dbus or options.keyring)):
+        parser.error("--portal needs --wayland and a session bus (--dbus or --keyring)")
+    if options.portal and options.without_portal:
+        parser.error("--portal and --without-portal exclude each other")
 
     # A terminated helper still cleans up; ctest sends SIGKILL only after a timeout.
     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(number, terminate)
+    if options.portal:
+        try:
+            use_private_tmp()
+        except RuntimeError as error:
+            print("testenv: " + str(error), file=sys.stderr)
+            return 1
     environment = Environment(options.run)
     try:
         environment.isolate_home()
@@ -374,9 +437,12 @@ def main():
         if options.wayland:
             environment.start_wayland()
         if options.dbus or options.keyring or options.shortcuts_portal:
-            environment.start_session_bus(activation=options.keyring)
+            environment.start_session_bus(
+                activation=options.keyring and not options.without_portal)
         if options.keyring:
             environment.start_keyring()
+        if options.portal:
+            environment.start_portal()
         if options.shortcuts_portal:
             environment.start_shortcuts_portal()
         return environment.run(command)

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 using X11Test::run;
+using X11Test::saveScreenshot;
 using X11Test::waitUntil;
 
 namespace {
@@ -80,13 +81,6 @@ QList<QRect> floatingWindowRects()
     };
     visit(tree.object());
     return rects;
-}
-
-void saveScreenshot(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
-    if (!folder.isEmpty())
-        run(QStringLiteral("grim"), { QDir(folder).filePath(name + QStringLiteral(".png")) });
 }
 
 class WaylandEndToEndTest : public testing::Test

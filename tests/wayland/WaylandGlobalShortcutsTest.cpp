@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 using X11Test::run;
+using X11Test::saveScreenshot;
 using X11Test::waitUntil;
 
 namespace {
@@ -64,13 +65,6 @@ private:
                                QStringLiteral("/org/freedesktop/portal/desktop"),
                                QStringLiteral("org.brimlark.test.GlobalShortcuts") };
 };
-
-void saveScreenshot(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
-    if (!folder.isEmpty())
-        run(QStringLiteral("grim"), { QDir(folder).filePath(name + QStringLiteral(".png")) });
-}
 
 bool commandsWindowShown()
 {

@@ -78,9 +78,7 @@ TEST_F(WaylandProgramTest, ActionFromTheCommandLineExplainsTheWaylandSelection)
     const QJsonObject request = m_standIn.requests().first().toObject();
     EXPECT_TRUE(request["body"].toString().contains(QLatin1String("fox")));
     X11Test::pump(800);
-    const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
-    if (!folder.isEmpty())
-        run(QStringLiteral("grim"), { QDir(folder).filePath(QStringLiteral("action-answer.png")) });
+    X11Test::saveScreenshot(QStringLiteral("action-answer"));
     EXPECT_EQ(run(QStringLiteral("wl-paste"), { QStringLiteral("--no-newline") }),
               QByteArray("the user's clipboard"));
 

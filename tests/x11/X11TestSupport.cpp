@@ -105,9 +105,12 @@ void saveScreenshot(const QString &name)
     const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
     if (folder.isEmpty())
         return;
-    run(QStringLiteral("import"),
-        { QStringLiteral("-window"), QStringLiteral("root"),
-          QDir(folder).filePath(name + QStringLiteral(".png")) });
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    // The tests of the Wayland layer share these helpers; their session is a headless sway.
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        run(QStringLiteral("grim"), { file });
+    else
+        run(QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"), file });
 }
 
 QMap<QString, QByteArray> clipboardTargets()

@@ -85,7 +85,8 @@ class NullScreenCapture : public ScreenCapture
 {
 public:
     bool canCaptureScreen() override { return false; }
-    QList<FrozenScreen> freezeScreens() override { return {}; }
+    void freezeScreens(FreezeDone done) override { done({}); }
+    void showCovering(QWidget &) override { }
     bool grabInput(QWindow &) override { return false; }
     void releaseInput() override { }
 };

@@ -53,6 +53,18 @@ void *WaylandConnection::bind(const wl_interface &interface, quint32 maxVersion)
                             std::min(found->version, maxVersion));
 }
 
+QList<void *> WaylandConnection::bindAll(const wl_interface &interface, quint32 maxVersion) const
+{
+    QList<void *> proxies;
+    const QByteArray name(interface.name);
+    for (auto it = m_globals.constFind(name); it != m_globals.constEnd() && it.key() == name;
+         ++it) {
+        proxies.append(
+            wl_registry_bind(m_registry, it->name, &interface, std::min(it->version, maxVersion)));
+    }
+    return proxies;
+}
+
 void WaylandConnection::flush()
 {
     wl_display_flush(m_display);

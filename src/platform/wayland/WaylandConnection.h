@@ -30,6 +30,8 @@ public:
     quint32 globalVersion(const QByteArray &interface) const;
     // Binds the global `interface` at min(its version, `maxVersion`); null when it is absent.
     void *bind(const struct wl_interface &interface, quint32 maxVersion) const;
+    // Binds every global of `interface` (there is one per output, for example).
+    QList<void *> bindAll(const struct wl_interface &interface, quint32 maxVersion) const;
 
     // Sends what is queued to the compositor.
     void flush();
@@ -54,6 +56,6 @@ private:
     wl_display *m_display;
     wl_registry *m_registry = nullptr;
     wl_seat *m_seat = nullptr;
-    QMap<QByteArray, Global> m_globals;
+    QMultiMap<QByteArray, Global> m_globals;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

@@ -6,6 +6,7 @@
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandDesktopWindows.h"
 #include "platform/wayland/WaylandPasteboard.h"
+#include "platform/wayland/WaylandScreenCapture.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ public:
                             const PortalVersions &portal)
         : m_connection(std::move(connection))
         , m_pasteboard(WaylandPasteboard::create(*m_connection))
+        , m_screenCapture(*m_connection)
         , m_fallback(createNullPlatformServices())
     {
         if (portal.globalShortcuts >= 1)
@@ -39,13 +41,14 @@ public:
         return m_pasteboard ? *m_pasteboard : m_fallback->pasteboard();
     }
     PointerPosition &pointerPosition() override { return m_fallback->pointerPosition(); }
-    ScreenCapture &screenCapture() override { return m_fallback->screenCapture(); }
+    ScreenCapture &screenCapture() override { return m_screenCapture; }
     SyntheticKeyboard &syntheticKeyboard() override { return m_fallback->syntheticKeyboard(); }
 
 private:
     std::unique_ptr<WaylandConnection> m_connection;
     std::unique_ptr<WaylandPasteboard> m_pasteboard;
     WaylandDesktopWindows m_desktopWindows;
+    WaylandScreenCapture m_screenCapture;
     std::unique_ptr<PortalGlobalShortcuts> m_portalShortcuts;
     std::unique_ptr<PlatformServices> m_fallback;
 };

@@ -2,9 +2,11 @@
 // compiler (and the sanitizer builds no C flags): the client headers first declare every
 // interface extern, which keeps the definitions below visible to the rest of the program.
 #include "wlr-data-control-unstable-v1-client.h"
+#include "wlr-screencopy-unstable-v1-client.h"
 
 // The definitions repeat the declarations with a visibility attribute, which C++ ignores.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
 #include "wlr-data-control-unstable-v1-protocol.c"
+#include "wlr-screencopy-unstable-v1-protocol.c"
 #pragma GCC diagnostic pop

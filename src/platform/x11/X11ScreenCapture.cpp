@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 X11ScreenCapture::X11ScreenCapture(X11Connection &connection)
@@ -17,17 +18,22 @@ bool X11ScreenCapture::canCaptureScreen()
     return screen && !screen->grabWindow(0, 0, 0, 1, 1).isNull();
 }
 
-QList<ScreenCapture::FrozenScreen> X11ScreenCapture::freezeScreens()
+void X11ScreenCapture::freezeScreens(FreezeDone done)
 {
     QList<FrozenScreen> screens;
     for (QScreen *screen : QGuiApplication::screens()) {
         // Qt reads the root window in device pixels and marks the screen's ratio on the result.
         QImage image = screen->grabWindow(0).toImage();
         if (image.isNull())
-            return {};
+            return done({});
         screens.append({ screen->geometry(), std::move(image) });
     }
-    return screens;
+    done({ std::move(screens), {} });
+}
+
+void X11ScreenCapture::showCovering(QWidget &overlay)
+{
+    overlay.show();
 }
 
 bool X11ScreenCapture::grabInput(QWindow &window)

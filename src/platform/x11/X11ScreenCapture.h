@@ -15,7 +15,9 @@ public:
 
     // X11 has no permission for reading the screen; a one-pixel read tells whether it works.
     bool canCaptureScreen() override;
-    QList<FrozenScreen> freezeScreens() override;
+    void freezeScreens(FreezeDone done) override;
+    // The overlay bypasses the window manager: its geometry is where it goes.
+    void showCovering(QWidget &overlay) override;
     bool grabInput(QWindow &window) override;
     void releaseInput() override;
 

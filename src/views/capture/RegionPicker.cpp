@@ -39,7 +39,7 @@ void RegionPicker::open()
         connect(overlay, &RegionPickerOverlay::dragged, this, &RegionPicker::drag);
         connect(overlay, &RegionPickerOverlay::released, this, &RegionPicker::endDrag);
         connect(overlay, &RegionPickerOverlay::cancelRequested, this, &RegionPicker::cancel);
-        overlay->show();
+        m_capture.showCovering(*overlay);
         m_overlays.append(overlay);
     }
     m_openedAt = std::chrono::steady_clock::now();

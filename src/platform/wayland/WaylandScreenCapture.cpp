@@ -1,0 +1,113 @@
+#include "platform/wayland/WaylandScreenCapture.h"
+
+#include "platform/portal/PortalScreenshot.h"
+#include "platform/wayland/WaylandScreencopy.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+const QString unavailableMessage =
+    QStringLiteral("The desktop offers no screenshots to other programs. Install its screenshot "
+                   "portal (xdg-desktop-portal and the backend for this desktop) and try again.");
+const QString refusedMessage =
+    QStringLiteral("The desktop did not let Brimlark take a screenshot. If it asked, allow "
+                   "screenshots for Brimlark and try again.");
+
+} // namespace
+
+WaylandScreenCapture::WaylandScreenCapture(WaylandConnection &connection)
+    : m_connection(connection)
+{ }
+
+bool WaylandScreenCapture::canCaptureScreen()
+{
+    return WaylandScreencopy::isAvailable(m_connection) || PortalScreenshot::isAvailable();
+}
+
+void WaylandScreenCapture::freezeScreens(FreezeDone done)
+{
+    // The portal is the desktop's own way, with its permission; screencopy serves the wlroots
+    // compositors whose portal offers no screenshots.
+    const bool hasPortal = PortalScreenshot::isAvailable();
+    if (!hasPortal && WaylandScreencopy::isAvailable(m_connection))
+        return freezeThroughScreencopy(std::move(done));
+    if (!hasPortal)
+        return done({ {}, unavailableMessage });
+    PortalScreenshot::take([done = std::move(done)](std::optional<QImage> desktop) {
+        QList<QRect> geometries;
+        for (const QScreen *screen : QGuiApplication::screens())
+            geometries.append(screen->geometry());
+        QList<FrozenScreen> screens =
+            desktop ? splitOntoScreens(*desktop, geometries) : QList<FrozenScreen> {};
+        const QString failure = screens.isEmpty() ? refusedMessage : QString();
+        done({ std::move(screens), failure });
+    });
+}
+
+void WaylandScreenCapture::freezeThroughScreencopy(FreezeDone done)
+{
+    WaylandScreencopy::capture(
+        m_connection, [done = std::move(done)](QList<WaylandScreencopy::OutputImage> outputs) {
+            const QList<QScreen *> screens = QGuiApplication::screens();
+            QList<FrozenScreen> frozen;
+            for (QScreen *screen : screens) {
+                const auto output =
+                    std::find_if(outputs.cbegin(), outputs.cend(), [&](const auto &o) {
+                        return o.name == screen->name()
+                            || (outputs.size() == 1 && screens.size() == 1);
+                    });
+                if (output == outputs.cend())
+                    return done({ {}, refusedMessage });
+                QImage image = output->image;
+                image.setDevicePixelRatio(qreal(image.width()) / screen->geometry().width());
+                frozen.append({ screen->geometry(), std::move(image) });
+            }
+            done({ std::move(frozen), {} });
+        });
+}
+
+QList<ScreenCapture::FrozenScreen>
+WaylandScreenCapture::splitOntoScreens(const QImage &desktop, const QList<QRect> &screenGeometries)
+{
+    QRect layout;
+    for (const QRect &geometry : screenGeometries)
+        layout = layout.united(geometry);
+    if (desktop.isNull() || layout.isEmpty())
+        return {};
+    // The portal renders the layout at the largest output scale.
+    const qreal scaleX = qreal(desktop.width()) / layout.width();
+    const qreal scaleY = qreal(desktop.height()) / layout.height();
+    QList<FrozenScreen> screens;
+    for (const QRect &geometry : screenGeometries) {
+        const QRect local = geometry.translated(-layout.topLeft());
+        const QRect pixels(qRound(local.x() * scaleX), qRound(local.y() * scaleY),
+                           qRound(local.width() * scaleX), qRound(local.height() * scaleY));
+        QImage image = desktop.copy(pixels);
+        image.setDevicePixelRatio(scaleX);
+        screens.append({ geometry, std::move(image) });
+    }
+    return screens;
+}
+
+void WaylandScreenCapture::showCovering(QWidget &overlay)
+{
+    // The compositor makes a window fullscreen on the output it is on when it maps.
+    overlay.winId();
+    if (QScreen *screen = QGuiApplication::screenAt(overlay.geometry().center()))
+        overlay.windowHandle()->setScreen(screen);
+    overlay.showFullScreen();
+}
+
+bool WaylandScreenCapture::grabInput(QWindow &window)
+{
+    // Pointer events reach the overlay under the pointer in any case; the keyboard comes with
+    // the focus, which a compositor that prevents focus stealing may keep from us.
+    window.requestActivate();
+    return window.isExposed();
+}
