@@ -6,6 +6,7 @@ Prints one JSON object with the figures."""
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -63,6 +64,39 @@ def stop(process):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
+
+
+def start_to_hotkeys_ready(display, command, timeout=20):
+    """Seconds from starting `command` until Alt+Shift+E no longer reaches a focused window of
+    the probe's own: from then on another client's grab takes it."""
+    display.focus_own_window()
+    if not display.reaches_own_window("alt", "shift", "e"):
+        raise RuntimeError("Alt+Shift+E is grabbed before the program starts")
+    started = time.monotonic()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    ready = None
+    while ready is None and time.monotonic() - started < timeout:
+        if not display.reaches_own_window("alt", "shift", "e"):
+            ready = time.monotonic() - started
+        else:
+            time.sleep(0.001)
+    stop(process)
+    return ready
+
+
+def hotkeys_ready(display, build, runs):
+    """Brimlark and the bare Qt program with the same grabs, started in turns."""
+    programs = {"brimlark": [os.path.join(build, "brimlark")],
+                "bare": [os.path.join(build, "bench", "bare_hotkey_program")]}
+    figures = {name: [] for name in programs}
+    for _ in range(runs):
+        for name, command in programs.items():
+            ready = start_to_hotkeys_ready(display, command)
+            if ready is not None:
+                figures[name].append(ready * 1000)
+            time.sleep(0.5)
+    log(f"start to hotkeys ready (ms): {figures}")
+    return figures
 
 
 def idle(pid, seconds):
@@ -157,6 +191,28 @@ def wait_quiet(pid, quiet_seconds=0.3, timeout=60):
     return last_change
 
 
+# The first token of the short answers: full blocks, drawn as one solid bar of text colour that
+# nothing else in the popup has (its loading row, header and divider are lighter or shorter).
+FIRST_TOKEN = "\u2588" * 24
+SOLID_DARK_RUN = re.compile(rb"(?:[\x00-\x50]{3}[\x00-\xff]){60}", re.DOTALL)
+
+
+def wait_drawn(display, window, timeout=10):
+    """The monotonic time at which the first token shows in the mapped window's rectangle."""
+    deadline = time.monotonic() + timeout
+    rect = None
+    while time.monotonic() < deadline:
+        rect = rect or display.geometry(window)
+        pixels = display.screen_pixels(rect) if rect else b""
+        # A window not painted yet shows black: the bar counts on the light card only.
+        samples = pixels[0::4 * 97]
+        painted = samples and sum(1 for blue in samples if blue > 0xA0) > len(samples) // 2
+        if painted and SOLID_DARK_RUN.search(pixels):
+            return time.monotonic()
+        time.sleep(0.0005)
+    return None
+
+
 def answers(display, build, runs, token_count, pace):
     work = tempfile.mkdtemp(prefix="brimlark-bench-")
     stand_in = StandIn(work)
@@ -200,13 +256,17 @@ def answers(display, build, runs, token_count, pace):
         if kind != "warm":
             figures[kind]["rss_after_close_mib"] = status_mib(pid, "VmRSS")
             figures[kind]["threads_after_close"] = threads(pid)
+    figures["first_token_ms"] = []
     for _ in range(runs):
         display.drain()
-        stand_in.command(op="enqueue", response=stream_script(tokens[:20], 0))
+        stand_in.command(op="enqueue", response=stream_script([FIRST_TOKEN] + tokens[:20], 0))
         pressed = display.press("alt", "shift", "e")
         mapped = display.wait_for({x11probe.MAP_NOTIFY}, 5)
         if mapped is not None:
             figures["popup_ms"].append((mapped - pressed) * 1000)
+            drawn = wait_drawn(display, display.matched_window)
+            if drawn is not None:
+                figures["first_token_ms"].append((drawn - pressed) * 1000)
         figures["requests"] += 1
         stand_in.command(op="wait_requests", count=figures["requests"], timeout=10)
         time.sleep(0.5)
@@ -227,6 +287,7 @@ def main():
     parser.add_argument("--tokens", type=int, default=5000)
     parser.add_argument("--pace", type=float, default=0.002, help="seconds between paced tokens")
     parser.add_argument("--popups", type=int, default=9)
+    parser.add_argument("--ready-runs", type=int, default=7)
     parser.add_argument("--peers", action="store_true")
     options = parser.parse_args()
 
@@ -234,11 +295,13 @@ def main():
     tray = subprocess.Popen(["trayer", "--edge", "top", "--align", "right", "--widthtype",
                              "request"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
+    ready = hotkeys_ready(display, options.build, options.ready_runs)
     results = {"startup": [startup(display, "brimlark", [os.path.join(options.build, "brimlark")],
                                    options.idle_seconds)]}
     if options.peers:
         for name, command in [("copyq", ["copyq"]), ("flameshot", ["flameshot"])]:
             results["startup"].append(startup(display, name, command, options.idle_seconds))
+    results["hotkeys_ready_ms"] = ready
     results["answers"] = answers(display, options.build, options.popups, options.tokens,
                                  options.pace)
     stop(tray)

@@ -65,6 +65,14 @@ def figure(value, unit="", digits=3):
     return "n/a" if value is None else f"{value:.{digits}g}{unit}"
 
 
+def first_token_rows(drawn):
+    """Seen on the screen; it includes the 150 ms the selection capture waits for the copy."""
+    return [f"| hotkey (XTest) → first streamed token drawn | "
+            f"{figure(statistics.median(drawn) if drawn else None, ' ms')} | "
+            f"{figure(min(drawn, default=None), ' ms')} | "
+            f"{figure(max(drawn, default=None), ' ms')} | {len(drawn)} |"]
+
+
 def desktop_tables(results):
     lines = ["## The program under Xvfb with a tray host (trayer)", "",
              "| program | start → tray icon docked | idle RSS | idle CPU | idle threads |",
@@ -74,6 +82,14 @@ def desktop_tables(results):
                      f"{figure(row['idle_rss_mib'], ' MiB')} | "
                      f"{figure(row['idle_cpu_s'], ' s')} over the idle span | "
                      f"{row['idle_threads']} |")
+    ready = results.get("hotkeys_ready_ms")
+    if ready and ready["brimlark"] and ready["bare"]:
+        mine, bare = statistics.median(ready["brimlark"]), statistics.median(ready["bare"])
+        lines += ["", "| start → hotkeys ready (median) | brimlark | bare Qt program, same grabs "
+                  "| ratio | runs |", "|---|---|---|---|---|",
+                  f"| Alt+Shift+E no longer reaches another client's focused window | "
+                  f"{figure(mine, ' ms')} | {figure(bare, ' ms')} | {mine / bare:.2f} | "
+                  f"{len(ready['brimlark'])} |"]
     answers = results["answers"]
     popup = answers["popup_ms"]
     lines += ["", "| hotkey (XTest) → popup mapped | median | min | max | popups |",
@@ -81,6 +97,7 @@ def desktop_tables(results):
               f"| brimlark | {figure(statistics.median(popup) if popup else None, ' ms')} | "
               f"{figure(min(popup, default=None), ' ms')} | "
               f"{figure(max(popup, default=None), ' ms')} | {len(popup)} |",
+              *first_token_rows(answers.get("first_token_ms", [])),
               "", "| 5,000-token answer | CPU | last byte → main thread idle | peak RSS | "
               "RSS 5 s after close | threads after close |", "|---|---|---|---|---|---|"]
     for kind in ["burst", "paced"]:

@@ -52,9 +52,11 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    setupMenuBar();
+    // The hotkeys first: a press soon after login should already reach us, and the tray
+    // icon, its menu and the update check need a moment to build.
     setupHotkey();
     m_services.hotkeys.startMonitoring();
+    setupMenuBar();
     checkFirstLaunch();
     checkAccessibilityPermission();
 }

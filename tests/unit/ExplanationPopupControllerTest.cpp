@@ -1,11 +1,13 @@
 #include "support/FakeEventMonitors.h"
 
+#include "views/markdown/MarkdownTextView.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/KeyablePanel.h"
 #include "views/popup/PopupState.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -128,6 +130,72 @@ TEST_F(ControllerTest, SecondShowKeepsPanelPositionMonitorsAndTypedTextButEmptie
     EXPECT_TRUE(state().conversationHistory().isEmpty());
     EXPECT_EQ(state().explanation(), std::nullopt);
     EXPECT_TRUE(state().isLoading());
+}
+
+// The hidden panels that wait for the next popup.
+QList<KeyablePanel *> preparedPanels()
+{
+    QList<KeyablePanel *> panels;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *panel = qobject_cast<KeyablePanel *>(window);
+        if (panel && !panel->isVisible())
+            panels << panel;
+    }
+    return panels;
+}
+
+QStringList renderedAnswers(const QWidget *view)
+{
+    QStringList answers;
+    for (const MarkdownTextView *answer : view->findChildren<MarkdownTextView *>())
+        answers << answer->markdown();
+    return answers;
+}
+
+TEST_F(ControllerTest, APanelBuiltAheadShowsTheNewPopupAsAFreshOneWould)
+{
+    controller.preparePanelsAhead(std::chrono::milliseconds(0));
+    QTest::qWait(20);
+    ASSERT_EQ(preparedPanels().size(), 1);
+    KeyablePanel *prepared = preparedPanels().first();
+
+    pointer.point = { 100, 100 };
+    showLoading();
+    ASSERT_EQ(controller.panel(), prepared);
+    EXPECT_TRUE(prepared->isVisible());
+    EXPECT_EQ(prepared->geometry().marginsRemoved(ExplanationPopupView::shadowMargins()),
+              QRect(110, 111, 400, 300));
+    controller.updateContent(
+        { .originalText = QStringLiteral("text"), .explanation = QStringLiteral("old answer") });
+    drainEvents();
+    EXPECT_EQ(renderedAnswers(controller.hostingView()), QStringList { "old answer" });
+    controller.hostingView()->setFollowUpText(QStringLiteral("half a question"));
+
+    // The next one is built once this popup has closed, while the state still holds its
+    // answer: the hidden view leaves that answer unrendered.
+    controller.dismiss();
+    drainEvents();
+    QTest::qWait(20);
+    ASSERT_EQ(preparedPanels().size(), 1);
+    KeyablePanel *next = preparedPanels().first();
+    EXPECT_NE(next, prepared);
+    EXPECT_TRUE(renderedAnswers(next).isEmpty());
+
+    pointer.point = { 300, 200 };
+    showLoading(QStringLiteral("Getting text..."));
+    ASSERT_EQ(controller.panel(), next);
+    ExplanationPopupView *view = controller.hostingView();
+    EXPECT_TRUE(view->followUpText().isEmpty());
+    EXPECT_TRUE(view->findChild<QWidget *>(QStringLiteral("loadingRow"))->isVisible());
+    EXPECT_TRUE(renderedAnswers(view).isEmpty());
+    EXPECT_EQ(next->geometry().marginsRemoved(ExplanationPopupView::shadowMargins()),
+              QRect(310, 211, 400, 300));
+
+    controller.updateContent(
+        { .originalText = QStringLiteral("text"), .explanation = QStringLiteral("new answer") });
+    drainEvents();
+    EXPECT_EQ(renderedAnswers(view), QStringList { "new answer" });
+    EXPECT_FALSE(view->findChild<QWidget *>(QStringLiteral("loadingRow"))->isVisible());
 }
 
 TEST_F(ControllerTest, WorkItemsRunInPostingOrder)

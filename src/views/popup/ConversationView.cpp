@@ -72,7 +72,7 @@ void setMessageContent(QWidget *view, const QString &content)
 }
 } // namespace
 
-ConversationView::ConversationView(PopupState &state, QWidget *parent)
+ConversationView::ConversationView(PopupState &state, Refresh refresh, QWidget *parent)
     : QScrollArea(parent)
     , m_state(state)
     , m_content(new QWidget)
@@ -82,6 +82,7 @@ ConversationView::ConversationView(PopupState &state, QWidget *parent)
     , m_errorRow(new ErrorRow(m_content))
     , m_bottomAnchor(new QWidget(m_content))
     , m_scrollAnimation(new QPropertyAnimation(verticalScrollBar(), "value", this))
+    , m_refresh(refresh)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -133,7 +134,37 @@ ConversationView::ConversationView(PopupState &state, QWidget *parent)
     connect(&m_state, &PopupState::noteChanged, this, &ConversationView::syncRows);
     connect(&m_state, &PopupState::isThinkingChanged, this, &ConversationView::syncRows);
 
+    if (defersRefresh())
+        return;
     m_isLoading = m_state.isLoading();
+    syncMessages();
+    syncRows();
+}
+
+bool ConversationView::defersRefresh()
+{
+    if (m_refresh == Refresh::always || isVisible())
+        return false;
+    m_isStale = true;
+    return true;
+}
+
+void ConversationView::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    if (std::exchange(m_isStale, false))
+        catchUp();
+}
+
+void ConversationView::catchUp()
+{
+    // As if the view had been built for the state it now shows.
+    const QList<ConversationMessage> history = m_state.conversationHistory();
+    m_isLoading = m_state.isLoading();
+    m_messageCount = history.size();
+    m_lastContent =
+        history.isEmpty() ? std::nullopt : std::optional<QString>(history.last().content());
+    m_followsAnswer = true;
     syncMessages();
     syncRows();
 }
@@ -178,6 +209,8 @@ void ConversationView::syncMessages()
 
 void ConversationView::syncRows()
 {
+    if (defersRefresh())
+        return;
     const bool empty = m_messageViews.isEmpty();
     const std::optional<QString> error = m_state.error();
     const bool loadingOnly = empty && m_state.isLoading();
@@ -199,6 +232,8 @@ void ConversationView::syncRows()
 
 void ConversationView::onConversationChanged()
 {
+    if (defersRefresh())
+        return;
     const QList<ConversationMessage> history = m_state.conversationHistory();
     syncMessages();
     syncRows();
@@ -223,6 +258,8 @@ void ConversationView::onConversationChanged()
 
 void ConversationView::onLoadingChanged()
 {
+    if (defersRefresh())
+        return;
     syncRows();
     if (m_state.isLoading() == m_isLoading)
         return;

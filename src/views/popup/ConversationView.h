@@ -21,10 +21,18 @@ class ConversationView : public QScrollArea
 {
     Q_OBJECT
 public:
-    explicit ConversationView(PopupState &state, QWidget *parent = nullptr);
+    // When a hidden conversation follows the state: at once, or only once it is shown, so that
+    // a popup built ahead of its showing does not render the last popup's answer again.
+    enum class Refresh { always, whenShown };
+
+    explicit ConversationView(PopupState &state, Refresh refresh = Refresh::always,
+                              QWidget *parent = nullptr);
 
     // False once the user has scrolled away from the bottom, true again when they return.
     bool isFollowingAnswer() const { return m_followsAnswer; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     enum class Animation { none, animated };
@@ -35,6 +43,9 @@ private:
         QWidget *widget;
     };
 
+    // True while changes of the state wait for the view to be shown.
+    bool defersRefresh();
+    void catchUp();
     void syncMessages();
     void syncRows();
     void onConversationChanged();
@@ -57,4 +68,6 @@ private:
     std::optional<QString> m_lastContent;
     bool m_isLoading = false;
     bool m_followsAnswer = true;
+    Refresh m_refresh;
+    bool m_isStale = false;
 };

@@ -8,6 +8,7 @@
 #include "views/popup/PopupState.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QTimer>
 
@@ -38,6 +39,7 @@ ExplanationPopupController::~ExplanationPopupController()
     removeMonitor(m_localEventMonitor);
     removeMonitor(m_globalKeyMonitor);
     delete m_panel.data();
+    delete m_preparedPanel.panel.data();
 }
 
 KeyablePanel *ExplanationPopupController::panel() const
@@ -85,6 +87,7 @@ void ExplanationPopupController::dismiss()
             if (panel) {
                 panel->hide();
                 panel->close(); // deletes it
+                schedulePanelPreparation(std::chrono::milliseconds(0));
             }
         },
         Qt::QueuedConnection);
@@ -114,8 +117,54 @@ void ExplanationPopupController::createAndShowPanel(const PopupContent &content)
 
     m_popupState->setContent(content);
 
-    const QPointer<ExplanationPopupController> self(this);
+    const BuiltPanel built = takePanel();
+    KeyablePanel *panel = built.panel;
+    const QMargins margins = panel->cardMargins();
+    const QPoint cardTopLeft = panelCardTopLeft(panel->cardRect().size());
+    panel->showAt(cardTopLeft - QPoint(margins.left(), margins.top()));
+    if (m_desktopWindows && panel->windowHandle())
+        m_desktopWindows->showOnAllWorkspaces(*panel->windowHandle());
+
+    m_panel = panel;
+    m_hostingView = built.view;
+    connect(panel, &KeyablePanel::closed, this, [this, panel] {
+        if (m_panel == panel)
+            dismiss();
+    });
+    setupDismissalMonitoring();
+}
+
+void ExplanationPopupController::preparePanelsAhead(std::chrono::milliseconds delay)
+{
+    m_preparesPanelsAhead = true;
+    schedulePanelPreparation(delay);
+}
+
+void ExplanationPopupController::schedulePanelPreparation(std::chrono::milliseconds delay)
+{
+    if (!m_preparesPanelsAhead)
+        return;
+    QTimer::singleShot(delay, this, [this] {
+        if (!m_preparedPanel.panel)
+            m_preparedPanel = buildPanel(!m_desktopWindows || m_desktopWindows->isCompositing(),
+                                         ConversationView::Refresh::whenShown);
+    });
+}
+
+ExplanationPopupController::BuiltPanel ExplanationPopupController::takePanel()
+{
     const bool composited = !m_desktopWindows || m_desktopWindows->isCompositing();
+    BuiltPanel prepared = std::exchange(m_preparedPanel, {});
+    if (prepared.panel && prepared.isComposited == composited)
+        return prepared;
+    delete prepared.panel.data();
+    return buildPanel(composited, ConversationView::Refresh::always);
+}
+
+ExplanationPopupController::BuiltPanel
+ExplanationPopupController::buildPanel(bool composited, ConversationView::Refresh refresh)
+{
+    const QPointer<ExplanationPopupController> self(this);
     auto *view = new ExplanationPopupView(
         *m_popupState,
         [self] {
@@ -130,7 +179,8 @@ void ExplanationPopupController::createAndShowPanel(const PopupContent &content)
                 Qt::QueuedConnection);
         },
         composited ? ExplanationPopupView::Backdrop::composited
-                   : ExplanationPopupView::Backdrop::opaque);
+                   : ExplanationPopupView::Backdrop::opaque,
+        refresh);
     const QMargins margins = view->cardMargins();
     auto *panel = new KeyablePanel(margins, minimumSize, maximumSize);
     if (composited)
@@ -139,18 +189,12 @@ void ExplanationPopupController::createAndShowPanel(const PopupContent &content)
         panel->setCornerMask(ExplanationPopupView::cornerRadius);
     panel->setContentWidget(view);
     panel->resize(initialSize.grownBy(margins));
-    const QPoint cardTopLeft = panelCardTopLeft(panel->cardRect().size());
-    panel->showAt(cardTopLeft - QPoint(margins.left(), margins.top()));
-    if (m_desktopWindows && panel->windowHandle())
-        m_desktopWindows->showOnAllWorkspaces(*panel->windowHandle());
-
-    m_panel = panel;
-    m_hostingView = view;
-    connect(panel, &KeyablePanel::closed, this, [this, panel] {
-        if (m_panel == panel)
-            dismiss();
-    });
-    setupDismissalMonitoring();
+    // What showing would do first: styles, fonts and layout. Not the native window: one made
+    // before its position is known and moved before it is mapped takes clicks and keys
+    // unreliably under openbox.
+    panel->ensurePolished();
+    panel->layout()->activate();
+    return { panel, view, composited };
 }
 
 QPoint ExplanationPopupController::panelCardTopLeft(QSize cardSize) const

@@ -2,6 +2,7 @@
 
 #include "platform/EventMonitors.h"
 #include "platform/HotkeyGrabs.h"
+#include "views/popup/ConversationView.h"
 #include "views/popup/PopupContent.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -53,6 +55,10 @@ public:
     // Where the platform has key grabs, Escape is grabbed while a popup is shown, so that it
     // closes the popup and reaches no other application.
     void setHotkeyGrabs(HotkeyGrabs *hotkeyGrabs) { m_hotkeyGrabs = hotkeyGrabs; }
+    // Keeps a hidden panel built ahead of the next showing (its widgets, styles, fonts and
+    // layout), so that a hotkey press maps a popup without building one first. The first is
+    // built `delay` after this call, each later one as soon as the previous popup has closed.
+    void preparePanelsAhead(std::chrono::milliseconds delay);
 
     // Panel sizes of the card (without the shadow border).
     static constexpr QSize initialSize { 400, 300 };
@@ -71,7 +77,18 @@ Q_SIGNALS:
     void dismissed();
 
 private:
+    struct BuiltPanel
+    {
+        QPointer<KeyablePanel> panel;
+        QPointer<ExplanationPopupView> view;
+        bool isComposited = true;
+    };
+
     void createAndShowPanel(const PopupContent &content);
+    BuiltPanel buildPanel(bool composited, ConversationView::Refresh refresh);
+    // The prepared panel when it suits the desktop as it is now, else a new one.
+    BuiltPanel takePanel();
+    void schedulePanelPreparation(std::chrono::milliseconds delay);
     void applyContent(const PopupContent &content);
     QPoint panelCardTopLeft(QSize cardSize) const;
     bool panelContains(QPoint pointer) const;
@@ -86,6 +103,8 @@ private:
     std::unique_ptr<PopupState> m_popupState;
     QPointer<KeyablePanel> m_panel;
     QPointer<ExplanationPopupView> m_hostingView;
+    bool m_preparesPanelsAhead = false;
+    BuiltPanel m_preparedPanel;
     std::optional<MonitorToken> m_eventMonitor;
     std::optional<MonitorToken> m_localEventMonitor;
     std::optional<MonitorToken> m_globalKeyMonitor;

@@ -13,14 +13,15 @@
 
 ExplanationPopupView::ExplanationPopupView(PopupState &state, std::function<void()> onDismiss,
                                            std::function<void(const QString &)> onSendFollowUp,
-                                           Backdrop backdrop, QWidget *parent)
+                                           Backdrop backdrop, ConversationView::Refresh refresh,
+                                           QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_backdrop(backdrop, cornerRadius)
     , m_onDismiss(std::move(onDismiss))
     , m_onSendFollowUp(std::move(onSendFollowUp))
     , m_header(new PopupHeader(this))
-    , m_conversation(new ConversationView(state, this))
+    , m_conversation(new ConversationView(state, refresh, this))
     , m_followUp(new FollowUpSection(state, this))
 {
     if (backdrop == Backdrop::composited)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "utilities/CardBackdrop.h"
+#include "views/popup/ConversationView.h"
 
 #include <QMargins>
 #include <QWidget>
 
 #include <functional>
 
-class ConversationView;
 class FollowUpSection;
 class PopupHeader;
 class PopupState;
@@ -23,7 +23,9 @@ public:
 
     ExplanationPopupView(PopupState &state, std::function<void()> onDismiss,
                          std::function<void(const QString &)> onSendFollowUp,
-                         Backdrop backdrop = Backdrop::composited, QWidget *parent = nullptr);
+                         Backdrop backdrop = Backdrop::composited,
+                         ConversationView::Refresh refresh = ConversationView::Refresh::always,
+                         QWidget *parent = nullptr);
 
     // The transparent border around the card that holds its shadow.
     static QMargins shadowMargins();
