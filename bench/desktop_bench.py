@@ -213,6 +213,14 @@ def wait_drawn(display, window, timeout=10):
     return None
 
 
+def store_api_key():
+    """As a configured user's: without a key the program opens its welcome window at start,
+    and that window's text field (its blinking cursor) is not what idle measures."""
+    subprocess.run(["secret-tool", "store", "--label=Brimlark", "user", "openai-api-key",
+                    "server", "org.brimlark.Brimlark", "type", "plaintext"],
+                   input=b"sk-bench", check=True)
+
+
 def answers(display, build, runs, token_count, pace):
     work = tempfile.mkdtemp(prefix="brimlark-bench-")
     stand_in = StandIn(work)
@@ -221,9 +229,6 @@ def answers(display, build, runs, token_count, pace):
     with open(os.path.join(config, "brimlark.conf"), "w") as settings:
         settings.write(f"apiBaseURL = https://127.0.0.1:{stand_in.port}/v1\n"
                        f"caCertificates = {stand_in.ca}\n")
-    subprocess.run(["secret-tool", "store", "--label=Brimlark", "user", "openai-api-key",
-                    "server", "org.brimlark.Brimlark", "type", "plaintext"],
-                   input=b"sk-bench", check=True)
     front = subprocess.Popen([os.path.join(build, "tests", "x11", "brimlark_front_app"), "--text",
                               "Explain this", "--select"], stdout=subprocess.PIPE, text=True)
     front.stdout.readline()
@@ -295,6 +300,7 @@ def main():
     tray = subprocess.Popen(["trayer", "--edge", "top", "--align", "right", "--widthtype",
                              "request"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
+    store_api_key()
     ready = hotkeys_ready(display, options.build, options.ready_runs)
     results = {"startup": [startup(display, "brimlark", [os.path.join(options.build, "brimlark")],
                                    options.idle_seconds)]}
