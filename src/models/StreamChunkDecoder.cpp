@@ -29,6 +29,41 @@ bool isNullLiteral(od::value &value)
     return value.is_null().get(isNull) == simdjson::SUCCESS && isNull;
 }
 
+// A getter that met a value of another type leaves it unread, so null can still be tried.
+bool isNullInstead(simdjson::error_code error, od::value &value)
+{
+    return error == simdjson::INCORRECT_TYPE && isNullLiteral(value);
+}
+
+// What a reader made of one field: whether its value was valid, or null when the key is none
+// that the reader knows (and the value is then only validated).
+using FieldRead = std::optional<bool>;
+
+bool validate(od::value value);
+
+// Calls readField(key, value) for every field of the object, in document order. The key is
+// first compared in place, as it stands between its quotes; only a key that the reader does not
+// know so is unescaped, since it may spell a known one with escape sequences. Unescaping also
+// checks the escapes of every other key.
+template<typename ReadField> bool forEachField(od::object &object, ReadField readField)
+{
+    for (auto result : object) {
+        od::field field;
+        if (std::move(result).get(field) != simdjson::SUCCESS)
+            return false;
+        FieldRead read = readField(field.key(), field.value());
+        if (!read) {
+            std::string_view key;
+            if (field.unescaped_key().get(key) != simdjson::SUCCESS)
+                return false;
+            read = readField(key, field.value());
+        }
+        if (!(read ? *read : validate(field.value())))
+            return false;
+    }
+    return true;
+}
+
 // Reads every value it is given to the end, so that a malformed value fails the chunk even
 // under a key that is not read.
 bool validate(od::value value)
@@ -39,16 +74,8 @@ bool validate(od::value value)
     switch (*type) {
     case od::json_type::object: {
         od::object object;
-        if (value.get_object().get(object) != simdjson::SUCCESS)
-            return false;
-        for (auto result : object) {
-            od::field field;
-            std::string_view key;
-            if (std::move(result).get(field) != simdjson::SUCCESS
-                || field.unescaped_key().get(key) != simdjson::SUCCESS || !validate(field.value()))
-                return false;
-        }
-        return true;
+        return value.get_object().get(object) == simdjson::SUCCESS
+            && forEachField(object, [](const auto &, od::value) -> FieldRead { return {}; });
     }
     case od::json_type::array: {
         od::array array;
@@ -82,60 +109,45 @@ bool validate(od::value value)
 // The readers of known keys: false when the value has the wrong type. Null reads as absent.
 bool readString(od::value value, std::optional<std::string_view> &out)
 {
-    const std::optional<od::json_type> type = typeOf(value);
-    if (type == od::json_type::null)
-        return isNullLiteral(value);
     std::string_view text;
-    if (type != od::json_type::string || value.get_string().get(text) != simdjson::SUCCESS)
-        return false;
+    const simdjson::error_code error = value.get_string().get(text);
+    if (error != simdjson::SUCCESS)
+        return isNullInstead(error, value);
     out = text;
     return true;
 }
 
 bool readInteger(od::value value, std::optional<qint64> &out)
 {
-    const std::optional<od::json_type> type = typeOf(value);
-    if (type == od::json_type::null)
-        return isNullLiteral(value);
     // A fraction or an exponent ("1.5", "1e3") is not an integer, nor is anything beyond the
     // signed 64-bit range.
     int64_t number = 0;
-    if (type != od::json_type::number || value.get_int64().get(number) != simdjson::SUCCESS)
-        return false;
+    const simdjson::error_code error = value.get_int64().get(number);
+    if (error != simdjson::SUCCESS)
+        return isNullInstead(error, value);
     out = number;
     return true;
 }
 
 template<typename ReadField> bool readObject(od::value value, bool &isPresent, ReadField readField)
 {
-    const std::optional<od::json_type> type = typeOf(value);
-    if (type == od::json_type::null)
-        return isNullLiteral(value);
     od::object object;
-    if (type != od::json_type::object || value.get_object().get(object) != simdjson::SUCCESS)
-        return false;
+    const simdjson::error_code error = value.get_object().get(object);
+    if (error != simdjson::SUCCESS)
+        return isNullInstead(error, value);
     isPresent = true;
-    for (auto result : object) {
-        od::field field;
-        std::string_view key;
-        if (std::move(result).get(field) != simdjson::SUCCESS
-            || field.unescaped_key().get(key) != simdjson::SUCCESS
-            || !readField(key, field.value()))
-            return false;
-    }
-    return true;
+    return forEachField(object, readField);
 }
 
 bool readReasoning(od::value value, bool &hasReasoning)
 {
     // Not a key of the wire format: any value is accepted, only a non-empty text counts.
-    if (typeOf(value) != od::json_type::string)
-        return validate(value);
     std::string_view text;
-    if (value.get_string().get(text) != simdjson::SUCCESS)
-        return false;
-    hasReasoning = hasReasoning || !text.empty();
-    return true;
+    const simdjson::error_code error = value.get_string().get(text);
+    if (error == simdjson::INCORRECT_TYPE)
+        return validate(value);
+    hasReasoning = hasReasoning || (error == simdjson::SUCCESS && !text.empty());
+    return error == simdjson::SUCCESS;
 }
 
 bool readDelta(od::value value, std::optional<StreamChunkDecoder::Delta> &out)
@@ -143,14 +155,14 @@ bool readDelta(od::value value, std::optional<StreamChunkDecoder::Delta> &out)
     StreamChunkDecoder::Delta delta;
     bool isPresent = false;
     const bool valid =
-        readObject(value, isPresent, [&delta](std::string_view key, od::value field) {
+        readObject(value, isPresent, [&delta](const auto &key, od::value field) -> FieldRead {
             if (key == "content")
                 return readString(field, delta.content);
             if (key == "role")
                 return readString(field, delta.role);
             if (key == "reasoning" || key == "reasoning_content")
                 return readReasoning(field, delta.hasReasoning);
-            return validate(field);
+            return FieldRead();
         });
     if (isPresent)
         out = delta;
@@ -159,37 +171,35 @@ bool readDelta(od::value value, std::optional<StreamChunkDecoder::Delta> &out)
 
 bool readChoice(od::value value, StreamChunkDecoder::Choice &choice)
 {
-    bool isPresent = false;
     // An element of "choices" must be an object; null is not.
-    if (typeOf(value) != od::json_type::object)
+    od::object object;
+    if (value.get_object().get(object) != simdjson::SUCCESS)
         return false;
-    return readObject(value, isPresent, [&choice](std::string_view key, od::value field) {
+    return forEachField(object, [&choice](const auto &key, od::value field) -> FieldRead {
         if (key == "delta")
             return readDelta(field, choice.delta);
         if (key == "finish_reason")
             return readString(field, choice.finishReason);
         if (key == "index")
             return readInteger(field, choice.index);
-        return validate(field);
+        return FieldRead();
     });
 }
 
 bool readChoices(od::value value, Chunk &chunk, const StreamChunkDecoder::ChoiceVisitor &visitor)
 {
-    const std::optional<od::json_type> type = typeOf(value);
-    if (type == od::json_type::null)
-        return isNullLiteral(value);
     od::array array;
-    if (type != od::json_type::array || value.get_array().get(array) != simdjson::SUCCESS)
-        return false;
+    const simdjson::error_code error = value.get_array().get(array);
+    if (error != simdjson::SUCCESS)
+        return isNullInstead(error, value);
     chunk.hasChoices = true;
+    StreamChunkDecoder::Choice later; // the first choice is read in place
     for (auto result : array) {
         od::value element;
-        StreamChunkDecoder::Choice choice;
+        StreamChunkDecoder::Choice &choice =
+            chunk.firstChoice ? (later = {}) : chunk.firstChoice.emplace();
         if (std::move(result).get(element) != simdjson::SUCCESS || !readChoice(element, choice))
             return false;
-        if (!chunk.firstChoice)
-            chunk.firstChoice = choice;
         if (visitor)
             visitor(choice);
     }
@@ -219,25 +229,26 @@ bool readError(od::value value, Chunk &chunk)
     std::optional<std::string_view> kind;
     QString code;
     bool isPresent = false;
-    const bool valid = readObject(value, isPresent, [&](std::string_view key, od::value field) {
-        if (key == "message" && typeOf(field) == od::json_type::string)
-            return readString(field, message);
-        if (key == "type" && typeOf(field) == od::json_type::string)
-            return readString(field, kind);
-        if (key == "code") {
-            std::optional<std::string_view> text;
-            std::optional<qint64> number;
-            if (typeOf(field) == od::json_type::string && readString(field, text)) {
-                code = textOf(text);
-                return true;
+    const bool valid =
+        readObject(value, isPresent, [&](const auto &key, od::value field) -> FieldRead {
+            if (key == "message" && typeOf(field) == od::json_type::string)
+                return readString(field, message);
+            if (key == "type" && typeOf(field) == od::json_type::string)
+                return readString(field, kind);
+            if (key == "code") {
+                std::optional<std::string_view> text;
+                std::optional<qint64> number;
+                if (typeOf(field) == od::json_type::string && readString(field, text)) {
+                    code = textOf(text);
+                    return true;
+                }
+                if (typeOf(field) == od::json_type::number && readInteger(field, number)) {
+                    code = QString::number(*number);
+                    return true;
+                }
             }
-            if (typeOf(field) == od::json_type::number && readInteger(field, number)) {
-                code = QString::number(*number);
-                return true;
-            }
-        }
-        return validate(field);
-    });
+            return FieldRead();
+        });
     if (!message || message->empty())
         message = kind;
     chunk.error = message && !message->empty() ? textOf(message) : code;
@@ -250,36 +261,26 @@ bool readChunk(od::document &document, Chunk &chunk,
     od::object object;
     if (document.get_object().get(object) != simdjson::SUCCESS)
         return false;
-    for (auto result : object) {
-        od::field field;
-        std::string_view key;
-        if (std::move(result).get(field) != simdjson::SUCCESS
-            || field.unescaped_key().get(key) != simdjson::SUCCESS)
-            return false;
-        od::value value = field.value();
-        bool valid = false;
+    const bool valid = forEachField(object, [&](const auto &key, od::value value) -> FieldRead {
         if (key == "choices")
-            valid = readChoices(value, chunk, visitor);
-        else if (key == "id")
-            valid = readString(value, chunk.id);
-        else if (key == "object")
-            valid = readString(value, chunk.object);
-        else if (key == "created")
-            valid = readInteger(value, chunk.created);
-        else if (key == "model")
-            valid = readString(value, chunk.model);
-        else if (key == "error")
-            valid = readError(value, chunk);
-        else if (key == "message" && typeOf(value) == od::json_type::string)
-            valid = readString(value, chunk.message);
-        else
-            valid = validate(value);
-        if (!valid)
-            return false;
-    }
+            return readChoices(value, chunk, visitor);
+        if (key == "id")
+            return readString(value, chunk.id);
+        if (key == "object")
+            return readString(value, chunk.object);
+        if (key == "created")
+            return readInteger(value, chunk.created);
+        if (key == "model")
+            return readString(value, chunk.model);
+        if (key == "error")
+            return readError(value, chunk);
+        if (key == "message" && typeOf(value) == od::json_type::string)
+            return readString(value, chunk.message);
+        return FieldRead();
+    });
     // Nothing may follow the object.
     const char *rest = nullptr;
-    return document.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
+    return valid && document.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
 }
 
 } // namespace

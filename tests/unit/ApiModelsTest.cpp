@@ -119,7 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase { "BadEscapeUnderAnUnknownKey",
                      R"({"x":"\q","choices":[{"delta":{"content":"A"}}]})", false },
         DecodeCase { "TwoObjects", R"({"choices":[]} {"choices":[]})", false },
-        DecodeCase { "EscapedKey", R"({"choices":[{"delta":{"content":"A"}}]})", true, "A" },
+        // Keys are compared after unescaping, and their escapes must be valid too.
+        DecodeCase { "EscapedKey", R"({"ch\u006fices":[{"delta":{"c\u006fntent":"A"}}]})", true,
+                     "A" },
+        DecodeCase { "EscapedKnownKeyOfWrongType", R"({"cr\u0065ated":"1700000000"})", false },
+        DecodeCase { "BadEscapeInAKey", R"({"\q":1,"choices":[{"delta":{"content":"A"}}]})",
+                     false },
         DecodeCase { "Empty", "", false },
         DecodeCase { "TrailingGarbage", R"({"choices":[]} x)", false },
         DecodeCase { "InvalidUtf8", "{\"choices\":[{\"delta\":{\"content\":\"\xff\"}}]}", false },
