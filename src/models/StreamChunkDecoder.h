@@ -56,9 +56,12 @@ public:
     StreamChunkDecoder &operator=(const StreamChunkDecoder &) = delete;
 
     // The chunk in `json`, or null when it fails. `eachChoice`, when given, sees every element
-    // of "choices" in order.
+    // of "choices" in order. When at least `paddingBytes` bytes after `json` may be read
+    // (`readableAfter`), the chunk is read where it lies instead of from a copy.
     const Chunk *decode(QByteArrayView json, InvalidUtf8 invalidUtf8,
-                        const ChoiceVisitor &eachChoice = {});
+                        const ChoiceVisitor &eachChoice = {}, qsizetype readableAfter = 0);
+
+    static const qsizetype paddingBytes;
 
 private:
     struct Parser;

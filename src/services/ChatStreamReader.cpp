@@ -61,7 +61,9 @@ bool ChatStreamReader::append(QByteArrayView bytes)
             std::min(bytes.size(), maxUnrecognisedBodyBytes + 1 - m_unrecognisedBody.size())));
     }
     const auto result =
-        m_splitter.append(bytes, [this](QByteArrayView line) { return processLine(line); });
+        m_splitter.append(bytes, [this](QByteArrayView line, qsizetype readableAfter) {
+            return processLine(line, readableAfter);
+        });
     if (result == StreamLineSplitter::Result::lineTooLong) {
         fail(std::make_exception_ptr(TransportError(
             QNetworkReply::ProtocolFailure,
@@ -75,7 +77,9 @@ void ChatStreamReader::finish()
 {
     if (m_stopped)
         return;
-    m_splitter.finish([this](QByteArrayView line) { return processLine(line); });
+    m_splitter.finish([this](QByteArrayView line, qsizetype readableAfter) {
+        return processLine(line, readableAfter);
+    });
     if (m_stopped || m_hasChunk)
         return;
     // Not one chunk: an error object (or an HTML page) in place of the event stream.
@@ -96,7 +100,7 @@ AnswerEnd ChatStreamReader::end() const
     return m_sawDone ? AnswerEnd::complete : AnswerEnd::cutOff;
 }
 
-bool ChatStreamReader::processLine(QByteArrayView line)
+bool ChatStreamReader::processLine(QByteArrayView line, qsizetype readableAfter)
 {
     if (line.isEmpty()) {
         m_inErrorEvent = false; // a blank line ends the event
@@ -114,8 +118,9 @@ bool ChatStreamReader::processLine(QByteArrayView line)
         m_sawDone = true; // reading goes on: later chunks still count
         return true;
     }
-    const StreamChunkDecoder::Chunk *chunk =
-        m_decoder.decode(payload, StreamChunkDecoder::InvalidUtf8::becomesReplacementCharacter);
+    // The payload ends where the line does.
+    const StreamChunkDecoder::Chunk *chunk = m_decoder.decode(
+        payload, StreamChunkDecoder::InvalidUtf8::becomesReplacementCharacter, {}, readableAfter);
     if (m_inErrorEvent) {
         QString message;
         if (chunk && chunk->error && !chunk->error->isEmpty())
@@ -168,15 +173,15 @@ void ChatStreamReader::appendContent(std::string_view content)
     m_answerBytes += qsizetype(content.size());
     // Appended in place, without a temporary text per chunk. Most pieces are ASCII, which
     // reads the same as Latin-1 and takes Qt's cheaper path.
-    const bool isAscii = std::all_of(content.begin(), content.end(),
-                                     [](char c) { return uchar(c) < 0x80; });
+    const bool isAscii =
+        std::all_of(content.begin(), content.end(), [](char c) { return uchar(c) < 0x80; });
     if (isAscii) {
         m_answer.append(QLatin1StringView(content.data(), qsizetype(content.size())));
     } else {
         const qsizetype oldSize = m_answer.size();
         m_answer.resize(oldSize + qsizetype(content.size()));
-        const QChar *end = m_toUtf16.appendToBuffer(
-            m_answer.data() + oldSize, QByteArrayView(content.data(), content.size()));
+        const QChar *end = m_toUtf16.appendToBuffer(m_answer.data() + oldSize,
+                                                    QByteArrayView(content.data(), content.size()));
         m_answer.truncate(end - m_answer.constData());
     }
     m_onUpdate(m_answer);

@@ -42,7 +42,7 @@ public:
     bool hasChunk() const { return m_hasChunk; }
 
 private:
-    bool processLine(QByteArrayView line);
+    bool processLine(QByteArrayView line, qsizetype readableAfter);
     void processChunk(const StreamChunkDecoder::Chunk &chunk);
     void appendContent(std::string_view content);
     void fail(std::exception_ptr error);

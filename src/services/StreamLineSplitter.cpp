@@ -61,10 +61,11 @@ StreamLineSplitter::Result StreamLineSplitter::append(QByteArrayView bytes,
         }
         bool goOn = true;
         if (m_pending.isEmpty()) {
-            goOn = onLine(QByteArrayView(at, length)); // the common case: no copy at all
+            // The common case: no copy at all.
+            goOn = onLine(QByteArrayView(at, length), end - terminator);
         } else {
             m_pending.append(at, length);
-            goOn = onLine(m_pending);
+            goOn = onLine(m_pending, 0);
             m_pending.clear();
         }
         at = terminator + 1;
@@ -86,5 +87,5 @@ StreamLineSplitter::Result StreamLineSplitter::finish(const LineHandler &onLine)
     if (m_pending.isEmpty())
         return Result::ok;
     const QByteArray rest = std::exchange(m_pending, QByteArray());
-    return onLine(rest) ? Result::ok : Result::stopped;
+    return onLine(rest, 0) ? Result::ok : Result::stopped;
 }

@@ -15,9 +15,11 @@ class StreamLineSplitter
 public:
     static constexpr qsizetype maxLineLength = 1024 * 1024;
 
-    // Sees one line without its terminator; the view is valid during the call only. Returns
-    // whether to go on.
-    using LineHandler = std::function<bool(QByteArrayView line)>;
+    // Sees one line without its terminator; the view is valid during the call only. The line is
+    // followed in memory by `readableAfter` bytes that may be read but not changed (the rest of
+    // the piece; none for a line put together from several pieces), so that a parser that
+    // reads ahead can work on the line where it lies. Returns whether to go on.
+    using LineHandler = std::function<bool(QByteArrayView line, qsizetype readableAfter)>;
 
     enum class Result {
         ok,

@@ -13,7 +13,7 @@ QList<QByteArray> splitInPieces(QByteArrayView stream, qsizetype pieceSize)
 {
     StreamLineSplitter splitter;
     QList<QByteArray> lines;
-    const auto collect = [&lines](QByteArrayView line) {
+    const auto collect = [&lines](QByteArrayView line, qsizetype) {
         lines.append(line.toByteArray());
         return true;
     };

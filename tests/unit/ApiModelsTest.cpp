@@ -181,3 +181,27 @@ TEST(StreamChunkDecoderTest, InvalidUtf8CanBecomeAReplacementCharacter)
               "a\xEF\xBF\xBD"
               "b");
 }
+
+TEST(StreamChunkDecoderTest, ReadsAChunkWhereItLiesAndNotPastItsEnd)
+{
+    StreamChunkDecoder decoder;
+    const auto decodeFollowedBy = [&decoder](QByteArrayView json, QByteArrayView after) {
+        const QByteArray buffer = json.toByteArray() + after.toByteArray()
+            + QByteArray(StreamChunkDecoder::paddingBytes, ' ');
+        const StreamChunkDecoder::Chunk *chunk =
+            decoder.decode(QByteArrayView(buffer).first(json.size()),
+                           StreamChunkDecoder::InvalidUtf8::becomesReplacementCharacter, {},
+                           buffer.size() - json.size());
+        return chunk && chunk->firstChoice && chunk->firstChoice->delta
+                && chunk->firstChoice->delta->content
+            ? std::optional<std::string>(*chunk->firstChoice->delta->content)
+            : std::nullopt;
+    };
+    EXPECT_EQ(decodeFollowedBy(R"({"choices":[{"delta":{"content":"Hi"}}]})", "\n\ndata: {"), "Hi");
+    // What follows the chunk is not part of it, even where it would complete it.
+    EXPECT_EQ(decodeFollowedBy(R"({"choices":[{"delta":{"content":"Hi"})", "}]}"), std::nullopt);
+    EXPECT_EQ(decodeFollowedBy(R"({"choices":[{"delta":{"content":"Hi)", R"("}}]})"), std::nullopt);
+    // A repaired chunk is read from the repair, not from where the original lies.
+    EXPECT_EQ(decodeFollowedBy("{\"choices\":[{\"delta\":{\"content\":\"\xff\"}}]}", "x"),
+              "\xEF\xBF\xBD");
+}

@@ -13,7 +13,7 @@ struct Lines
     QList<QByteArray> lines;
     StreamLineSplitter::LineHandler handler()
     {
-        return [this](QByteArrayView line) {
+        return [this](QByteArrayView line, qsizetype) {
             lines.append(line.toByteArray());
             return true;
         };
@@ -107,10 +107,28 @@ TEST(StreamLineSplitter, StopsWhenTheHandlerSaysSo)
 {
     StreamLineSplitter splitter;
     QList<QByteArray> seen;
-    const auto stopAtB = [&seen](QByteArrayView line) {
+    const auto stopAtB = [&seen](QByteArrayView line, qsizetype) {
         seen.append(line.toByteArray());
         return line != "b";
     };
     EXPECT_EQ(splitter.append("a\nb\nc\n", stopAtB), StreamLineSplitter::Result::stopped);
     EXPECT_EQ(seen, (QList<QByteArray> { "a", "b" }));
+}
+
+TEST(StreamLineSplitter, TellsHowManyBytesOfThePieceFollowALine)
+{
+    StreamLineSplitter splitter;
+    QList<std::pair<QByteArray, qsizetype>> seen;
+    const auto collect = [&seen](QByteArrayView line, qsizetype readableAfter) {
+        seen.append({ line.toByteArray(), readableAfter });
+        return true;
+    };
+    splitter.append("ab\r\ncd\nef", collect);
+    splitter.append("gh\n", collect);
+    splitter.append("ij", collect);
+    splitter.finish(collect);
+    // A line put together from two pieces lies in the splitter's own buffer: nothing follows it.
+    EXPECT_EQ(seen,
+              (QList<std::pair<QByteArray, qsizetype>> {
+                  { "ab", 7 }, { "cd", 3 }, { "efgh", 0 }, { "ij", 0 } }));
 }
