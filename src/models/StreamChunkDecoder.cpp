@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <cstring>
 #include <vector>
 
 namespace od = simdjson::ondemand;
@@ -41,10 +42,18 @@ using FieldRead = std::optional<bool>;
 
 bool validate(od::value value);
 
+// Whether a field's key holds an escape sequence: a backslash between the key's opening quote
+// and its value (only the closing quote, blanks and ':' lie between those two).
+bool hasEscapedKey(od::field &field)
+{
+    const char *const key = field.key().raw();
+    const char *const value = field.value().raw_json_token().data();
+    return std::memchr(key, '\\', size_t(value - key)) != nullptr;
+}
+
 // Calls readField(key, value) for every field of the object, in document order. The key is
-// first compared in place, as it stands between its quotes; only a key that the reader does not
-// know so is unescaped, since it may spell a known one with escape sequences. Unescaping also
-// checks the escapes of every other key.
+// compared in place, as it stands between its quotes; a key that the reader does not know so
+// is unescaped if it holds escapes, as it may spell a known one (and its escapes must be valid).
 template<typename ReadField> bool forEachField(od::object &object, ReadField readField)
 {
     for (auto result : object) {
@@ -52,7 +61,7 @@ template<typename ReadField> bool forEachField(od::object &object, ReadField rea
         if (std::move(result).get(field) != simdjson::SUCCESS)
             return false;
         FieldRead read = readField(field.key(), field.value());
-        if (!read) {
+        if (!read && hasEscapedKey(field)) {
             std::string_view key;
             if (field.unescaped_key().get(key) != simdjson::SUCCESS)
                 return false;
