@@ -73,30 +73,38 @@ template<typename ReadField> bool forEachField(od::object &object, ReadField rea
     return true;
 }
 
+bool validateArray(od::value value)
+{
+    od::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS)
+        return false;
+    for (auto result : array) {
+        od::value element;
+        if (std::move(result).get(element) != simdjson::SUCCESS || !validate(element))
+            return false;
+    }
+    return true;
+}
+
+bool validateObject(od::value value)
+{
+    od::object object;
+    return value.get_object().get(object) == simdjson::SUCCESS
+        && forEachField(object, [](const auto &, od::value) -> FieldRead { return {}; });
+}
+
 // Reads every value it is given to the end, so that a malformed value fails the chunk even
 // under a key that is not read.
 bool validate(od::value value)
 {
-    const std::optional<od::json_type> type = typeOf(value);
-    if (!type)
+    od::json_type type;
+    if (value.type().get(type) != simdjson::SUCCESS)
         return false;
-    switch (*type) {
-    case od::json_type::object: {
-        od::object object;
-        return value.get_object().get(object) == simdjson::SUCCESS
-            && forEachField(object, [](const auto &, od::value) -> FieldRead { return {}; });
-    }
-    case od::json_type::array: {
-        od::array array;
-        if (value.get_array().get(array) != simdjson::SUCCESS)
-            return false;
-        for (auto result : array) {
-            od::value element;
-            if (std::move(result).get(element) != simdjson::SUCCESS || !validate(element))
-                return false;
-        }
-        return true;
-    }
+    switch (type) {
+    case od::json_type::object:
+        return validateObject(value);
+    case od::json_type::array:
+        return validateArray(value);
     case od::json_type::string: {
         std::string_view text;
         return value.get_string().get(text) == simdjson::SUCCESS;
