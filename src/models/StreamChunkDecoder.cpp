@@ -40,7 +40,7 @@ bool isNullInstead(simdjson::error_code error, od::value &value)
 // that the reader knows (and the value is then only validated).
 using FieldRead = std::optional<bool>;
 
-bool validate(od::value value);
+bool validate(od::value &value);
 
 // Whether a field's key holds an escape sequence: a backslash between the key's opening quote
 // and its value (only the closing quote, blanks and ':' lie between those two).
@@ -73,7 +73,7 @@ template<typename ReadField> bool forEachField(od::object &object, ReadField rea
     return true;
 }
 
-bool validateArray(od::value value)
+bool validateArray(od::value &value)
 {
     od::array array;
     if (value.get_array().get(array) != simdjson::SUCCESS)
@@ -86,16 +86,16 @@ bool validateArray(od::value value)
     return true;
 }
 
-bool validateObject(od::value value)
+bool validateObject(od::value &value)
 {
     od::object object;
     return value.get_object().get(object) == simdjson::SUCCESS
-        && forEachField(object, [](const auto &, od::value) -> FieldRead { return {}; });
+        && forEachField(object, [](const auto &, od::value &) -> FieldRead { return {}; });
 }
 
 // Reads every value it is given to the end, so that a malformed value fails the chunk even
 // under a key that is not read.
-bool validate(od::value value)
+bool validate(od::value &value)
 {
     od::json_type type;
     if (value.type().get(type) != simdjson::SUCCESS)
@@ -124,7 +124,7 @@ bool validate(od::value value)
 }
 
 // The readers of known keys: false when the value has the wrong type. Null reads as absent.
-bool readString(od::value value, std::optional<std::string_view> &out)
+bool readString(od::value &value, std::optional<std::string_view> &out)
 {
     std::string_view text;
     const simdjson::error_code error = value.get_string().get(text);
@@ -134,7 +134,7 @@ bool readString(od::value value, std::optional<std::string_view> &out)
     return true;
 }
 
-bool readInteger(od::value value, std::optional<qint64> &out)
+bool readInteger(od::value &value, std::optional<qint64> &out)
 {
     // A fraction or an exponent ("1.5", "1e3") is not an integer, nor is anything beyond the
     // signed 64-bit range.
@@ -146,7 +146,7 @@ bool readInteger(od::value value, std::optional<qint64> &out)
     return true;
 }
 
-template<typename ReadField> bool readObject(od::value value, bool &isPresent, ReadField readField)
+template<typename ReadField> bool readObject(od::value &value, bool &isPresent, ReadField readField)
 {
     od::object object;
     const simdjson::error_code error = value.get_object().get(object);
@@ -156,7 +156,7 @@ template<typename ReadField> bool readObject(od::value value, bool &isPresent, R
     return forEachField(object, readField);
 }
 
-bool readReasoning(od::value value, bool &hasReasoning)
+bool readReasoning(od::value &value, bool &hasReasoning)
 {
     // Not a key of the wire format: any value is accepted, only a non-empty text counts.
     std::string_view text;
@@ -167,12 +167,12 @@ bool readReasoning(od::value value, bool &hasReasoning)
     return error == simdjson::SUCCESS;
 }
 
-bool readDelta(od::value value, std::optional<StreamChunkDecoder::Delta> &out)
+bool readDelta(od::value &value, std::optional<StreamChunkDecoder::Delta> &out)
 {
     StreamChunkDecoder::Delta delta;
     bool isPresent = false;
     const bool valid =
-        readObject(value, isPresent, [&delta](const auto &key, od::value field) -> FieldRead {
+        readObject(value, isPresent, [&delta](const auto &key, od::value &field) -> FieldRead {
             if (key == "content")
                 return readString(field, delta.content);
             if (key == "role")
@@ -186,13 +186,13 @@ bool readDelta(od::value value, std::optional<StreamChunkDecoder::Delta> &out)
     return valid;
 }
 
-bool readChoice(od::value value, StreamChunkDecoder::Choice &choice)
+bool readChoice(od::value &value, StreamChunkDecoder::Choice &choice)
 {
     // An element of "choices" must be an object; null is not.
     od::object object;
     if (value.get_object().get(object) != simdjson::SUCCESS)
         return false;
-    return forEachField(object, [&choice](const auto &key, od::value field) -> FieldRead {
+    return forEachField(object, [&choice](const auto &key, od::value &field) -> FieldRead {
         if (key == "delta")
             return readDelta(field, choice.delta);
         if (key == "finish_reason")
@@ -203,7 +203,7 @@ bool readChoice(od::value value, StreamChunkDecoder::Choice &choice)
     });
 }
 
-bool readChoices(od::value value, Chunk &chunk, const StreamChunkDecoder::ChoiceVisitor &visitor)
+bool readChoices(od::value &value, Chunk &chunk, const StreamChunkDecoder::ChoiceVisitor &visitor)
 {
     od::array array;
     const simdjson::error_code error = value.get_array().get(array);
@@ -230,7 +230,7 @@ QString textOf(std::optional<std::string_view> text)
 
 // The "error" of OpenAI-style services: an object with "message", "type" and "code", or (some
 // local servers) a plain text. Not a key of the chunk record, so other types are ignored.
-bool readError(od::value value, Chunk &chunk)
+bool readError(od::value &value, Chunk &chunk)
 {
     const std::optional<od::json_type> type = typeOf(value);
     if (type == od::json_type::string) {
@@ -247,7 +247,7 @@ bool readError(od::value value, Chunk &chunk)
     QString code;
     bool isPresent = false;
     const bool valid =
-        readObject(value, isPresent, [&](const auto &key, od::value field) -> FieldRead {
+        readObject(value, isPresent, [&](const auto &key, od::value &field) -> FieldRead {
             if (key == "message" && typeOf(field) == od::json_type::string)
                 return readString(field, message);
             if (key == "type" && typeOf(field) == od::json_type::string)
@@ -278,7 +278,7 @@ bool readChunk(od::document &document, Chunk &chunk,
     od::object object;
     if (document.get_object().get(object) != simdjson::SUCCESS)
         return false;
-    const bool valid = forEachField(object, [&](const auto &key, od::value value) -> FieldRead {
+    const bool valid = forEachField(object, [&](const auto &key, od::value &value) -> FieldRead {
         if (key == "choices")
             return readChoices(value, chunk, visitor);
         if (key == "id")
