@@ -146,16 +146,6 @@ bool readInteger(od::value &value, std::optional<qint64> &out)
     return true;
 }
 
-template<typename ReadField> bool readObject(od::value &value, bool &isPresent, ReadField readField)
-{
-    od::object object;
-    const simdjson::error_code error = value.get_object().get(object);
-    if (error != simdjson::SUCCESS)
-        return isNullInstead(error, value);
-    isPresent = true;
-    return forEachField(object, readField);
-}
-
 bool readReasoning(od::value &value, bool &hasReasoning)
 {
     // Not a key of the wire format: any value is accepted, only a non-empty text counts.
@@ -169,21 +159,20 @@ bool readReasoning(od::value &value, bool &hasReasoning)
 
 bool readDelta(od::value &value, std::optional<StreamChunkDecoder::Delta> &out)
 {
-    StreamChunkDecoder::Delta delta;
-    bool isPresent = false;
-    const bool valid =
-        readObject(value, isPresent, [&delta](const auto &key, od::value &field) -> FieldRead {
-            if (key == "content")
-                return readString(field, delta.content);
-            if (key == "role")
-                return readString(field, delta.role);
-            if (key == "reasoning" || key == "reasoning_content")
-                return readReasoning(field, delta.hasReasoning);
-            return FieldRead();
-        });
-    if (isPresent)
-        out = delta;
-    return valid;
+    od::object object;
+    const simdjson::error_code error = value.get_object().get(object);
+    if (error != simdjson::SUCCESS)
+        return isNullInstead(error, value);
+    StreamChunkDecoder::Delta &delta = out.emplace();
+    return forEachField(object, [&delta](const auto &key, od::value &field) -> FieldRead {
+        if (key == "content")
+            return readString(field, delta.content);
+        if (key == "role")
+            return readString(field, delta.role);
+        if (key == "reasoning" || key == "reasoning_content")
+            return readReasoning(field, delta.hasReasoning);
+        return FieldRead();
+    });
 }
 
 bool readChoice(od::value &value, StreamChunkDecoder::Choice &choice)
@@ -245,27 +234,28 @@ bool readError(od::value &value, Chunk &chunk)
     std::optional<std::string_view> message;
     std::optional<std::string_view> kind;
     QString code;
-    bool isPresent = false;
+    od::object object;
     const bool valid =
-        readObject(value, isPresent, [&](const auto &key, od::value &field) -> FieldRead {
-            if (key == "message" && typeOf(field) == od::json_type::string)
-                return readString(field, message);
-            if (key == "type" && typeOf(field) == od::json_type::string)
-                return readString(field, kind);
-            if (key == "code") {
-                std::optional<std::string_view> text;
-                std::optional<qint64> number;
-                if (typeOf(field) == od::json_type::string && readString(field, text)) {
-                    code = textOf(text);
-                    return true;
-                }
-                if (typeOf(field) == od::json_type::number && readInteger(field, number)) {
-                    code = QString::number(*number);
-                    return true;
-                }
-            }
-            return FieldRead();
-        });
+        value.get_object().get(object) == simdjson::SUCCESS
+        && forEachField(object, [&](const auto &key, od::value &field) -> FieldRead {
+               if (key == "message" && typeOf(field) == od::json_type::string)
+                   return readString(field, message);
+               if (key == "type" && typeOf(field) == od::json_type::string)
+                   return readString(field, kind);
+               if (key == "code") {
+                   std::optional<std::string_view> text;
+                   std::optional<qint64> number;
+                   if (typeOf(field) == od::json_type::string && readString(field, text)) {
+                       code = textOf(text);
+                       return true;
+                   }
+                   if (typeOf(field) == od::json_type::number && readInteger(field, number)) {
+                       code = QString::number(*number);
+                       return true;
+                   }
+               }
+               return FieldRead();
+           });
     if (!message || message->empty())
         message = kind;
     chunk.error = message && !message->empty() ? textOf(message) : code;
