@@ -8,9 +8,9 @@
 
 namespace {
 
-bool startsWith(QByteArrayView line, QByteArrayView prefix)
+bool startsWith(QByteArrayView line, std::string_view prefix)
 {
-    return line.size() >= prefix.size() && line.first(prefix.size()) == prefix;
+    return std::string_view(line.data(), size_t(line.size())).starts_with(prefix);
 }
 
 // The value of an event-stream field: the space after the colon is optional, and some
