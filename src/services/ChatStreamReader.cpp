@@ -171,17 +171,20 @@ void ChatStreamReader::appendContent(std::string_view content)
         m_tooLong = true;
     }
     m_answerBytes += qsizetype(content.size());
-    // Appended in place, without a temporary text per chunk. Most pieces are ASCII, which
-    // reads the same as Latin-1 and takes Qt's cheaper path.
+    // Decoded in place at the answer's end, without a temporary text per chunk. Most pieces
+    // are a word of ASCII, which is widened directly: Qt's UTF-8 and Latin-1 appends cost more
+    // than that in their set-up.
+    const qsizetype oldSize = m_answer.size();
+    m_answer.resize(oldSize + qsizetype(content.size()));
+    QChar *const start = m_answer.data() + oldSize;
     const bool isAscii =
         std::all_of(content.begin(), content.end(), [](char c) { return uchar(c) < 0x80; });
     if (isAscii) {
-        m_answer.append(QLatin1StringView(content.data(), qsizetype(content.size())));
+        std::transform(content.begin(), content.end(), start,
+                       [](char c) { return QLatin1Char(c); });
     } else {
-        const qsizetype oldSize = m_answer.size();
-        m_answer.resize(oldSize + qsizetype(content.size()));
-        const QChar *end = m_toUtf16.appendToBuffer(m_answer.data() + oldSize,
-                                                    QByteArrayView(content.data(), content.size()));
+        const QChar *end =
+            m_toUtf16.appendToBuffer(start, QByteArrayView(content.data(), content.size()));
         m_answer.truncate(end - m_answer.constData());
     }
     m_onUpdate(m_answer);
