@@ -305,34 +305,25 @@ const StreamChunkDecoder::Chunk *StreamChunkDecoder::decode(QByteArrayView json,
                                                             const ChoiceVisitor &eachChoice,
                                                             qsizetype readableAfter)
 {
-    QByteArray repaired;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const size_t length = size_t(json.size());
-        const char *start = json.data();
-        size_t capacity = length + size_t(readableAfter);
-        if (readableAfter < paddingBytes) {
-            // The parser reads ahead in wide steps: it needs readable bytes past the end.
-            std::vector<char> &input = m_parser->input;
-            if (input.size() < length + simdjson::SIMDJSON_PADDING)
-                input.resize(length + simdjson::SIMDJSON_PADDING);
-            std::copy(json.begin(), json.end(), input.begin());
-            start = input.data();
-            capacity = input.size();
-        }
-        od::document document;
-        const simdjson::error_code error =
-            m_parser->parser.iterate(start, length, capacity).get(document);
-        if (error == simdjson::UTF8_ERROR && attempt == 0
-            && invalidUtf8 == InvalidUtf8::becomesReplacementCharacter) {
-            repaired = QString::fromUtf8(json).toUtf8();
-            json = repaired;
-            readableAfter = 0;
-            continue;
-        }
-        if (error != simdjson::SUCCESS)
-            return nullptr;
-        m_chunk = Chunk();
-        return readChunk(document, m_chunk, eachChoice) ? &m_chunk : nullptr;
+    const size_t length = size_t(json.size());
+    const char *start = json.data();
+    size_t capacity = length + size_t(readableAfter);
+    if (readableAfter < paddingBytes) {
+        // The parser reads ahead in wide steps: it needs readable bytes past the end.
+        std::vector<char> &input = m_parser->input;
+        if (input.size() < length + simdjson::SIMDJSON_PADDING)
+            input.resize(length + simdjson::SIMDJSON_PADDING);
+        std::copy(json.begin(), json.end(), input.begin());
+        start = input.data();
+        capacity = input.size();
     }
-    return nullptr;
+    od::document document;
+    const simdjson::error_code error =
+        m_parser->parser.iterate(start, length, capacity).get(document);
+    if (error == simdjson::UTF8_ERROR && invalidUtf8 == InvalidUtf8::becomesReplacementCharacter)
+        return decode(QString::fromUtf8(json).toUtf8(), InvalidUtf8::failsTheChunk, eachChoice);
+    if (error != simdjson::SUCCESS)
+        return nullptr;
+    m_chunk = Chunk();
+    return readChunk(document, m_chunk, eachChoice) ? &m_chunk : nullptr;
 }
