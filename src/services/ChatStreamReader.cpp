@@ -122,14 +122,7 @@ bool ChatStreamReader::processLine(QByteArrayView line, qsizetype readableAfter)
     const StreamChunkDecoder::Chunk *chunk = m_decoder.decode(
         payload, StreamChunkDecoder::InvalidUtf8::becomesReplacementCharacter, {}, readableAfter);
     if (m_inErrorEvent) {
-        QString message;
-        if (chunk && chunk->error && !chunk->error->isEmpty())
-            message = *chunk->error;
-        else if (chunk && chunk->message)
-            message = text(*chunk->message);
-        else if (!chunk)
-            message = QString::fromUtf8(payload).trimmed();
-        failWithServiceMessage(message);
+        failWithErrorEvent(chunk, payload);
         return false;
     }
     if (!chunk)
@@ -190,6 +183,19 @@ void ChatStreamReader::appendContent(std::string_view content)
     m_onUpdate(m_answer);
     if (m_tooLong)
         m_stopped = true;
+}
+
+void ChatStreamReader::failWithErrorEvent(const StreamChunkDecoder::Chunk *chunk,
+                                          QByteArrayView payload)
+{
+    QString message;
+    if (chunk && chunk->error && !chunk->error->isEmpty())
+        message = *chunk->error;
+    else if (chunk && chunk->message)
+        message = text(*chunk->message);
+    else if (!chunk)
+        message = QString::fromUtf8(payload).trimmed();
+    failWithServiceMessage(message);
 }
 
 void ChatStreamReader::fail(std::exception_ptr error)

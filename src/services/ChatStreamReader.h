@@ -45,6 +45,8 @@ private:
     bool processLine(QByteArrayView line, qsizetype readableAfter);
     void processChunk(const StreamChunkDecoder::Chunk &chunk);
     void appendContent(std::string_view content);
+    // The data of an "error" event: the service's message, else the payload itself.
+    void failWithErrorEvent(const StreamChunkDecoder::Chunk *chunk, QByteArrayView payload);
     void fail(std::exception_ptr error);
     void failWithServiceMessage(const QString &message);
 
