@@ -24,14 +24,16 @@ std::optional<od::json_type> typeOf(od::value &value)
     return type;
 }
 
-bool isNullLiteral(od::value &value)
+// The readers of single values are forced inline into the field loops: a call costs about as
+// much as reading a short value.
+[[gnu::always_inline]] inline bool isNullLiteral(od::value &value)
 {
     bool isNull = false;
     return value.is_null().get(isNull) == simdjson::SUCCESS && isNull;
 }
 
 // A getter that met a value of another type leaves it unread, so null can still be tried.
-bool isNullInstead(simdjson::error_code error, od::value &value)
+[[gnu::always_inline]] inline bool isNullInstead(simdjson::error_code error, od::value &value)
 {
     return error == simdjson::INCORRECT_TYPE && isNullLiteral(value);
 }
@@ -44,7 +46,7 @@ bool validate(od::value &value);
 
 // Whether a field's key holds an escape sequence: a backslash between the key's opening quote
 // and its value (only the closing quote, blanks and ':' lie between those two).
-bool hasEscapedKey(od::field &field)
+[[gnu::always_inline]] inline bool hasEscapedKey(od::field &field)
 {
     const char *const key = field.key().raw();
     const char *const value = field.value().raw_json_token().data();
@@ -124,7 +126,8 @@ bool validate(od::value &value)
 }
 
 // The readers of known keys: false when the value has the wrong type. Null reads as absent.
-bool readString(od::value &value, std::optional<std::string_view> &out)
+[[gnu::always_inline]] inline bool readString(od::value &value,
+                                              std::optional<std::string_view> &out)
 {
     std::string_view text;
     const simdjson::error_code error = value.get_string().get(text);
@@ -134,7 +137,7 @@ bool readString(od::value &value, std::optional<std::string_view> &out)
     return true;
 }
 
-bool readInteger(od::value &value, std::optional<qint64> &out)
+[[gnu::always_inline]] inline bool readInteger(od::value &value, std::optional<qint64> &out)
 {
     // A fraction or an exponent ("1.5", "1e3") is not an integer, nor is anything beyond the
     // signed 64-bit range.
