@@ -165,20 +165,18 @@ void ChatStreamReader::appendContent(std::string_view content)
     }
     m_answerBytes += qsizetype(content.size());
     // Decoded in place at the answer's end, without a temporary text per chunk. Most pieces
-    // are a word of ASCII, which is widened directly: Qt's UTF-8 and Latin-1 appends cost more
-    // than that in their set-up.
+    // are a word of ASCII, which is widened directly (Qt's UTF-8 and Latin-1 appends cost more
+    // than that in their set-up); the UTF-8 decoder takes over from the first other byte.
     const qsizetype oldSize = m_answer.size();
     m_answer.resize(oldSize + qsizetype(content.size()));
-    QChar *const start = m_answer.data() + oldSize;
-    const bool isAscii =
-        std::all_of(content.begin(), content.end(), [](char c) { return uchar(c) < 0x80; });
-    if (isAscii) {
-        std::transform(content.begin(), content.end(), start,
-                       [](char c) { return QLatin1Char(c); });
-    } else {
-        const QChar *end =
-            m_toUtf16.appendToBuffer(start, QByteArrayView(content.data(), content.size()));
-        m_answer.truncate(end - m_answer.constData());
+    QChar *out = m_answer.data() + oldSize;
+    const char *at = content.data();
+    const char *const end = at + content.size();
+    for (; at != end && uchar(*at) < 0x80; ++at)
+        *out++ = QLatin1Char(*at);
+    if (at != end) {
+        out = m_toUtf16.appendToBuffer(out, QByteArrayView(at, end));
+        m_answer.truncate(out - m_answer.constData());
     }
     m_onUpdate(m_answer);
     if (m_tooLong)
