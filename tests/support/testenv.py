@@ -280,9 +280,12 @@ class Environment:
                       "sway's IPC socket")
         ipc = next(name for name in os.listdir(runtime) if name.startswith("sway-ipc."))
         # An absolute WAYLAND_DISPLAY reaches sway's socket whatever our XDG_RUNTIME_DIR is.
+        # sway draws the window frames; Qt's own frames would have it load Mesa's EGL driver
+        # just to ask about them, which leaks at its start and is unloaded at exit, where a
+        # sanitized run can neither name nor suppress it.
         self.env.update(WAYLAND_DISPLAY=socket, SWAYSOCK=os.path.join(runtime, ipc),
                         XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway",
-                        QT_QPA_PLATFORM="wayland")
+                        QT_QPA_PLATFORM="wayland", QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
         self.wait_for(lambda: self.quiet(["wl-paste", "--list-types"], expect=b"",
                                          accept_failure=True), "sway")
 
