@@ -43,14 +43,22 @@ void OpenAIAPIService::setConfiguration(OpenAIEndpointConfiguration configuratio
 {
     m_configuration = std::move(configuration);
     m_tls.reset();
-    if (!m_configuration.extraCaCertificates.isEmpty()) {
-        // The default configuration loads the system's CAs only on demand, and an explicit CA
-        // list may switch that off; name the system's store explicitly so it always counts.
+}
+
+const QSslConfiguration *OpenAIAPIService::tlsConfiguration() const
+{
+    if (m_configuration.extraCaCertificates.isEmpty())
+        return nullptr;
+    // Built for the first request, not at start: reading the system's CA store takes a while
+    // and holds megabytes. The default configuration loads the system's CAs only on demand,
+    // and an explicit CA list may switch that off; name the system's store so it always counts.
+    if (!m_tls) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.addCaCertificates(QSslConfiguration::systemCaCertificates());
         tls.addCaCertificates(m_configuration.extraCaCertificates);
         m_tls = tls;
     }
+    return &*m_tls;
 }
 
 OpenAIAPIService::~OpenAIAPIService() = default;
@@ -76,8 +84,8 @@ std::exception_ptr OpenAIAPIService::prepare(const QString &apiKey, QNetworkRequ
     // A redirect would carry the key to wherever it points; report it as the status it is.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    if (m_tls)
-        request.setSslConfiguration(*m_tls);
+    if (const QSslConfiguration *tls = tlsConfiguration())
+        request.setSslConfiguration(*tls);
     return nullptr;
 }
 

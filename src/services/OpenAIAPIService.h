@@ -64,11 +64,13 @@ public:
 private:
     // The request for `apiKey`, or the error that stops it from being sent.
     std::exception_ptr prepare(const QString &apiKey, QNetworkRequest &request) const;
+    // The TLS set-up with the settings' extra CA certificates; null when they add none.
+    const QSslConfiguration *tlsConfiguration() const;
     QNetworkReply *send(QNetworkRequest request, const OpenAIRequest &body);
     void post(std::function<void()> call);
 
     OpenAIEndpointConfiguration m_configuration;
     KeychainManager &m_keychain;
-    std::optional<QSslConfiguration> m_tls; // set when the settings add CA certificates
+    mutable std::optional<QSslConfiguration> m_tls; // built by tlsConfiguration()
     QNetworkAccessManager *m_network;
 };
