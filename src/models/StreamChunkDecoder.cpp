@@ -166,7 +166,8 @@ bool readDelta(od::value &value, std::optional<StreamChunkDecoder::Delta> &out)
     const simdjson::error_code error = value.get_object().get(object);
     if (error != simdjson::SUCCESS)
         return isNullInstead(error, value);
-    StreamChunkDecoder::Delta &delta = out.emplace();
+    // Built from a value: clang does not see the nested type as default-constructible here.
+    StreamChunkDecoder::Delta &delta = out.emplace(StreamChunkDecoder::Delta());
     return forEachField(object, [&delta](const auto &key, od::value &field) -> FieldRead {
         if (key == "content")
             return readString(field, delta.content);
