@@ -194,6 +194,9 @@ def wait_quiet(pid, quiet_seconds=0.3, timeout=60):
 # The first token of the short answers: full blocks, drawn as one solid bar of text colour that
 # nothing else in the popup has (its loading row, header and divider are lighter or shorter).
 FIRST_TOKEN = "\u2588" * 24
+# The long answers end with the same bar in a paragraph of its own, which nothing before it
+# draws: when it shows, the popup has painted the whole answer and scrolled to its end.
+LAST_TOKEN = "\n\n" + FIRST_TOKEN
 SOLID_DARK_RUN = re.compile(rb"(?:[\x00-\x50]{3}[\x00-\xff]){60}", re.DOTALL)
 
 
@@ -238,15 +241,18 @@ def answers(display, build, runs, token_count, pace):
     figures = {"start_threads": threads(pid), "popup_ms": [], "requests": 0}
     tokens = answer_tokens(token_count)
     for kind, pause in [("warm", 0), ("burst", 0), ("paced", pace)]:
-        script = stream_script(tokens if kind != "warm" else tokens[:50], pause)
+        script = stream_script(tokens[:50] if kind == "warm" else tokens + [LAST_TOKEN], pause)
         stand_in.command(op="enqueue", response=script)
         log(f"answer: {kind}")
         cpu_before = cpu_seconds(pid)
         display.drain()
         pressed = display.press("alt", "shift", "e")
         mapped = display.wait_for({x11probe.MAP_NOTIFY}, 5)
+        drawn = None
         if mapped is not None:
             figures["popup_ms"].append((mapped - pressed) * 1000)
+            if kind != "warm":
+                drawn = wait_drawn(display, display.matched_window, timeout=60)
         stand_in.command(op="wait_requests", count=figures["requests"] + 1, timeout=10)
         figures["requests"] += 1
         last_byte = stand_in.answered_at(figures["requests"] - 1)
@@ -254,6 +260,8 @@ def answers(display, build, runs, token_count, pace):
         done = wait_quiet(pid)
         if kind != "warm":
             figures[kind] = {"cpu_s": cpu_seconds(pid) - cpu_before,
+                             "last_byte_to_last_paint_ms":
+                                 None if drawn is None else (drawn - last_byte) * 1000,
                              "last_byte_to_idle_ms": max(0.0, (done - last_byte) * 1000),
                              "peak_rss_mib": status_mib(pid, "VmHWM")}
         display.press("Escape")
