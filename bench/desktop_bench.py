@@ -6,7 +6,6 @@ Prints one JSON object with the figures."""
 import argparse
 import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -197,7 +196,18 @@ FIRST_TOKEN = "\u2588" * 24
 # The long answers end with the same bar in a paragraph of its own, which nothing before it
 # draws: when it shows, the popup has painted the whole answer and scrolled to its end.
 LAST_TOKEN = "\n\n" + FIRST_TOKEN
-SOLID_DARK_RUN = re.compile(rb"(?:[\x00-\x50]{3}[\x00-\xff]){60}", re.DOTALL)
+DARK = bytes(1 if value <= 0x50 else 0 for value in range(256))
+SOLID_DARK_RUN = b"\x01" * 60
+
+
+def has_solid_dark_run(pixels):
+    """Whether 60 pixels in a row are dark in all three channels. Done on whole channels at
+    once (a regular expression over the pixels takes about 16 ms a look, which would blur the
+    times measured with it); about 1 ms for a popup."""
+    dark = -1
+    for channel in range(3):
+        dark &= int.from_bytes(pixels[channel::4].translate(DARK), "big")
+    return SOLID_DARK_RUN in dark.to_bytes(len(pixels) // 4, "big")
 
 
 def wait_drawn(display, window, timeout=10):
@@ -210,7 +220,7 @@ def wait_drawn(display, window, timeout=10):
         # A window not painted yet shows black: the bar counts on the light card only.
         samples = pixels[0::4 * 97]
         painted = samples and sum(1 for blue in samples if blue > 0xA0) > len(samples) // 2
-        if painted and SOLID_DARK_RUN.search(pixels):
+        if painted and has_solid_dark_run(pixels):
             return time.monotonic()
         time.sleep(0.0005)
     return None
