@@ -96,6 +96,11 @@ TEST_F(DebianPackageTest, DependsOnTheLinkedLibrariesAndWhatIsOnlyLoadedAtRunTim
 
 TEST_F(DebianPackageTest, LintianFindsNoError)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer runtime takes libc's place in what a sanitized library links, which lintian
+    // rightly rejects: such a package is never shipped.
+    GTEST_SKIP() << "a sanitized build's package";
+#endif
     const Result lintian =
         run(QStringLiteral("lintian"),
             { QStringLiteral("--tag-display-limit"), QStringLiteral("0"), s_package });

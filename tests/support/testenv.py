@@ -66,6 +66,7 @@ PR_SET_PDEATHSIG = 1
 CLONE_NEWNS = 0x00020000
 MS_REC = 0x4000
 MS_PRIVATE = 0x40000
+MS_BIND = 0x1000
 RAM_FOLDER = "/dev/shm"
 
 
@@ -123,18 +124,44 @@ def die_with_parent():
     libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
 
 
-def use_private_tmp():
+def use_private_tmp(needed_paths):
     """Gives this process and all it starts a /tmp of their own, in a mount namespace.
 
     The wlroots portal backend has grim write every screenshot to /tmp/out.png: without this,
     portal tests running at the same time would read and delete each other's pictures. The
-    mount goes away with the last process of the test.
+    mount goes away with the last process of the test. What of the shared /tmp holds
+    `needed_paths` (a checkout or build tree there, say) stay reachable at their place.
     """
     libc = ctypes.CDLL(None, use_errno=True)
-    if (libc.unshare(CLONE_NEWNS) != 0
-            or libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None) != 0
-            or libc.mount(b"tmpfs", b"/tmp", b"tmpfs", 0, b"mode=1777") != 0):
-        raise RuntimeError("no private /tmp for the portal: " + os.strerror(ctypes.get_errno()))
+    names = {os.path.relpath(os.path.realpath(path), "/tmp").split(os.sep)[0]
+             for path in needed_paths
+             if os.path.isabs(path) and os.path.realpath(path).startswith("/tmp/")}
+    # Name to whether it is a folder, read before the shared /tmp is covered.
+    shared = {name: os.path.isdir(os.path.join("/tmp", name)) for name in names
+              if os.path.lexists(os.path.join("/tmp", name))}
+
+    def fail(what):
+        raise RuntimeError("no private /tmp for the portal (%s): %s"
+                           % (what, os.strerror(ctypes.get_errno())))
+
+    if libc.unshare(CLONE_NEWNS) != 0:
+        fail("unshare")
+    if libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None) != 0:
+        fail("mount --make-rprivate /")
+    # Opened within the new namespace: a bind mount takes its source from there only.
+    shared_tmp = os.open("/tmp", os.O_PATH | os.O_DIRECTORY)
+    if libc.mount(b"tmpfs", b"/tmp", b"tmpfs", 0, b"mode=1777") != 0:
+        fail("mount tmpfs /tmp")
+    for name, is_folder in sorted(shared.items()):
+        target = os.path.join("/tmp", name)
+        if is_folder:
+            os.makedirs(target, exist_ok=True)
+        else:
+            open(target, "w").close()
+        source = "/proc/self/fd/%d/%s" % (shared_tmp, name)
+        if libc.mount(source.encode(), target.encode(), None, MS_BIND | MS_REC, None) != 0:
+            fail("bind " + target)
+    os.close(shared_tmp)
 
 
 def start_watchdog(root, folders):
@@ -253,9 +280,12 @@ class Environment:
                       "sway's IPC socket")
         ipc = next(name for name in os.listdir(runtime) if name.startswith("sway-ipc."))
         # An absolute WAYLAND_DISPLAY reaches sway's socket whatever our XDG_RUNTIME_DIR is.
+        # sway draws the window frames; Qt's own frames would have it load Mesa's EGL driver
+        # just to ask about them, which leaks at its start and is unloaded at exit, where a
+        # sanitized run can neither name nor suppress it.
         self.env.update(WAYLAND_DISPLAY=socket, SWAYSOCK=os.path.join(runtime, ipc),
                         XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway",
-                        QT_QPA_PLATFORM="wayland")
+                        QT_QPA_PLATFORM="wayland", QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
         self.wait_for(lambda: self.quiet(["wl-paste", "--list-types"], expect=b"",
                                          accept_failure=True), "sway")
 
@@ -422,7 +452,8 @@ def main():
         signal.signal(number, terminate)
     if options.portal:
         try:
-            use_private_tmp()
+            use_private_tmp([os.getcwd(), os.path.abspath(__file__), options.run or "",
+                             options.artifacts or "", *options.command])
         except RuntimeError as error:
             print("testenv: " + str(error), file=sys.stderr)
             return 1
