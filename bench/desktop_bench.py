@@ -6,7 +6,6 @@ Prints one JSON object with the figures."""
 import argparse
 import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -194,7 +193,21 @@ def wait_quiet(pid, quiet_seconds=0.3, timeout=60):
 # The first token of the short answers: full blocks, drawn as one solid bar of text colour that
 # nothing else in the popup has (its loading row, header and divider are lighter or shorter).
 FIRST_TOKEN = "\u2588" * 24
-SOLID_DARK_RUN = re.compile(rb"(?:[\x00-\x50]{3}[\x00-\xff]){60}", re.DOTALL)
+# The long answers end with the same bar in a paragraph of its own, which nothing before it
+# draws: when it shows, the popup has painted the whole answer and scrolled to its end.
+LAST_TOKEN = "\n\n" + FIRST_TOKEN
+DARK = bytes(1 if value <= 0x50 else 0 for value in range(256))
+SOLID_DARK_RUN = b"\x01" * 60
+
+
+def has_solid_dark_run(pixels):
+    """Whether 60 pixels in a row are dark in all three channels. Done on whole channels at
+    once (a regular expression over the pixels takes about 16 ms a look, which would blur the
+    times measured with it); about 1 ms for a popup."""
+    dark = -1
+    for channel in range(3):
+        dark &= int.from_bytes(pixels[channel::4].translate(DARK), "big")
+    return SOLID_DARK_RUN in dark.to_bytes(len(pixels) // 4, "big")
 
 
 def wait_drawn(display, window, timeout=10):
@@ -207,7 +220,7 @@ def wait_drawn(display, window, timeout=10):
         # A window not painted yet shows black: the bar counts on the light card only.
         samples = pixels[0::4 * 97]
         painted = samples and sum(1 for blue in samples if blue > 0xA0) > len(samples) // 2
-        if painted and SOLID_DARK_RUN.search(pixels):
+        if painted and has_solid_dark_run(pixels):
             return time.monotonic()
         time.sleep(0.0005)
     return None
@@ -238,15 +251,18 @@ def answers(display, build, runs, token_count, pace):
     figures = {"start_threads": threads(pid), "popup_ms": [], "requests": 0}
     tokens = answer_tokens(token_count)
     for kind, pause in [("warm", 0), ("burst", 0), ("paced", pace)]:
-        script = stream_script(tokens if kind != "warm" else tokens[:50], pause)
+        script = stream_script(tokens[:50] if kind == "warm" else tokens + [LAST_TOKEN], pause)
         stand_in.command(op="enqueue", response=script)
         log(f"answer: {kind}")
         cpu_before = cpu_seconds(pid)
         display.drain()
         pressed = display.press("alt", "shift", "e")
         mapped = display.wait_for({x11probe.MAP_NOTIFY}, 5)
+        drawn = None
         if mapped is not None:
             figures["popup_ms"].append((mapped - pressed) * 1000)
+            if kind != "warm":
+                drawn = wait_drawn(display, display.matched_window, timeout=60)
         stand_in.command(op="wait_requests", count=figures["requests"] + 1, timeout=10)
         figures["requests"] += 1
         last_byte = stand_in.answered_at(figures["requests"] - 1)
@@ -254,6 +270,8 @@ def answers(display, build, runs, token_count, pace):
         done = wait_quiet(pid)
         if kind != "warm":
             figures[kind] = {"cpu_s": cpu_seconds(pid) - cpu_before,
+                             "last_byte_to_last_paint_ms":
+                                 None if drawn is None else (drawn - last_byte) * 1000,
                              "last_byte_to_idle_ms": max(0.0, (done - last_byte) * 1000),
                              "peak_rss_mib": status_mib(pid, "VmHWM")}
         display.press("Escape")

@@ -98,11 +98,13 @@ def desktop_tables(results):
               f"{figure(min(popup, default=None), ' ms')} | "
               f"{figure(max(popup, default=None), ' ms')} | {len(popup)} |",
               *first_token_rows(answers.get("first_token_ms", [])),
-              "", "| 5,000-token answer | CPU | last byte → main thread idle | peak RSS | "
-              "RSS 5 s after close | threads after close |", "|---|---|---|---|---|---|"]
+              "", "| 5,000-token answer | CPU | last byte → last token drawn | "
+              "last byte → main thread idle | peak RSS | RSS 5 s after close | "
+              "threads after close |", "|---|---|---|---|---|---|---|"]
     for kind in ["burst", "paced"]:
         row = answers[kind]
         lines.append(f"| {kind} | {figure(row['cpu_s'], ' s')} | "
+                     f"{figure(row['last_byte_to_last_paint_ms'], ' ms')} | "
                      f"{figure(row['last_byte_to_idle_ms'], ' ms')} | "
                      f"{figure(row['peak_rss_mib'], ' MiB')} | "
                      f"{figure(row['rss_after_close_mib'], ' MiB')} | "

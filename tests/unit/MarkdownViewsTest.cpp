@@ -201,6 +201,25 @@ TEST(ListViews, KeepRowsWhoseItemDidNotChange)
     EXPECT_EQ(list.rowCount(), 1);
 }
 
+TEST(ListViews, RowsShowWithTheListAndAtOnceWhenAddedToAShownList)
+{
+    QWidget frame;
+    frame.resize(300, 200);
+    auto *list = new BulletListView({ "a", "b" }, &frame);
+    list->setGeometry(0, 0, 300, 200);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_TRUE(list->itemLabel(0)->isVisible());
+    EXPECT_TRUE(list->itemLabel(1)->isVisible());
+
+    list->setItems({ "a", "b", "c" });
+    EXPECT_TRUE(list->itemLabel(2)->isVisible());
+    QCoreApplication::sendPostedEvents(); // the layout places the new row
+    EXPECT_GT(list->itemLabel(2)->width(), 200);
+    EXPECT_GT(list->itemLabel(2)->y() + list->itemLabel(2)->parentWidget()->y(),
+              list->itemLabel(1)->y() + list->itemLabel(1)->parentWidget()->y());
+}
+
 TEST(TableGridView, DrawsExactlyColumnCountCellsPerRow)
 {
     TableGridView table({ " A ", "\tB" }, { { "1", "2", "3" }, { " 1 " } }, 2);

@@ -30,7 +30,10 @@ void ListBlockView::setItems(const QStringList &items)
         if (row == m_rows.size()) {
             m_rows.append(createRow(int(row)));
             m_layout->insertWidget(int(row), m_rows.last().widget); // above the note
-            m_rows.last().widget->show();
+            // A hidden list shows its rows with itself, at its width; shown now, a row would
+            // lay its text out at a default width first.
+            if (isVisible())
+                m_rows.last().widget->show();
         } else if (items[row] == m_items[row]) {
             continue;
         }

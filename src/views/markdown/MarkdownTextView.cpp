@@ -140,10 +140,12 @@ void MarkdownTextView::layoutBlocks()
 
 QSize MarkdownTextView::sizeHint() const
 {
-    // A fixed preferred width: the blocks' own hints are computed at other widths, and asking
-    // for them would make every block lay out again. The height is the one at the current
-    // width; a height-for-width widget gets its real height from heightForWidth.
-    return { preferredWidth, heightForWidth(width() > 0 ? width() : preferredWidth) };
+    // The width it has once a layout sized it, before that a fixed preferred width: the
+    // blocks' own hints are computed at other widths, and a height-for-width layout asks for
+    // the height at the hinted width too, so any other width would lay every block out again.
+    const int width =
+        testAttribute(Qt::WA_Resized) && this->width() > 0 ? this->width() : preferredWidth;
+    return { width, heightForWidth(width) };
 }
 
 QSize MarkdownTextView::minimumSizeHint() const
