@@ -3,6 +3,7 @@
 #include "models/BrimlarkError.h"
 #include "services/ChatStreamTransfer.h"
 #include "services/EndpointConfigurationError.h"
+#include "services/ExtraCaTrust.h"
 #include "services/KeychainManager.h"
 #include "services/ReplyDisposal.h"
 #include "services/ReplyErrors.h"
@@ -49,15 +50,9 @@ const QSslConfiguration *OpenAIAPIService::tlsConfiguration() const
 {
     if (m_configuration.extraCaCertificates.isEmpty())
         return nullptr;
-    // Built for the first request, not at start: reading the system's CA store takes a while
-    // and holds megabytes. The default configuration loads the system's CAs only on demand,
-    // and an explicit CA list may switch that off; name the system's store so it always counts.
-    if (!m_tls) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(QSslConfiguration::systemCaCertificates());
-        tls.addCaCertificates(m_configuration.extraCaCertificates);
-        m_tls = tls;
-    }
+    // Built for the first request and kept for the next ones.
+    if (!m_tls)
+        m_tls = tlsConfigurationTrusting(m_configuration.extraCaCertificates);
     return &*m_tls;
 }
 

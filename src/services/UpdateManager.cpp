@@ -1,10 +1,10 @@
 #include "services/UpdateManager.h"
 
+#include "services/ExtraCaTrust.h"
 #include "services/PreferencesStore.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSslConfiguration>
 #include <QTimer>
 
 #include <algorithm>
@@ -120,12 +120,8 @@ void UpdateManager::runCheck(bool userInitiated)
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(int(timeout.count()));
     request.setRawHeader("Accept", "application/json");
-    if (!m_extraCaCertificates.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(QSslConfiguration::systemCaCertificates());
-        tls.addCaCertificates(m_extraCaCertificates);
-        request.setSslConfiguration(tls);
-    }
+    if (!m_extraCaCertificates.isEmpty())
+        request.setSslConfiguration(tlsConfigurationTrusting(m_extraCaCertificates));
     QNetworkReply *reply = m_network->get(request);
     m_reply = reply;
     auto end = std::make_shared<ReplyEnd>(ReplyEnd::none);
