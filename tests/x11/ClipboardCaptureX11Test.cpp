@@ -86,7 +86,8 @@ public:
         for (const char *name : { "CLIPBOARD", "TARGETS", "INCR", "UTF8_STRING" })
             m_atoms.push_back(atom(name));
         xcb_set_selection_owner(m_connection, m_window, clipboard(), XCB_CURRENT_TIME);
-        xcb_aux_sync();
+        // Owned before the capture asks for the clipboard.
+        waitForServer();
         m_thread = std::thread([this] { serve(); });
     }
 
@@ -116,7 +117,8 @@ private:
         return atom;
     }
 
-    void xcb_aux_sync()
+    // A round trip: everything sent before has been handled by the server.
+    void waitForServer()
     {
         free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
