@@ -69,7 +69,9 @@ template<typename ReadField> bool forEachField(od::object &object, ReadField rea
                 return false;
             read = readField(key, field.value());
         }
-        if (!(read ? *read : validate(field.value())))
+        // The values of unknown keys are mostly null ("logprobs", "usage"), which is tried
+        // before the dispatch on the type.
+        if (!(read ? *read : isNullLiteral(field.value()) || validate(field.value())))
             return false;
     }
     return true;

@@ -16,6 +16,9 @@ public:
 
     const char *next(const char *from)
     {
+        // Events end with a blank line: a terminator right at the start needs no search.
+        if (*from == '\n' || *from == '\r')
+            return from;
         if (!m_lineFeed || (m_lineFeed != m_end && m_lineFeed < from))
             m_lineFeed = find(from, '\n');
         if (!m_carriageReturn || (m_carriageReturn != m_end && m_carriageReturn < from))
