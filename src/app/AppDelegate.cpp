@@ -11,6 +11,7 @@
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/KeychainManager.h"
+#include "services/OpenAIAPIService.h"
 #include "services/ScreenCaptureManager.h"
 #include "services/UpdateManager.h"
 #include "views/about/AboutWindowController.h"
@@ -33,17 +34,25 @@ using namespace std::chrono_literals;
 namespace {
 constexpr auto accessibilityAlertDelay = 1000ms;
 constexpr auto firstLaunchWindowDelay = 500ms;
+// Long enough for a closed popup's deferred deletions, its transfer's end and the panel built
+// for the next popup; short next to the pause before a user asks again.
+constexpr auto heapReleaseDelay = 1000ms;
 } // namespace
 
 AppDelegate::AppDelegate(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
+    , m_heapRelease(heapReleaseDelay)
 {
     connect(&m_services.popup, &ExplanationPopupController::followUpAsked, this,
             &AppDelegate::askFollowUp);
     // Nobody reads an answer whose popup is gone: stop its download at once.
-    connect(&m_services.popup, &ExplanationPopupController::dismissed, this,
-            &AppDelegate::cancelCurrentRun);
+    connect(&m_services.popup, &ExplanationPopupController::dismissed, this, [this] {
+        cancelCurrentRun();
+        // The conversation is over: its connection and TLS state wait for nobody.
+        m_services.chat.releaseConnectionsWhenIdle();
+        m_heapRelease.schedule();
+    });
     connect(&m_services.screenCapture, &ScreenCaptureManager::captureFailed, this,
             &AppDelegate::showError);
 }

@@ -50,7 +50,7 @@ const QSslConfiguration *OpenAIAPIService::tlsConfiguration() const
 {
     if (m_configuration.extraCaCertificates.isEmpty())
         return nullptr;
-    // Built for the first request and kept for the next ones.
+    // Built for the first request and kept for the next ones until the connections are released.
     if (!m_tls)
         m_tls = tlsConfigurationTrusting(m_configuration.extraCaCertificates);
     return &*m_tls;
@@ -91,7 +91,29 @@ QNetworkReply *OpenAIAPIService::send(QNetworkRequest request, const OpenAIReque
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     QNetworkReply *reply = m_network->post(request, device);
     device->setParent(reply);
+    m_releasesWhenIdle = false;
+    ++m_liveReplies;
+    connect(reply, &QObject::destroyed, this, [this] {
+        --m_liveReplies;
+        // Not from inside the reply's destruction: releasing ends the network thread.
+        post([this] { releaseConnectionsIfIdle(); });
+    });
     return reply;
+}
+
+void OpenAIAPIService::releaseConnectionsWhenIdle()
+{
+    m_releasesWhenIdle = true;
+    releaseConnectionsIfIdle();
+}
+
+void OpenAIAPIService::releaseConnectionsIfIdle()
+{
+    if (!m_releasesWhenIdle || m_liveReplies > 0)
+        return;
+    m_releasesWhenIdle = false;
+    m_network->clearConnectionCache();
+    m_tls.reset();
 }
 
 void OpenAIAPIService::streamRequest(const OpenAIRequest &request, const QString &apiKey,

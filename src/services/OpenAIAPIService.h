@@ -61,6 +61,12 @@ public:
     // Decided on the status line: the body is never read.
     void testConnection(const CancellationToken &token, ConnectionTestHandler onFinished);
 
+    // Drops the kept connections and the TLS set-up (the system's CA list among it, megabytes)
+    // once no transfer is left, now if none runs: for when nobody is about to send again, such
+    // as a closed popup. The next request connects anew. A request sent before that moment
+    // keeps them.
+    void releaseConnectionsWhenIdle();
+
 private:
     // The request for `apiKey`, or the error that stops it from being sent.
     std::exception_ptr prepare(const QString &apiKey, QNetworkRequest &request) const;
@@ -68,9 +74,12 @@ private:
     const QSslConfiguration *tlsConfiguration() const;
     QNetworkReply *send(QNetworkRequest request, const OpenAIRequest &body);
     void post(std::function<void()> call);
+    void releaseConnectionsIfIdle();
 
     OpenAIEndpointConfiguration m_configuration;
     KeychainManager &m_keychain;
     mutable std::optional<QSslConfiguration> m_tls; // built by tlsConfiguration()
     QNetworkAccessManager *m_network;
+    int m_liveReplies = 0;
+    bool m_releasesWhenIdle = false;
 };
