@@ -2,6 +2,7 @@
 
 #include "services/TransportError.h"
 
+#include <QTimer>
 #include <QtTest/QTest>
 
 using namespace StandInScript;
@@ -155,6 +156,43 @@ TEST_F(ChatClientTest, ConsecutiveRequestsStillWork)
         const Outcome outcome = runStream();
         EXPECT_EQ(outcome.error, "none");
         EXPECT_EQ(outcome.updates.last(), text);
+    }
+}
+
+TEST_F(ChatClientTest, ReleasedConnectionIsClosedOnceIdleAndTheNextRequestConnectsAnew)
+{
+    const auto connectionOf = [this](int index) {
+        return server().requests().at(index).toObject().value("connection").toInt();
+    };
+    // Kept alive without a release ...
+    for (const char *text : { "kept", "reused" }) {
+        server().enqueue(stream({ send(contentEvent(text)), send(doneEvent()) }));
+        EXPECT_EQ(runStream().error, "none");
+    }
+    EXPECT_EQ(connectionOf(lastRequestIndex(server())),
+              connectionOf(lastRequestIndex(server()) - 1));
+    // ... closed once the answer is whole when asked after it or while it streams; the next
+    // request trusts the settings' CA again on a connection of its own.
+    for (const bool whileStreaming : { false, true }) {
+        SCOPED_TRACE(whileStreaming ? "released while streaming" : "released after the answer");
+        server().enqueue(stream({ send(contentEvent("A")), stall(0.3), send(contentEvent("B")),
+                                  send(doneEvent()) }));
+        if (whileStreaming)
+            QTimer::singleShot(100, m_service.get(),
+                               [this] { m_service->releaseConnectionsWhenIdle(); });
+        const Outcome answer = runStream();
+        EXPECT_EQ(answer.error, "none");
+        EXPECT_EQ(answer.updates.last(), "AB");
+        if (!whileStreaming)
+            m_service->releaseConnectionsWhenIdle();
+        const int released = lastRequestIndex(server());
+        EXPECT_TRUE(server().waitForClientClose(released, 10s));
+
+        server().enqueue(stream({ send(contentEvent("next")), send(doneEvent()) }));
+        const Outcome next = runStream();
+        EXPECT_EQ(next.error, "none");
+        EXPECT_EQ(next.updates.last(), "next");
+        EXPECT_NE(connectionOf(released + 1), connectionOf(released));
     }
 }
 
