@@ -35,8 +35,11 @@ namespace {
 constexpr auto accessibilityAlertDelay = 1000ms;
 constexpr auto firstLaunchWindowDelay = 500ms;
 // Long enough for a closed popup's deferred deletions, its transfer's end and the panel built
-// for the next popup; short next to the pause before a user asks again.
+// for the next popup.
 constexpr auto heapReleaseDelay = 1000ms;
+// A popup opened again soon after the last one closed reuses its connection and TLS set-up; after
+// this long without one, the memory they hold (a megabyte and more) counts for more.
+constexpr auto connectionIdleRelease = 30s;
 } // namespace
 
 AppDelegate::AppDelegate(Services services, QObject *parent)
@@ -49,10 +52,11 @@ AppDelegate::AppDelegate(Services services, QObject *parent)
     // Nobody reads an answer whose popup is gone: stop its download at once.
     connect(&m_services.popup, &ExplanationPopupController::dismissed, this, [this] {
         cancelCurrentRun();
-        // The conversation is over: its connection and TLS state wait for nobody.
-        m_services.chat.releaseConnectionsWhenIdle();
+        m_services.chat.releaseConnectionsWhenIdle(connectionIdleRelease);
         m_heapRelease.schedule();
     });
+    connect(&m_services.chat, &OpenAIAPIService::connectionsReleased, &m_heapRelease,
+            &HeapRelease::schedule);
     connect(&m_services.screenCapture, &ScreenCaptureManager::captureFailed, this,
             &AppDelegate::showError);
 }
@@ -261,6 +265,9 @@ void AppDelegate::startRun(const CustomAction &action, ActionRun::TextSource sou
                               { m_services.keychain, m_services.chat, m_services.popup }, this);
     connect(run, &ActionRun::finished, run, &QObject::deleteLater);
     m_currentStreamingTask = run;
+    // The request follows once the text is in (a copied selection, a recognised region):
+    // its TLS set-up gets ready meanwhile.
+    m_services.chat.prepareForRequest();
     run->start();
 }
 
