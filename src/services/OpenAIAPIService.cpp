@@ -57,11 +57,12 @@ const QSslConfiguration *OpenAIAPIService::tlsConfiguration() const
 {
     if (m_configuration.extraCaCertificates.isEmpty())
         return nullptr;
-    // Built for the first request, or ahead of it, and kept for the next ones until the
-    // connections are released.
+    // Built for the first request, or ahead of it (waited for if still under way), and kept for
+    // the next ones until the connections are released.
     if (!m_tls) {
-        m_tls = m_tlsBuild.isValid() ? m_tlsBuild.result()
-                                     : tlsConfigurationTrusting(m_configuration.extraCaCertificates);
+        m_tls = m_tlsBuild.isValid()
+            ? m_tlsBuild.result()
+            : tlsConfigurationTrusting(m_configuration.extraCaCertificates);
         m_tlsBuild = {};
     }
     return &*m_tls;

@@ -8,12 +8,11 @@
 #include <QFuture>
 #include <QObject>
 #include <QSslConfiguration>
+#include <QString>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
-#include <QString>
-
 #include <exception>
 #include <functional>
 #include <optional>
@@ -80,7 +79,6 @@ public:
 Q_SIGNALS:
     // The connections and the TLS set-up have been dropped; their memory is free.
     void connectionsReleased();
-
 
 private:
     // The request for `apiKey`, or the error that stops it from being sent.

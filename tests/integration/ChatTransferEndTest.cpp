@@ -178,8 +178,8 @@ TEST_F(ChatClientTest, ReleasedConnectionIsClosedOnceIdleAndTheNextRequestConnec
     QSignalSpy releases(m_service.get(), &OpenAIAPIService::connectionsReleased);
     for (const bool whileStreaming : { false, true }) {
         SCOPED_TRACE(whileStreaming ? "released while streaming" : "released after the answer");
-        server().enqueue(stream({ send(contentEvent("A")), stall(0.3), send(contentEvent("B")),
-                                  send(doneEvent()) }));
+        server().enqueue(stream(
+            { send(contentEvent("A")), stall(0.3), send(contentEvent("B")), send(doneEvent()) }));
         if (whileStreaming)
             QTimer::singleShot(100, m_service.get(),
                                [this] { m_service->releaseConnectionsWhenIdle(0ms); });
@@ -209,8 +209,8 @@ TEST_F(ChatClientTest, ARequestBeforeTheIdleReleaseKeepsTheConnection)
     EXPECT_EQ(runStream().error, "none");
     QSignalSpy releases(m_service.get(), &OpenAIAPIService::connectionsReleased);
     m_service->releaseConnectionsWhenIdle(300ms);
-    server().enqueue(stream({ send(contentEvent("A")), stall(0.5), send(contentEvent("B")),
-                              send(doneEvent()) }));
+    server().enqueue(stream(
+        { send(contentEvent("A")), stall(0.5), send(contentEvent("B")), send(doneEvent()) }));
     EXPECT_EQ(runStream().updates.last(), "AB");
     QTest::qWait(500); // past the idle time, counted from either end of the request
     EXPECT_TRUE(releases.isEmpty());
