@@ -11,6 +11,7 @@
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/KeychainManager.h"
+#include "services/OpenAIAPIService.h"
 #include "services/ScreenCaptureManager.h"
 #include "services/UpdateManager.h"
 #include "views/about/AboutWindowController.h"
@@ -33,17 +34,29 @@ using namespace std::chrono_literals;
 namespace {
 constexpr auto accessibilityAlertDelay = 1000ms;
 constexpr auto firstLaunchWindowDelay = 500ms;
+// Long enough for a closed popup's deferred deletions, its transfer's end and the panel built
+// for the next popup.
+constexpr auto heapReleaseDelay = 1000ms;
+// A popup opened again soon after the last one closed reuses its connection and TLS set-up; after
+// this long without one, the memory they hold (a megabyte and more) counts for more.
+constexpr auto connectionIdleRelease = 30s;
 } // namespace
 
 AppDelegate::AppDelegate(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
+    , m_heapRelease(heapReleaseDelay)
 {
     connect(&m_services.popup, &ExplanationPopupController::followUpAsked, this,
             &AppDelegate::askFollowUp);
     // Nobody reads an answer whose popup is gone: stop its download at once.
-    connect(&m_services.popup, &ExplanationPopupController::dismissed, this,
-            &AppDelegate::cancelCurrentRun);
+    connect(&m_services.popup, &ExplanationPopupController::dismissed, this, [this] {
+        cancelCurrentRun();
+        m_services.chat.releaseConnectionsWhenIdle(connectionIdleRelease);
+        m_heapRelease.schedule();
+    });
+    connect(&m_services.chat, &OpenAIAPIService::connectionsReleased, &m_heapRelease,
+            &HeapRelease::schedule);
     connect(&m_services.screenCapture, &ScreenCaptureManager::captureFailed, this,
             &AppDelegate::showError);
 }
@@ -252,6 +265,9 @@ void AppDelegate::startRun(const CustomAction &action, ActionRun::TextSource sou
                               { m_services.keychain, m_services.chat, m_services.popup }, this);
     connect(run, &ActionRun::finished, run, &QObject::deleteLater);
     m_currentStreamingTask = run;
+    // The request follows once the text is in (a copied selection, a recognised region):
+    // its TLS set-up gets ready meanwhile.
+    m_services.chat.prepareForRequest();
     run->start();
 }
 

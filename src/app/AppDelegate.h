@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ActionRun.h"
+#include "app/HeapRelease.h"
 #include "app/InstanceRequest.h"
 #include "models/CustomAction.h"
 
@@ -111,4 +112,5 @@ private:
     std::function<void()> m_showActionsSettings;
     std::function<void()> m_showHotkeyBindingHelp;
     QPointer<ActionRun> m_currentStreamingTask;
+    HeapRelease m_heapRelease;
 };

@@ -14,6 +14,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QTimer>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <stdexcept>
@@ -37,6 +38,11 @@ OpenAIAPIService::OpenAIAPIService(OpenAIEndpointConfiguration configuration,
     , m_keychain(keychain)
     , m_network(new QNetworkAccessManager(this))
 {
+    // One build at a time, and no thread kept once it is done.
+    m_tlsWorker.setMaxThreadCount(1);
+    m_tlsWorker.setExpiryTimeout(0);
+    m_releaseTimer.setSingleShot(true);
+    connect(&m_releaseTimer, &QTimer::timeout, this, &OpenAIAPIService::release);
     setConfiguration(std::move(configuration));
 }
 
@@ -44,16 +50,31 @@ void OpenAIAPIService::setConfiguration(OpenAIEndpointConfiguration configuratio
 {
     m_configuration = std::move(configuration);
     m_tls.reset();
+    m_tlsBuild = {}; // one under way is for the CAs of before
 }
 
 const QSslConfiguration *OpenAIAPIService::tlsConfiguration() const
 {
     if (m_configuration.extraCaCertificates.isEmpty())
         return nullptr;
-    // Built for the first request and kept for the next ones.
-    if (!m_tls)
-        m_tls = tlsConfigurationTrusting(m_configuration.extraCaCertificates);
+    // Built for the first request, or ahead of it (waited for if still under way), and kept for
+    // the next ones until the connections are released.
+    if (!m_tls) {
+        m_tls = m_tlsBuild.isValid()
+            ? m_tlsBuild.result()
+            : tlsConfigurationTrusting(m_configuration.extraCaCertificates);
+        m_tlsBuild = {};
+    }
     return &*m_tls;
+}
+
+void OpenAIAPIService::prepareForRequest()
+{
+    cancelRelease();
+    if (m_configuration.extraCaCertificates.isEmpty() || m_tls || m_tlsBuild.isValid())
+        return;
+    m_tlsBuild = QtConcurrent::run(&m_tlsWorker, &tlsConfigurationTrusting,
+                                   m_configuration.extraCaCertificates);
 }
 
 OpenAIAPIService::~OpenAIAPIService() = default;
@@ -91,7 +112,37 @@ QNetworkReply *OpenAIAPIService::send(QNetworkRequest request, const OpenAIReque
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     QNetworkReply *reply = m_network->post(request, device);
     device->setParent(reply);
+    cancelRelease();
+    ++m_liveReplies;
+    connect(reply, &QObject::destroyed, this, [this] {
+        if (--m_liveReplies == 0 && m_releasesWhenIdle)
+            m_releaseTimer.start();
+    });
     return reply;
+}
+
+void OpenAIAPIService::releaseConnectionsWhenIdle(std::chrono::milliseconds idle)
+{
+    m_releasesWhenIdle = true;
+    m_releaseTimer.setInterval(idle);
+    if (m_liveReplies == 0)
+        m_releaseTimer.start();
+}
+
+void OpenAIAPIService::cancelRelease()
+{
+    m_releasesWhenIdle = false;
+    m_releaseTimer.stop();
+}
+
+void OpenAIAPIService::release()
+{
+    m_releasesWhenIdle = false;
+    // Also ends the network thread, which is why this never runs while a reply exists.
+    m_network->clearConnectionCache();
+    m_tls.reset();
+    m_tlsBuild = {};
+    Q_EMIT connectionsReleased();
 }
 
 void OpenAIAPIService::streamRequest(const OpenAIRequest &request, const QString &apiKey,

@@ -5,10 +5,14 @@
 #include "services/OpenAIEndpointConfiguration.h"
 #include "utilities/Cancellation.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QString>
+#include <QThreadPool>
+#include <QTimer>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -61,6 +65,21 @@ public:
     // Decided on the status line: the body is never read.
     void testConnection(const CancellationToken &token, ConnectionTestHandler onFinished);
 
+    // Starts building the TLS set-up for the settings' extra CAs on a worker, when there is none:
+    // for a request about to be sent (once the selection is copied), which then does not wait
+    // the 85 ms of reading the system's CAs. Cancels a release still waiting for its moment.
+    void prepareForRequest();
+
+    // Drops the kept connections and the TLS set-up (the system's CA list among it, a megabyte)
+    // once no transfer has run for `idle`: for when nobody is about to send soon, such as after
+    // a popup closed. The next request connects anew. A request or preparation in between
+    // cancels it.
+    void releaseConnectionsWhenIdle(std::chrono::milliseconds idle);
+
+Q_SIGNALS:
+    // The connections and the TLS set-up have been dropped; their memory is free.
+    void connectionsReleased();
+
 private:
     // The request for `apiKey`, or the error that stops it from being sent.
     std::exception_ptr prepare(const QString &apiKey, QNetworkRequest &request) const;
@@ -68,9 +87,17 @@ private:
     const QSslConfiguration *tlsConfiguration() const;
     QNetworkReply *send(QNetworkRequest request, const OpenAIRequest &body);
     void post(std::function<void()> call);
+    void cancelRelease();
+    void release();
 
     OpenAIEndpointConfiguration m_configuration;
     KeychainManager &m_keychain;
     mutable std::optional<QSslConfiguration> m_tls; // built by tlsConfiguration()
+    mutable QFuture<QSslConfiguration> m_tlsBuild; // started by prepareForRequest()
     QNetworkAccessManager *m_network;
+    int m_liveReplies = 0;
+    bool m_releasesWhenIdle = false;
+    QTimer m_releaseTimer; // runs while no transfer is left
+    // Declared last, so destroyed first: waits for a build still running.
+    QThreadPool m_tlsWorker;
 };

@@ -2,6 +2,8 @@
 
 #include "services/TransportError.h"
 
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest/QTest>
 
 using namespace StandInScript;
@@ -156,6 +158,65 @@ TEST_F(ChatClientTest, ConsecutiveRequestsStillWork)
         EXPECT_EQ(outcome.error, "none");
         EXPECT_EQ(outcome.updates.last(), text);
     }
+}
+
+TEST_F(ChatClientTest, ReleasedConnectionIsClosedOnceIdleAndTheNextRequestConnectsAnew)
+{
+    const auto connectionOf = [this](int index) {
+        return server().requests().at(index).toObject().value("connection").toInt();
+    };
+    // Kept alive without a release ...
+    for (const char *text : { "kept", "reused" }) {
+        server().enqueue(stream({ send(contentEvent(text)), send(doneEvent()) }));
+        EXPECT_EQ(runStream().error, "none");
+    }
+    EXPECT_EQ(connectionOf(lastRequestIndex(server())),
+              connectionOf(lastRequestIndex(server()) - 1));
+    // ... closed once the answer is whole when asked after it or while it streams; the next
+    // request trusts the settings' CA again on a connection of its own, with a TLS set-up built
+    // for it or ahead of it.
+    QSignalSpy releases(m_service.get(), &OpenAIAPIService::connectionsReleased);
+    for (const bool whileStreaming : { false, true }) {
+        SCOPED_TRACE(whileStreaming ? "released while streaming" : "released after the answer");
+        server().enqueue(stream(
+            { send(contentEvent("A")), stall(0.3), send(contentEvent("B")), send(doneEvent()) }));
+        if (whileStreaming)
+            QTimer::singleShot(100, m_service.get(),
+                               [this] { m_service->releaseConnectionsWhenIdle(0ms); });
+        const Outcome answer = runStream();
+        EXPECT_EQ(answer.error, "none");
+        EXPECT_EQ(answer.updates.last(), "AB");
+        if (!whileStreaming)
+            m_service->releaseConnectionsWhenIdle(0ms);
+        const int released = lastRequestIndex(server());
+        EXPECT_TRUE(server().waitForClientClose(released, 10s));
+        EXPECT_EQ(releases.size(), 1);
+        releases.clear();
+
+        if (whileStreaming)
+            m_service->prepareForRequest();
+        server().enqueue(stream({ send(contentEvent("next")), send(doneEvent()) }));
+        const Outcome next = runStream();
+        EXPECT_EQ(next.error, "none");
+        EXPECT_EQ(next.updates.last(), "next");
+        EXPECT_NE(connectionOf(released + 1), connectionOf(released));
+    }
+}
+
+TEST_F(ChatClientTest, ARequestBeforeTheIdleReleaseKeepsTheConnection)
+{
+    server().enqueue(stream({ send(contentEvent("first")), send(doneEvent()) }));
+    EXPECT_EQ(runStream().error, "none");
+    QSignalSpy releases(m_service.get(), &OpenAIAPIService::connectionsReleased);
+    m_service->releaseConnectionsWhenIdle(300ms);
+    server().enqueue(stream(
+        { send(contentEvent("A")), stall(0.5), send(contentEvent("B")), send(doneEvent()) }));
+    EXPECT_EQ(runStream().updates.last(), "AB");
+    QTest::qWait(500); // past the idle time, counted from either end of the request
+    EXPECT_TRUE(releases.isEmpty());
+    const int last = lastRequestIndex(server());
+    EXPECT_EQ(server().requests().at(last).toObject().value("connection").toInt(),
+              server().requests().at(last - 1).toObject().value("connection").toInt());
 }
 
 TEST_F(ChatClientTest, NoServerListeningIsATransportErrorWithQtsDescription)
