@@ -294,7 +294,7 @@ void AppDelegate::showError(const QString &message)
 
 void AppDelegate::checkFirstLaunch()
 {
-    if (m_services.keychain.getAPIKey())
+    if (m_services.keychain.hasAPIKey())
         return;
     QTimer::singleShot(firstLaunchWindowDelay, this, &AppDelegate::showFirstLaunchWindow);
 }

@@ -17,11 +17,13 @@
 #include "services/XdgAutostartLoginItem.h"
 #include "views/about/AboutWindowController.h"
 #include "views/commands/ActionCommandsWindow.h"
+#include "views/menu/MenuBarIcon.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/settings/ActionsSettingsWindowController.h"
 #include "views/settings/UnreadableActionsAlert.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace {
 BrimlarkApp *liveInstance = nullptr;
@@ -95,6 +97,8 @@ BrimlarkApp &BrimlarkApp::instance()
 void BrimlarkApp::launch()
 {
     m_delegate->applicationDidFinishLaunching();
+    // Rendered from SVG once the hotkeys and the tray icon are up: no window shows before.
+    QGuiApplication::setWindowIcon(MenuBarIcon::applicationIcon());
     showUnreadableActionsAlert(*m_customActionManager, m_settings->filePath());
 }
 

@@ -4,7 +4,6 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "platform/DisplayProbe.h"
-#include "views/menu/MenuBarIcon.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -82,7 +81,6 @@ int main(int argc, char **argv)
     setIdentity();
     QApplication::setApplicationDisplayName(QStringLiteral("Brimlark"));
     QApplication::setDesktopFileName(QStringLiteral("org.brimlark.Brimlark"));
-    QApplication::setWindowIcon(MenuBarIcon::applicationIcon());
     // A tray program: closing its last window (the popup) must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     // The raster engine splits large fills over the global pool, which would otherwise start a

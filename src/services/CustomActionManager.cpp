@@ -64,6 +64,12 @@ CustomActionManager::CustomActionManager(PreferencesStore &preferences, QObject 
     : QObject(parent)
     , m_preferences(preferences)
 {
+    // Once both are done, a start only reads, without the file's lock: writers replace the file
+    // whole, and taking the lock waits for the disk.
+    if (m_preferences.boolValue(hasInitializedKey) && m_preferences.boolValue(promptMigrationKey)) {
+        loadActions();
+        return;
+    }
     // Seeding must see the loaded list, and the prompt update the seeded one. One update: the
     // list and both flags reach the store together, so neither a crash nor a second instance
     // starting at the same time can see the defaults without the flag that says they are there.

@@ -2,6 +2,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QEventLoop>
 #include <QStringDecoder>
@@ -42,15 +44,27 @@ std::optional<QString> decodeStrictUtf8(const QByteArray &data)
 const QString secretServiceName = QStringLiteral("org.freedesktop.secrets");
 
 // One bounded call to the session bus; an invalid reply when there is no bus, no answer in
-// time, or an error. Never starts a service that is not running.
-QDBusMessage callSessionBus(QDBusMessage call, std::chrono::milliseconds timeout)
+// time, or an error (whose name goes to `errorName`). Never starts a service that is not
+// running.
+QDBusMessage callSessionBus(QDBusMessage call, std::chrono::milliseconds timeout,
+                            QString *errorName = nullptr)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return {};
     call.setAutoStartService(false);
     const QDBusMessage reply = bus.call(call, QDBus::Block, int(timeout.count()));
-    return reply.type() == QDBusMessage::ReplyMessage ? reply : QDBusMessage();
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return reply;
+    if (errorName)
+        *errorName = reply.errorName();
+    return {};
+}
+
+QString noAnswerReason(std::chrono::milliseconds timeout)
+{
+    return QStringLiteral("no answer within %1 seconds")
+        .arg(std::chrono::duration<double>(timeout).count());
 }
 
 bool isSecretServiceRunning(std::chrono::milliseconds timeout)
@@ -74,6 +88,38 @@ bool isDefaultCollectionLocked(std::chrono::milliseconds timeout)
     const QDBusMessage reply = callSessionBus(call, timeout);
     return !reply.arguments().isEmpty()
         && reply.arguments().front().value<QDBusVariant>().variant().toBool();
+}
+
+// Whether the item QtKeychain keeps for `service` exists, found by the attributes it gives it
+// (of any of its types); the secret itself is not transferred.
+struct ItemSearch
+{
+    enum class Outcome { answered, noAnswer, failed };
+    Outcome outcome = Outcome::failed;
+    bool isUnlockedItem = false;
+    bool isLockedItem = false;
+};
+
+ItemSearch searchItem(const QString &service, std::chrono::milliseconds timeout)
+{
+    using Attributes = QMap<QString, QString>;
+    qDBusRegisterMetaType<Attributes>();
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        secretServiceName, QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    call << QVariant::fromValue(Attributes {
+        { QStringLiteral("user"), QString::fromLatin1(KeychainManager::apiKeyAccount) },
+        { QStringLiteral("server"), service } });
+    QString errorName;
+    const QDBusMessage reply = callSessionBus(call, timeout, &errorName);
+    if (reply.arguments().size() != 2) {
+        return { errorName == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+                     ? ItemSearch::Outcome::noAnswer
+                     : ItemSearch::Outcome::failed };
+    }
+    return { ItemSearch::Outcome::answered,
+             !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)).isEmpty(),
+             !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty() };
 }
 
 } // namespace
@@ -116,8 +162,7 @@ KeychainManager::JobResult KeychainManager::run(QKeychain::Job *job) const
     if (!*finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!*finished) {
-        reportUnreachableService(QStringLiteral("no answer within %1 seconds")
-                                     .arg(std::chrono::duration<double>(m_timeout).count()));
+        reportUnreachableService(noAnswerReason(m_timeout));
         const JobResult unanswered { Outcome::noAnswer, {}, {} };
         m_lastProblem = diagnose(unanswered);
         return unanswered;
@@ -132,6 +177,26 @@ std::optional<QString> KeychainManager::getAPIKey() const
     if (result.outcome != Outcome::success)
         return std::nullopt;
     return decodeStrictUtf8(result.data);
+}
+
+bool KeychainManager::hasAPIKey() const
+{
+    const ItemSearch search = searchItem(m_service, m_timeout);
+    switch (search.outcome) {
+    case ItemSearch::Outcome::answered:
+        if (search.isUnlockedItem || !search.isLockedItem) {
+            m_lastProblem = Problem::none;
+            return search.isUnlockedItem;
+        }
+        break; // only behind a lock: the read's prompt may unlock it
+    case ItemSearch::Outcome::noAnswer:
+        reportUnreachableService(noAnswerReason(m_timeout));
+        m_lastProblem = Problem::noAnswer;
+        return false;
+    case ItemSearch::Outcome::failed:
+        break; // the read tells why
+    }
+    return getAPIKey().has_value();
 }
 
 BrimlarkError KeychainManager::APIKeyRead::missingKeyError() const

@@ -44,6 +44,10 @@ public:
     // The stored key; none when there is no item, its data is not valid UTF-8, or the Secret
     // Service cannot be reached.
     std::optional<QString> getAPIKey() const;
+    // Whether a key is stored, for checkmarks and the first-launch check: asked without
+    // reading the secret where the Secret Service can tell, so that neither the secret nor the
+    // keyring client library is needed for it.
+    bool hasAPIKey() const;
     // The stored key, or why the store could not tell: for messages to the user, who should
     // not be told to set up a key that is there but locked away.
     APIKeyRead readAPIKey() const;

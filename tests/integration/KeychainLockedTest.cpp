@@ -17,6 +17,9 @@ TEST(KeychainWithLockedKeyring, SaysTheKeyringIsLockedNotThatNoKeyIsSet)
     ASSERT_TRUE(keychain.saveAPIKey("sk-locked-away"));
     ASSERT_TRUE(SecretServiceControl::lockDefaultCollection());
 
+    // As a read finds nothing behind the lock, the key counts as missing, for the same reason.
+    EXPECT_FALSE(keychain.hasAPIKey());
+    EXPECT_EQ(keychain.lastProblem(), KeychainManager::Problem::keyringLocked);
     const KeychainManager::APIKeyRead read = keychain.readAPIKey();
     EXPECT_EQ(read.key, std::nullopt);
     EXPECT_TRUE(read.problem.startsWith("The system keyring is locked"))
@@ -27,6 +30,7 @@ TEST(KeychainWithLockedKeyring, SaysTheKeyringIsLockedNotThatNoKeyIsSet)
     const KeychainManager::APIKeyRead unlocked = keychain.readAPIKey();
     EXPECT_EQ(unlocked.key, std::optional<QString>("sk-locked-away"));
     EXPECT_EQ(unlocked.problem, QString());
+    EXPECT_TRUE(keychain.hasAPIKey());
     // Without a key the store answers plainly: nothing stored is no problem of the store.
     ASSERT_TRUE(keychain.deleteAPIKey());
     EXPECT_EQ(keychain.readAPIKey().key, std::nullopt);

@@ -77,6 +77,31 @@ TEST_F(KeychainManagerTest, KeysComeBackExactlyAsSaved)
     }
 }
 
+// Asked without reading the secret, yet it must agree with a read for every item QtKeychain
+// finds: our own (binary) items and a text item another client stored under the same names.
+TEST_F(KeychainManagerTest, HavingAKeyFollowsSavesDeletesAndItemsOfOtherClients)
+{
+    EXPECT_FALSE(keychain.hasAPIKey());
+    ASSERT_TRUE(keychain.saveAPIKey(""));
+    EXPECT_TRUE(keychain.hasAPIKey());
+    ASSERT_TRUE(keychain.deleteAPIKey());
+    EXPECT_FALSE(keychain.hasAPIKey());
+
+    QProcess tool;
+    tool.start("secret-tool", { "store", "--label=Brimlark", "user", KeychainManager::apiKeyAccount,
+                                "server", KeychainManager::defaultService, "type", "plaintext" });
+    tool.write("sk-from-secret-tool");
+    tool.closeWriteChannel();
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    ASSERT_EQ(tool.exitCode(), 0);
+    EXPECT_EQ(keychain.getAPIKey(), std::optional<QString>("sk-from-secret-tool"));
+    EXPECT_TRUE(keychain.hasAPIKey());
+    // Another application's item is not ours.
+    EXPECT_FALSE(KeychainManager("org.example.Other").hasAPIKey());
+    ASSERT_TRUE(keychain.deleteAPIKey());
+    EXPECT_FALSE(keychain.hasAPIKey());
+}
+
 TEST_F(KeychainManagerTest, SavingAgainReplacesTheOneItem)
 {
     ASSERT_TRUE(keychain.saveAPIKey("first"));

@@ -30,6 +30,7 @@ TEST(KeychainWithoutSecretService, EveryCallFailsPromptlyAndSaysWhatIsMissingOnc
     const std::optional<QString> read = keychain.getAPIKey();
     const bool saved = keychain.saveAPIKey("sk-nowhere-to-go");
     const bool deleted = keychain.deleteAPIKey();
+    const bool has = keychain.hasAPIKey();
     const std::optional<QString> readAgain = KeychainManager().getAPIKey();
     const qint64 milliseconds = elapsed.elapsed();
 
@@ -45,9 +46,10 @@ TEST(KeychainWithoutSecretService, EveryCallFailsPromptlyAndSaysWhatIsMissingOnc
     EXPECT_EQ(read, std::nullopt);
     EXPECT_FALSE(saved);
     EXPECT_FALSE(deleted);
+    EXPECT_FALSE(has);
     EXPECT_EQ(readAgain, std::nullopt);
-    // Four calls, each bounded by the manager's own timeout: never the 25 s D-Bus default.
-    EXPECT_LT(milliseconds, 4 * qint64(KeychainManager::defaultTimeout.count()) + 2000);
+    // Five calls, each bounded by the manager's own timeout: never the 25 s D-Bus default.
+    EXPECT_LT(milliseconds, 5 * qint64(KeychainManager::defaultTimeout.count()) + 2000);
 
     const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1) << output.toStdString();

@@ -101,5 +101,5 @@ void APIKeyInputView::removeKey()
 
 void APIKeyInputView::updateRemoveButton()
 {
-    m_removeButton->setVisible(m_keychain.getAPIKey().has_value());
+    m_removeButton->setVisible(m_keychain.hasAPIKey());
 }

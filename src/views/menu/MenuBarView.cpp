@@ -129,7 +129,7 @@ void MenuBarView::rebuild()
     addEntry(manageActions);
 
     auto *apiKey = new MenuItemButton(QStringLiteral("Set API Key..."), this);
-    if (m_services.keychain.getAPIKey())
+    if (m_services.keychain.hasAPIKey())
         apiKey->setTrailingSymbol(
             MenuItemButton::Symbol { QStringLiteral("checkmark.circle.fill"), 10, checkGreen });
     connect(apiKey, &QAbstractButton::clicked, this, [this] {

@@ -90,7 +90,7 @@ void StatusItem::rebuildMenu(KeyCheck keyCheck)
 
     QAction *apiKey = m_menu->addAction(QStringLiteral("Set API Key..."));
     apiKey->setCheckable(true);
-    apiKey->setChecked(keyCheck == KeyCheck::ask && m_services.keychain.getAPIKey().has_value());
+    apiKey->setChecked(keyCheck == KeyCheck::ask && m_services.keychain.hasAPIKey());
     connect(apiKey, &QAction::triggered, this, [this] {
         if (m_callbacks.onSetAPIKey)
             m_callbacks.onSetAPIKey();
