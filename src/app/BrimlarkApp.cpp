@@ -65,8 +65,7 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
 {
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     m_popupController->setHotkeyGrabs(&m_platform.hotkeyGrabs());
-    // Once the start has settled: the tray icon and the hotkeys come first.
-    m_popupController->preparePanelsAhead(std::chrono::seconds(1));
+    m_popupController->preparePanelsAhead();
     m_actionsSettingsWindowController->setDesktopWindows(&m_platform.desktopWindows());
     m_actionsSettingsWindowController->setServiceSettings(
         { *m_settings, *m_openAIAPIService, *m_keychainManager });

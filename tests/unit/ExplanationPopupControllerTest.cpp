@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -154,16 +155,17 @@ QStringList renderedAnswers(const QWidget *view)
 
 TEST_F(ControllerTest, APanelBuiltAheadShowsTheNewPopupAsAFreshOneWould)
 {
-    controller.preparePanelsAhead(std::chrono::milliseconds(0));
+    // Nothing is built before the first popup; that one builds its own.
+    controller.preparePanelsAhead();
     QTest::qWait(20);
-    ASSERT_EQ(preparedPanels().size(), 1);
-    KeyablePanel *prepared = preparedPanels().first();
+    ASSERT_TRUE(preparedPanels().isEmpty());
 
     pointer.point = { 100, 100 };
     showLoading();
-    ASSERT_EQ(controller.panel(), prepared);
-    EXPECT_TRUE(prepared->isVisible());
-    EXPECT_EQ(prepared->geometry().marginsRemoved(ExplanationPopupView::shadowMargins()),
+    const QPointer<KeyablePanel> first = controller.panel();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->geometry().marginsRemoved(ExplanationPopupView::shadowMargins()),
               QRect(110, 111, 400, 300));
     controller.updateContent(
         { .originalText = QStringLiteral("text"), .explanation = QStringLiteral("old answer") });
@@ -178,7 +180,7 @@ TEST_F(ControllerTest, APanelBuiltAheadShowsTheNewPopupAsAFreshOneWould)
     QTest::qWait(20);
     ASSERT_EQ(preparedPanels().size(), 1);
     KeyablePanel *next = preparedPanels().first();
-    EXPECT_NE(next, prepared);
+    EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(renderedAnswers(next).isEmpty());
 
     pointer.point = { 300, 200 };

@@ -87,7 +87,7 @@ void ExplanationPopupController::dismiss()
             if (panel) {
                 panel->hide();
                 panel->close(); // deletes it
-                schedulePanelPreparation(std::chrono::milliseconds(0));
+                schedulePanelPreparation();
             }
         },
         Qt::QueuedConnection);
@@ -134,17 +134,12 @@ void ExplanationPopupController::createAndShowPanel(const PopupContent &content)
     setupDismissalMonitoring();
 }
 
-void ExplanationPopupController::preparePanelsAhead(std::chrono::milliseconds delay)
-{
-    m_preparesPanelsAhead = true;
-    schedulePanelPreparation(delay);
-}
-
-void ExplanationPopupController::schedulePanelPreparation(std::chrono::milliseconds delay)
+void ExplanationPopupController::schedulePanelPreparation()
 {
     if (!m_preparesPanelsAhead)
         return;
-    QTimer::singleShot(delay, this, [this] {
+    // After the closing popup's own deletion and whatever else the close set off.
+    QTimer::singleShot(0, this, [this] {
         if (!m_preparedPanel.panel)
             m_preparedPanel = buildPanel(!m_desktopWindows || m_desktopWindows->isCompositing(),
                                          ConversationView::Refresh::whenShown);

@@ -10,7 +10,6 @@
 #include <QSize>
 #include <QString>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -55,10 +54,12 @@ public:
     // Where the platform has key grabs, Escape is grabbed while a popup is shown, so that it
     // closes the popup and reaches no other application.
     void setHotkeyGrabs(HotkeyGrabs *hotkeyGrabs) { m_hotkeyGrabs = hotkeyGrabs; }
-    // Keeps a hidden panel built ahead of the next showing (its widgets, styles, fonts and
-    // layout), so that a hotkey press maps a popup without building one first. The first is
-    // built `delay` after this call, each later one as soon as the previous popup has closed.
-    void preparePanelsAhead(std::chrono::milliseconds delay);
+    // From the first popup's close on, keeps a hidden panel built ahead of the next showing
+    // (its widgets, styles, fonts and layout), so that a hotkey press maps a popup without
+    // building one first. The first popup builds its own: until then the program holds none of
+    // what a popup needs (some 4.5 MiB of fonts, text shaping and widget code), which a user
+    // who asks nothing for hours should not pay for.
+    void preparePanelsAhead() { m_preparesPanelsAhead = true; }
 
     // Panel sizes of the card (without the shadow border).
     static constexpr QSize initialSize { 400, 300 };
@@ -88,7 +89,7 @@ private:
     BuiltPanel buildPanel(bool composited, ConversationView::Refresh refresh);
     // The prepared panel when it suits the desktop as it is now, else a new one.
     BuiltPanel takePanel();
-    void schedulePanelPreparation(std::chrono::milliseconds delay);
+    void schedulePanelPreparation();
     void applyContent(const PopupContent &content);
     QPoint panelCardTopLeft(QSize cardSize) const;
     bool panelContains(QPoint pointer) const;
