@@ -217,14 +217,19 @@ class Environment:
         return process
 
     def isolate_home(self):
-        for name in ("home", "config", "data", "cache", "runtime"):
+        for name in ("home", "config", "data", "cache"):
             os.makedirs(os.path.join(self.root, name), mode=0o700)
+        # A session's runtime folder (/run/user/UID) is a RAM disk. Ours is in the scratch
+        # folder, on a RAM disk where the machine has one, so that the lock and the sockets kept
+        # there cost what they cost a user.
+        runtime = os.path.join(self.scratch, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
         self.env.update(
             HOME=os.path.join(self.root, "home"),
             XDG_CONFIG_HOME=os.path.join(self.root, "config"),
             XDG_DATA_HOME=os.path.join(self.root, "data"),
             XDG_CACHE_HOME=os.path.join(self.root, "cache"),
-            XDG_RUNTIME_DIR=os.path.join(self.root, "runtime"),
+            XDG_RUNTIME_DIR=runtime,
             TMPDIR=self.scratch,
             QT_QPA_PLATFORM="offscreen",
             # Unset, libdbus and GDBus would autolaunch a session bus on the display, which
@@ -330,7 +335,7 @@ class Environment:
             # Secret Service would start the machine's gnome-keyring.
             path = os.path.join(self.root, "session-bus.conf")
             with open(path, "w") as file:
-                file.write(BARE_BUS_CONFIG % os.path.join(self.root, "runtime"))
+                file.write(BARE_BUS_CONFIG % self.env["XDG_RUNTIME_DIR"])
             config = ["--config-file=" + path]
         process = self.start(["dbus-daemon", *config, "--nofork", "--print-address=1"],
                              stdout=subprocess.PIPE)
