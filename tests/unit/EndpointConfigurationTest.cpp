@@ -128,12 +128,13 @@ TEST(OpenAIEndpointConfiguration, LoadsTheNamedCaFileOrSaysWhyNot)
 
     const auto loaded = read("caCertificates", pem);
     EXPECT_TRUE(loaded.isUsable()) << loaded.problem.toStdString();
-    ASSERT_EQ(loaded.extraCaCertificates.size(), 1);
-    EXPECT_EQ(loaded.extraCaCertificates.front().subjectInfo(QSslCertificate::CommonName),
-              QStringList { "Configuration Test CA" });
+    QFile file(pem);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(loaded.extraCaCertificates, file.readAll());
 
     QFile::copy(pem, QDir::home().filePath("home-ca.pem"));
-    EXPECT_EQ(read("caCertificates", "~/home-ca.pem").extraCaCertificates.size(), 1);
+    EXPECT_EQ(read("caCertificates", "~/home-ca.pem").extraCaCertificates,
+              loaded.extraCaCertificates);
 
     // /dev/zero never ends: it is refused, not read.
     for (const QString &bad :
