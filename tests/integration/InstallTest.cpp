@@ -4,6 +4,9 @@
 
 #include "support/RenderedText.h"
 
+#include "services/ModuleLoader.h"
+#include "services/NetworkAccess.h"
+#include "services/NetworkModule.h"
 #include "services/TextRecognitionModule.h"
 #include "services/TextRecognizer.h"
 
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -50,6 +54,10 @@ protected:
         return installed(QStringLiteral("share/applications/%1.desktop").arg(appId));
     }
     static QString program() { return installed(QStringLiteral("bin/brimlark")); }
+    static QString linked(const QString &file)
+    {
+        return run(QStringLiteral("readelf"), { QStringLiteral("--dynamic"), file }).output;
+    }
 
     static inline std::unique_ptr<QTemporaryDir> s_root;
     static inline QString s_prefix;
@@ -90,11 +98,34 @@ TEST_F(InstallTest, TheProgramFindsItsTextRecognitionModuleAndLeavesTesseractToI
     EXPECT_EQ(engine->recognize(renderedText(lines, 20), QStringLiteral("eng"), cancelled),
               lines.first());
 
-    const auto linked = [](const QString &file) {
-        return run(QStringLiteral("readelf"), { QStringLiteral("--dynamic"), file }).output;
-    };
     EXPECT_FALSE(linked(program()).contains(QLatin1String("libtesseract")));
     EXPECT_TRUE(linked(module).contains(QLatin1String("libtesseract")));
+}
+
+TEST_F(InstallTest, TheProgramFindsItsNetworkModuleAndLeavesTheStreamDecoderToIt)
+{
+    const QString module = installed(QStringLiteral(BRIMLARK_INSTALLED_NETWORK_MODULE));
+    const QStringList locations =
+        ModuleLoader::locations(installed(QStringLiteral("bin")), NetworkModule::fileName);
+    ASSERT_FALSE(locations.isEmpty());
+    EXPECT_EQ(locations.first(), module);
+
+    QTemporaryDir folder;
+    const QString pem = folder.filePath(QStringLiteral("ca.pem"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("openssl"),
+                                { "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                  "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                                  folder.filePath(QStringLiteral("ca.key")), "-out", pem, "-days",
+                                  "1", "-subj", "/CN=Install Test CA" }),
+              0);
+    QFile certificate(pem);
+    ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
+    NetworkModule installedModule(locations);
+    EXPECT_EQ(installedModule.access().certificateCount(certificate.readAll()), 1);
+
+    EXPECT_FALSE(linked(program()).contains(QLatin1String("libsimdjson")));
+    EXPECT_TRUE(linked(module).contains(QLatin1String("libsimdjson")));
+    EXPECT_TRUE(linked(module).contains(QLatin1String("libQt6Network")));
 }
 
 TEST_F(InstallTest, TheLauncherEntryIsValidAndStartsTheInstalledProgram)
