@@ -86,6 +86,7 @@ SingleInstance::Claim SingleInstance::claim(const InstanceRequest &request)
             return claim;
         if (m_lock.tryLock(0)) {
             claim.outcome = Claim::Outcome::primary;
+            claim.error.clear(); // an unreachable path is for listen() to report
             return claim;
         }
         if (m_lock.error() != QLockFile::LockFailedError) {
