@@ -102,7 +102,7 @@ TEST_F(InstallTest, TheProgramFindsItsTextRecognitionModuleAndLeavesTesseractToI
     EXPECT_TRUE(linked(module).contains(QLatin1String("libtesseract")));
 }
 
-TEST_F(InstallTest, TheProgramFindsItsNetworkModuleAndLeavesTheStreamDecoderToIt)
+TEST_F(InstallTest, TheProgramFindsItsNetworkModuleAndLeavesQtNetworkToIt)
 {
     const QString module = installed(QStringLiteral(BRIMLARK_INSTALLED_NETWORK_MODULE));
     const QStringList locations =
@@ -123,9 +123,11 @@ TEST_F(InstallTest, TheProgramFindsItsNetworkModuleAndLeavesTheStreamDecoderToIt
     NetworkModule installedModule(locations);
     EXPECT_EQ(installedModule.access().certificateCount(certificate.readAll()), 1);
 
-    EXPECT_FALSE(linked(program()).contains(QLatin1String("libsimdjson")));
-    EXPECT_TRUE(linked(module).contains(QLatin1String("libsimdjson")));
-    EXPECT_TRUE(linked(module).contains(QLatin1String("libQt6Network")));
+    for (const QLatin1String library :
+         { QLatin1String("libQt6Network"), QLatin1String("libsimdjson") }) {
+        EXPECT_FALSE(linked(program()).contains(library)) << library.data();
+        EXPECT_TRUE(linked(module).contains(library)) << library.data();
+    }
 }
 
 TEST_F(InstallTest, TheLauncherEntryIsValidAndStartsTheInstalledProgram)

@@ -85,6 +85,7 @@ TEST(ProgramX11Test, MapsTheNetworkModuleFromTheFirstRequestOn)
     ASSERT_EQ(program.state(), QProcess::Running);
     const QStringList atStart = X11Test::visibleWindowsOf(program.processId());
     const QStringList onlyForRequests { QStringLiteral("libbrimlark-network.so"),
+                                        QStringLiteral("libQt6Network"),
                                         QStringLiteral("libsimdjson") };
     for (const QString &library : onlyForRequests)
         EXPECT_FALSE(isMapped(program.processId(), library)) << qPrintable(library);
