@@ -72,7 +72,7 @@ public:
     // Drops the kept connections and the TLS set-up (the system's CA list among it, a megabyte)
     // once no transfer has run for `idle`: for when nobody is about to send soon, such as after
     // a popup closed. The next request connects anew. A request or preparation in between
-    // cancels it.
+    // cancels it. Before the first request there is nothing to drop, and no signal.
     void releaseConnectionsWhenIdle(std::chrono::milliseconds idle);
 
 Q_SIGNALS:
