@@ -2,19 +2,18 @@
 
 #include "models/BrimlarkError.h"
 #include "services/NetworkAccess.h"
+#include "utilities/RunTimeModule.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 NetworkModule &NetworkModule::shared()
 {
-    static NetworkModule module(
-        ModuleLoader::locations(QCoreApplication::applicationDirPath(), QLatin1String(fileName)));
+    static NetworkModule module(RunTimeModule::locations(QLatin1String(fileName)));
     return module;
 }
 
 NetworkModule::NetworkModule(QStringList candidates)
-    : m_loader(std::move(candidates))
+    : m_candidates(std::move(candidates))
 { }
 
 NetworkModule::~NetworkModule() = default;
@@ -22,16 +21,13 @@ NetworkModule::~NetworkModule() = default;
 NetworkAccess &NetworkModule::access()
 {
     if (!m_access) {
-        using Factory = NetworkAccess *(*)();
-        try {
-            const auto factory =
-                reinterpret_cast<Factory>(m_loader.entryPoint(NetworkAccess::factoryName));
-            m_access.reset(factory());
-        } catch (const ModuleLoader::Failure &failure) {
+        const RunTimeModule::EntryPoint entry =
+            RunTimeModule::load(m_candidates, NetworkAccess::factoryName);
+        if (!entry.function)
             throw BrimlarkError::networkError(
                 QStringLiteral("the network module %1 could not be loaded: %2.")
-                    .arg(QDir::toNativeSeparators(failure.path), failure.reason));
-        }
+                    .arg(QDir::toNativeSeparators(entry.path), entry.error));
+        m_access.reset(reinterpret_cast<NetworkAccess *(*)()>(entry.function)());
     }
     return *m_access;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "services/ModuleLoader.h"
-
 #include <QStringList>
 
 #include <memory>
@@ -10,7 +8,7 @@ class NetworkAccess;
 
 // The run-time module that holds the program's HTTP(S) clients (Qt Network and the stream
 // decoder), loaded on the first request, connection test or update check, or at the start when
-// the settings name extra CA certificates to check.
+// the settings name extra CA certificates to check (see RunTimeModule).
 class NetworkModule
 {
 public:
@@ -28,6 +26,6 @@ public:
     NetworkAccess &access();
 
 private:
-    ModuleLoader m_loader;
+    QStringList m_candidates;
     std::unique_ptr<NetworkAccess> m_access;
 };

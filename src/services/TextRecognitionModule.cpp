@@ -2,13 +2,14 @@
 
 #include "models/OCRError.h"
 #include "services/TextRecognizer.h"
+#include "utilities/RunTimeModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 QStringList TextRecognitionModule::locations(const QString &programDirectory)
 {
-    return ModuleLoader::locations(programDirectory, QLatin1String(fileName));
+    return RunTimeModule::locations(programDirectory, QLatin1String(fileName));
 }
 
 TextRecognitionModule::TextRecognitionModule()
@@ -16,19 +17,19 @@ TextRecognitionModule::TextRecognitionModule()
 { }
 
 TextRecognitionModule::TextRecognitionModule(QStringList candidates)
-    : m_loader(std::move(candidates))
+    : m_candidates(std::move(candidates))
 { }
 
 std::unique_ptr<TextRecognizer> TextRecognitionModule::createRecognizer()
 {
     if (!m_factory) {
-        try {
-            m_factory = reinterpret_cast<Factory>(m_loader.entryPoint(TextRecognizer::factoryName));
-        } catch (const ModuleLoader::Failure &failure) {
+        const RunTimeModule::EntryPoint entry =
+            RunTimeModule::load(m_candidates, TextRecognizer::factoryName);
+        if (!entry.function)
             throw OCRError::visionError(
                 QStringLiteral("the text recognition module %1 could not be loaded: %2")
-                    .arg(QDir::toNativeSeparators(failure.path), failure.reason));
-        }
+                    .arg(QDir::toNativeSeparators(entry.path), entry.error));
+        m_factory = reinterpret_cast<Factory>(entry.function);
     }
     return std::unique_ptr<TextRecognizer>(m_factory());
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "services/ModuleLoader.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +8,7 @@
 class TextRecognizer;
 
 // The run-time module that holds the Tesseract engine, so that the program maps Tesseract and
-// the libraries it pulls in only once text is to be recognised.
+// the libraries it pulls in only once text is to be recognised (see RunTimeModule).
 class TextRecognitionModule
 {
 public:
@@ -32,6 +30,6 @@ public:
 private:
     using Factory = TextRecognizer *(*)();
 
-    ModuleLoader m_loader;
+    QStringList m_candidates;
     Factory m_factory = nullptr;
 };

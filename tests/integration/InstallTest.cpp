@@ -4,11 +4,11 @@
 
 #include "support/RenderedText.h"
 
-#include "services/ModuleLoader.h"
 #include "services/NetworkAccess.h"
 #include "services/NetworkModule.h"
 #include "services/TextRecognitionModule.h"
 #include "services/TextRecognizer.h"
+#include "utilities/RunTimeModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +106,7 @@ TEST_F(InstallTest, TheProgramFindsItsNetworkModuleAndLeavesQtNetworkToIt)
 {
     const QString module = installed(QStringLiteral(BRIMLARK_INSTALLED_NETWORK_MODULE));
     const QStringList locations =
-        ModuleLoader::locations(installed(QStringLiteral("bin")), NetworkModule::fileName);
+        RunTimeModule::locations(installed(QStringLiteral("bin")), NetworkModule::fileName);
     ASSERT_FALSE(locations.isEmpty());
     EXPECT_EQ(locations.first(), module);
 

@@ -1,7 +1,9 @@
-#include "services/ModuleLoader.h"
+#include "utilities/RunTimeModule.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 
 #include <algorithm>
 
@@ -32,7 +34,9 @@ QString untrustedReason(const QString &path, bool isDirectory)
 
 } // namespace
 
-QStringList ModuleLoader::locations(const QString &programDirectory, const QString &fileName)
+namespace RunTimeModule {
+
+QStringList locations(const QString &programDirectory, const QString &fileName)
 {
     const QDir program(programDirectory);
     return { QDir::cleanPath(
@@ -40,22 +44,21 @@ QStringList ModuleLoader::locations(const QString &programDirectory, const QStri
              program.filePath(fileName) };
 }
 
-ModuleLoader::ModuleLoader(QStringList candidates)
-    : m_candidates(std::move(candidates))
-{ }
-
-QFunctionPointer ModuleLoader::entryPoint(const char *name)
+QStringList locations(const QString &fileName)
 {
-    if (m_library)
-        return m_library->resolve(name);
-    const auto found = std::find_if(m_candidates.cbegin(), m_candidates.cend(),
+    return locations(QCoreApplication::applicationDirPath(), fileName);
+}
+
+EntryPoint load(const QStringList &candidates, const char *entryPointName)
+{
+    const auto found = std::find_if(candidates.cbegin(), candidates.cend(),
                                     [](const QString &path) { return QFileInfo::exists(path); });
-    if (found == m_candidates.cend()) {
-        const QStringList elsewhere = m_candidates.mid(1);
-        throw Failure { m_candidates.value(0),
-                        elsewhere.isEmpty() ? QStringLiteral("the file does not exist")
-                                            : QStringLiteral("the file does not exist, nor does %1")
-                                                  .arg(elsewhere.join(QStringLiteral(" or "))) };
+    if (found == candidates.cend()) {
+        const QStringList elsewhere = candidates.mid(1);
+        return { nullptr, candidates.value(0),
+                 elsewhere.isEmpty() ? QStringLiteral("the file does not exist")
+                                     : QStringLiteral("the file does not exist, nor does %1")
+                                           .arg(elsewhere.join(QStringLiteral(" or "))) };
     }
     // Check what is really loaded: the file a link leads to, and the folder that holds it.
     const QFileInfo file(QFileInfo(*found).canonicalFilePath());
@@ -63,20 +66,22 @@ QFunctionPointer ModuleLoader::entryPoint(const char *name)
          { std::pair { file.absolutePath(), true }, std::pair { file.filePath(), false } }) {
         const QString reason = untrustedReason(path, isDirectory);
         if (!reason.isEmpty())
-            throw Failure { *found, reason };
+            return { nullptr, *found, reason };
     }
 
-    auto library = std::make_unique<QLibrary>(file.filePath());
-    // A module that lacks a symbol fails here rather than at its first use.
-    library->setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
-    if (!library->load())
-        throw Failure { *found, library->errorString() };
-    const QFunctionPointer entry = library->resolve(name);
-    if (!entry)
-        throw Failure { *found,
-                        QStringLiteral("it has no entry point %1; it may belong to another "
-                                       "version of Brimlark")
-                            .arg(QLatin1String(name)) };
-    m_library = std::move(library);
-    return entry;
+    // QLibrary does not unload when destroyed, and the hint keeps the module when another user
+    // of the same file unloads it. A module that lacks a symbol fails here, not at its first use.
+    QLibrary library(file.filePath());
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
+    if (!library.load())
+        return { nullptr, *found, library.errorString() };
+    const QFunctionPointer function = library.resolve(entryPointName);
+    if (!function)
+        return { nullptr, *found,
+                 QStringLiteral("it has no entry point %1; it may belong to another version of "
+                                "Brimlark")
+                     .arg(QLatin1String(entryPointName)) };
+    return { function, *found, {} };
 }
+
+} // namespace RunTimeModule
