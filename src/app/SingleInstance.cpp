@@ -1,15 +1,12 @@
 #include "app/SingleInstance.h"
 
-#include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
-#include <QTimer>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,16 +15,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto startupWait = 5s; // another first start that has the lock but is not listening yet
-constexpr auto requestReadTimeout = 5s;
-
-bool peerIsSameUser(qintptr descriptor)
-{
-    ucred credentials {};
-    socklen_t length = sizeof credentials;
-    if (getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return false;
-    return credentials.uid == geteuid();
-}
 
 } // namespace
 
@@ -42,8 +29,8 @@ SingleInstance::SingleInstance(const QString &directory, QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close(); // removes the socket file
+    if (m_listener.isValid())
+        ::unlink(QFile::encodeName(socketPath()).constData());
 }
 
 QString SingleInstance::defaultDirectory()
@@ -90,23 +77,25 @@ SingleInstance::Claim SingleInstance::claim(const InstanceRequest &request)
     QElapsedTimer waited;
     waited.start();
     while (true) {
-        switch (sendRequest(request, claim.reply, claim.error)) {
-        case Exchange::answered:
+        const Exchange exchange = sendRequest(request, claim.reply, claim.error);
+        if (exchange == Exchange::answered) {
             claim.outcome = Claim::Outcome::handedOver;
             return claim;
-        case Exchange::failed:
-            return claim;
-        case Exchange::noInstance:
-            break;
         }
+        if (exchange == Exchange::failed)
+            return claim;
         if (m_lock.tryLock(0)) {
             claim.outcome = Claim::Outcome::primary;
+            claim.error.clear(); // an unreachable path is for listen() to report
             return claim;
         }
         if (m_lock.error() != QLockFile::LockFailedError) {
             claim.error = QStringLiteral("cannot create the lock file in %1").arg(m_directory);
             return claim;
         }
+        // The error says why: waiting cannot make the running one reachable.
+        if (exchange == Exchange::unreachable)
+            return claim;
         if (std::chrono::milliseconds(waited.elapsed()) > startupWait) {
             claim.error = QStringLiteral("another Brimlark is starting but does not answer");
             return claim;
@@ -118,31 +107,26 @@ SingleInstance::Claim SingleInstance::claim(const InstanceRequest &request)
 SingleInstance::Exchange SingleInstance::sendRequest(const InstanceRequest &request,
                                                      InstanceReply &reply, QString &error)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(int(std::chrono::milliseconds(exchangeTimeout).count())))
+    if (QString problem = LocalSocket::addressProblem(socketPath()); !problem.isEmpty()) {
+        error = std::move(problem);
+        return Exchange::unreachable;
+    }
+    const QDeadlineTimer deadline(exchangeTimeout);
+    const LocalSocket socket = LocalSocket::connectTo(socketPath(), deadline);
+    if (!socket.isValid())
         return Exchange::noInstance; // no socket file, or nobody listening on it
-    if (!peerIsSameUser(socket.socketDescriptor())) {
+    if (!socket.isPeerSameUser()) {
         error =
             QStringLiteral("the program listening on %1 runs as another user").arg(socketPath());
         return Exchange::failed;
     }
-    socket.write(request.toLine());
-    QElapsedTimer elapsed;
-    elapsed.start();
     QByteArray line;
-    while (!socket.canReadLine()) {
-        const auto left = exchangeTimeout - std::chrono::milliseconds(elapsed.elapsed());
-        if (left <= 0ms || socket.bytesAvailable() > maximumInstanceLineBytes
-            || (!socket.waitForReadyRead(
-                    int(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()))
-                && !socket.canReadLine())) {
-            error = QStringLiteral("the running Brimlark did not answer");
-            return Exchange::failed;
-        }
+    if (!socket.sendWithin(request.toLine(), deadline)
+        || !socket.receiveLineWithin(line, maximumInstanceLineBytes, deadline)) {
+        error = QStringLiteral("the running Brimlark did not answer");
+        return Exchange::failed;
     }
-    line = socket.readLine(maximumInstanceLineBytes + 1).trimmed();
-    const std::optional<InstanceReply> answer = InstanceReply::fromLine(line);
+    const std::optional<InstanceReply> answer = InstanceReply::fromLine(line.trimmed());
     if (!answer) {
         error = QStringLiteral("the running Brimlark gave an answer that cannot be read");
         return Exchange::failed;
@@ -155,49 +139,28 @@ bool SingleInstance::listen(RequestHandler handler, QString *error)
 {
     Q_ASSERT(m_lock.isLocked());
     m_handler = std::move(handler);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // Holding the lock, any socket file left here is from an instance that died.
-    QLocalServer::removeServer(socketPath());
-    if (!m_server->listen(socketPath())) {
+    const QString path = socketPath();
+    ::unlink(QFile::encodeName(path).constData());
+    QString problem;
+    m_listener = LocalSocket::listenAt(path, problem);
+    if (!m_listener.isValid()) {
         if (error)
-            *error = m_server->errorString();
+            *error = problem;
         return false;
     }
-    chmod(QFile::encodeName(socketPath()).constData(), 0600);
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection())
-            serve(socket);
-    });
+    m_listenerNotifier =
+        std::make_unique<QSocketNotifier>(m_listener.descriptor(), QSocketNotifier::Read);
+    connect(m_listenerNotifier.get(), &QSocketNotifier::activated, this,
+            &SingleInstance::acceptConnections);
     return true;
 }
 
-void SingleInstance::serve(QLocalSocket *socket)
+void SingleInstance::acceptConnections()
 {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!peerIsSameUser(socket->socketDescriptor())) {
-        socket->abort();
-        socket->deleteLater();
-        return;
+    for (LocalSocket socket = m_listener.accept(); socket.isValid(); socket = m_listener.accept()) {
+        // Another user's is closed unanswered.
+        if (socket.isPeerSameUser())
+            new InstanceConnection(std::move(socket), m_handler, this);
     }
-    auto *timeout = new QTimer(socket);
-    timeout->setSingleShot(true);
-    connect(timeout, &QTimer::timeout, socket, &QLocalSocket::abort);
-    timeout->start(requestReadTimeout);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, timeout] {
-        if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() > maximumInstanceLineBytes)
-                socket->abort();
-            return;
-        }
-        timeout->stop();
-        const QByteArray line = socket->readLine(maximumInstanceLineBytes + 1).trimmed();
-        const std::optional<InstanceRequest> request = InstanceRequest::fromLine(line);
-        const InstanceReply reply = request
-            ? m_handler(*request)
-            : InstanceReply { false, QStringLiteral("The request could not be read.") };
-        socket->write(reply.toLine());
-        socket->flush();
-        socket->disconnectFromServer();
-    });
 }

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "app/InstanceConnection.h"
 #include "app/InstanceRequest.h"
+#include "app/LocalSocket.h"
 
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
-#include <functional>
-#include <optional>
+#include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // One Brimlark per user. The first start takes a lock and listens on a local socket in a
 // directory only the user can enter ($XDG_RUNTIME_DIR/brimlark, mode 0700; the socket 0600);
@@ -21,7 +21,7 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    using RequestHandler = std::function<InstanceReply(const InstanceRequest &)>;
+    using RequestHandler = InstanceConnection::RequestHandler;
 
     // What `claim` found.
     struct Claim
@@ -51,13 +51,16 @@ public:
     bool listen(RequestHandler handler, QString *error);
 
 private:
-    enum class Exchange { noInstance, answered, failed };
+    // unreachable: no instance can ever listen at the socket path.
+    enum class Exchange { noInstance, unreachable, answered, failed };
     Exchange sendRequest(const InstanceRequest &request, InstanceReply &reply, QString &error);
     bool prepareDirectory(QString &error) const;
-    void serve(QLocalSocket *socket);
+    void acceptConnections();
 
     QString m_directory;
     QLockFile m_lock;
-    QLocalServer *m_server = nullptr;
     RequestHandler m_handler;
+    LocalSocket m_listener;
+    // Declared after the socket it watches, so that it goes first.
+    std::unique_ptr<QSocketNotifier> m_listenerNotifier;
 };

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +69,10 @@ int main(int argc, char **argv)
     // Output nobody reads any more (`brimlark | head -1`, a launcher's log reader gone) fails
     // the write instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
+    // All threads share one malloc arena. In arenas of their own, the blocks the network and
+    // display threads free stay scattered between live ones, and about 0.7 MiB more is kept
+    // after a popup closes; a tray program's few threads never contend for the one arena.
+    mallopt(M_ARENA_MAX, 1);
     SingleInstance instance;
     CommandLine commandLine;
     if (const std::optional<int> status = settleWithoutDisplay(argc, argv, instance, commandLine))

@@ -1,13 +1,13 @@
 // The program binary as a user starts it, on a test display without any tray host: later
 // starts hand their request to the running instance over its private socket.
 #include "X11TestSupport.h"
+#include "app/LocalSocket.h"
 #include "services/KeychainManager.h"
 #include "support/ChatStandIn.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QLocalSocket>
 
 #include <gtest/gtest.h>
 
@@ -102,10 +102,8 @@ protected:
         ASSERT_TRUE(m_primary.waitForStarted());
         ASSERT_TRUE(waitUntil(
             [] {
-                QLocalSocket probe;
-                probe.connectToServer(socketPath());
-                const bool listening = probe.waitForConnected(200);
-                probe.abort();
+                const bool listening =
+                    LocalSocket::connectTo(socketPath(), QDeadlineTimer(200)).isValid();
                 return listening && modeOf(socketPath()) == 0600;
             },
             10000))
