@@ -4,8 +4,10 @@
 
 #include "support/RenderedText.h"
 
+#include "platform/wayland/WaylandModule.h"
 #include "services/TextRecognitionModule.h"
 #include "services/TextRecognizer.h"
+#include "utilities/RunTimeModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +98,28 @@ TEST_F(InstallTest, TheProgramFindsItsTextRecognitionModuleAndLeavesTesseractToI
     EXPECT_FALSE(linked(program()).contains(QLatin1String("libtesseract")));
     EXPECT_TRUE(linked(module).contains(QLatin1String("libtesseract")));
 }
+
+#ifdef BRIMLARK_INSTALLED_WAYLAND_MODULE
+TEST_F(InstallTest, TheProgramFindsItsWaylandModuleAndLeavesLibwaylandToIt)
+{
+    const QString module = installed(QStringLiteral(BRIMLARK_INSTALLED_WAYLAND_MODULE));
+    const QStringList locations = RunTimeModule::locations(installed(QStringLiteral("bin")),
+                                                           QLatin1String(WaylandModule::fileName));
+    ASSERT_FALSE(locations.isEmpty());
+    EXPECT_EQ(locations.first(), module);
+
+    const RunTimeModule::EntryPoint entryPoint =
+        RunTimeModule::load(locations, WaylandModule::entryPointName);
+    EXPECT_NE(entryPoint.function, nullptr) << qPrintable(entryPoint.error);
+    EXPECT_EQ(entryPoint.path, module);
+
+    const auto linked = [](const QString &file) {
+        return run(QStringLiteral("readelf"), { QStringLiteral("--dynamic"), file }).output;
+    };
+    EXPECT_FALSE(linked(program()).contains(QLatin1String("libwayland-client")));
+    EXPECT_TRUE(linked(module).contains(QLatin1String("libwayland-client")));
+}
+#endif
 
 TEST_F(InstallTest, TheLauncherEntryIsValidAndStartsTheInstalledProgram)
 {

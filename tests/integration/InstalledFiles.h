@@ -24,6 +24,9 @@ inline std::vector<File> expected()
     std::vector<File> files = {
         { QStringLiteral("bin/brimlark") },
         { QStringLiteral(BRIMLARK_INSTALLED_OCR_MODULE) },
+#ifdef BRIMLARK_INSTALLED_WAYLAND_MODULE
+        { QStringLiteral(BRIMLARK_INSTALLED_WAYLAND_MODULE) },
+#endif
         { QStringLiteral("share/applications/%1.desktop").arg(appId) },
         { QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId) },
         { QStringLiteral("share/man/man1/brimlark.1.gz") },
