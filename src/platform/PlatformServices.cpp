@@ -6,7 +6,7 @@
 #include "platform/x11/X11PlatformServices.h"
 #endif
 #ifdef BRIMLARK_HAVE_WAYLAND_BACKEND
-#include "platform/wayland/WaylandPlatformServices.h"
+#include "platform/wayland/WaylandModule.h"
 #endif
 
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ std::unique_ptr<PlatformServices> PlatformServices::create()
     const bool wantsWayland = forced == "wayland" || (forced != "x11" && isWaylandSession());
 #ifdef BRIMLARK_HAVE_WAYLAND_BACKEND
     if (wantsWayland) {
-        if (std::unique_ptr<PlatformServices> wayland = createWaylandPlatformServices())
+        if (std::unique_ptr<PlatformServices> wayland = WaylandModule::createPlatformServices())
             return wayland;
     }
 #endif

@@ -31,8 +31,9 @@ public:
     virtual ScreenCapture &screenCapture() = 0;
     virtual SyntheticKeyboard &syntheticKeyboard() = 0;
 
-    // In a Wayland session the Wayland backend when its compositor answers; else X11 when Qt
-    // runs on an X display that has what the backend needs; otherwise the null backend.
+    // In a Wayland session the Wayland backend when its module loads and its compositor
+    // answers; else X11 when Qt runs on an X display that has what the backend needs; otherwise
+    // the null backend.
     // BRIMLARK_PLATFORM=wayland, =x11 or =null forces one (wayland and x11 still fall back to
     // null when their display is not there). Needs a QGuiApplication.
     static std::unique_ptr<PlatformServices> create();

@@ -4,6 +4,7 @@
 
 #include "support/RenderedText.h"
 
+#include "platform/wayland/WaylandModule.h"
 #include "services/NetworkAccess.h"
 #include "services/NetworkModule.h"
 #include "services/TextRecognitionModule.h"
@@ -129,6 +130,25 @@ TEST_F(InstallTest, TheProgramFindsItsNetworkModuleAndLeavesQtNetworkToIt)
         EXPECT_TRUE(linked(module).contains(library)) << library.data();
     }
 }
+
+#ifdef BRIMLARK_INSTALLED_WAYLAND_MODULE
+TEST_F(InstallTest, TheProgramFindsItsWaylandModuleAndLeavesLibwaylandToIt)
+{
+    const QString module = installed(QStringLiteral(BRIMLARK_INSTALLED_WAYLAND_MODULE));
+    const QStringList locations = RunTimeModule::locations(installed(QStringLiteral("bin")),
+                                                           QLatin1String(WaylandModule::fileName));
+    ASSERT_FALSE(locations.isEmpty());
+    EXPECT_EQ(locations.first(), module);
+
+    const RunTimeModule::EntryPoint entryPoint =
+        RunTimeModule::load(locations, WaylandModule::entryPointName);
+    EXPECT_NE(entryPoint.function, nullptr) << qPrintable(entryPoint.error);
+    EXPECT_EQ(entryPoint.path, module);
+
+    EXPECT_FALSE(linked(program()).contains(QLatin1String("libwayland-client")));
+    EXPECT_TRUE(linked(module).contains(QLatin1String("libwayland-client")));
+}
+#endif
 
 TEST_F(InstallTest, TheLauncherEntryIsValidAndStartsTheInstalledProgram)
 {

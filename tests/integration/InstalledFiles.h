@@ -25,6 +25,9 @@ inline std::vector<File> expected()
         { QStringLiteral("bin/brimlark") },
         { QStringLiteral(BRIMLARK_INSTALLED_OCR_MODULE) },
         { QStringLiteral(BRIMLARK_INSTALLED_NETWORK_MODULE) },
+#ifdef BRIMLARK_INSTALLED_WAYLAND_MODULE
+        { QStringLiteral(BRIMLARK_INSTALLED_WAYLAND_MODULE) },
+#endif
         { QStringLiteral("share/applications/%1.desktop").arg(appId) },
         { QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId) },
         { QStringLiteral("share/man/man1/brimlark.1.gz") },

@@ -31,6 +31,10 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     ASSERT_TRUE(program.waitForStarted());
     X11Test::pump(1500);
     ASSERT_EQ(program.state(), QProcess::Running);
+    // The Wayland backend and its library are left to a module that an X11 start never loads.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("libwayland"));
     // No key is stored: the welcome window is the one window at start (no tray host runs here,
     // so there is no icon either).
     const QStringList atStart = X11Test::visibleWindowsOf(program.processId());

@@ -1,6 +1,5 @@
 #include "platform/wayland/WaylandPlatformServices.h"
 
-#include "platform/null/NullPlatformServices.h"
 #include "platform/portal/PortalGlobalShortcuts.h"
 #include "platform/portal/PortalProbe.h"
 #include "platform/wayland/WaylandConnection.h"
@@ -14,11 +13,12 @@ class WaylandPlatformServices : public PlatformServices
 {
 public:
     WaylandPlatformServices(std::unique_ptr<WaylandConnection> connection,
-                            const PortalVersions &portal)
+                            const PortalVersions &portal,
+                            std::unique_ptr<PlatformServices> fallback)
         : m_connection(std::move(connection))
         , m_pasteboard(WaylandPasteboard::create(*m_connection))
         , m_screenCapture(*m_connection)
-        , m_fallback(createNullPlatformServices())
+        , m_fallback(std::move(fallback))
     {
         if (portal.globalShortcuts >= 1)
             m_portalShortcuts = std::make_unique<PortalGlobalShortcuts>();
@@ -55,10 +55,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<PlatformServices> createWaylandPlatformServices()
+std::unique_ptr<PlatformServices>
+createWaylandPlatformServices(PlatformServicesFactory createFallback)
 {
     std::unique_ptr<WaylandConnection> connection = WaylandConnection::connect();
     if (!connection)
         return nullptr;
-    return std::make_unique<WaylandPlatformServices>(std::move(connection), PortalProbe::probe());
+    return std::make_unique<WaylandPlatformServices>(std::move(connection), PortalProbe::probe(),
+                                                     createFallback());
 }

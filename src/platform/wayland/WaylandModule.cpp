@@ -1,0 +1,41 @@
+#include "platform/wayland/WaylandModule.h"
+
+#include "platform/null/NullPlatformServices.h"
+#include "platform/wayland/WaylandPlatformServices.h"
+#include "utilities/RunTimeModule.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+using Factory = PlatformServices *(*)(PlatformServicesFactory createFallback);
+
+Factory loadFactory()
+{
+    const RunTimeModule::EntryPoint entryPoint =
+        RunTimeModule::load(RunTimeModule::locations(QLatin1String(WaylandModule::fileName)),
+                            WaylandModule::entryPointName);
+    if (!entryPoint.function) {
+        const QString line =
+            QStringLiteral("brimlark: the Wayland module %1 could not be loaded: %2\n")
+                .arg(QDir::toNativeSeparators(entryPoint.path), entryPoint.error);
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    }
+    return reinterpret_cast<Factory>(entryPoint.function);
+}
+
+} // namespace
+
+namespace WaylandModule {
+
+std::unique_ptr<PlatformServices> createPlatformServices()
+{
+    static const Factory factory = loadFactory();
+    return std::unique_ptr<PlatformServices>(factory ? factory(&createNullPlatformServices)
+                                                     : nullptr);
+}
+
+} // namespace WaylandModule

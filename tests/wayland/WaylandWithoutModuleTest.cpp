@@ -1,0 +1,37 @@
+// A Wayland session whose backend module is not where the program looks for it: the program
+// says so once and goes on as when no compositor answers.
+
+#include "platform/PlatformServices.h"
+#include "platform/wayland/WaylandModule.h"
+#include "utilities/RunTimeModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WaylandWithoutModuleTest, TheSessionFallsBackAndSaysOnceWhy)
+{
+    const QDir program(QCoreApplication::applicationDirPath());
+    ASSERT_FALSE(program.exists(QLatin1String(WaylandModule::fileName)));
+
+    testing::internal::CaptureStderr();
+    for (const char *forced : { "", "wayland", "" }) {
+        qputenv("BRIMLARK_PLATFORM", forced);
+        EXPECT_EQ(PlatformServices::create()->backendName(), QStringLiteral("null")) << forced;
+    }
+    qunsetenv("BRIMLARK_PLATFORM");
+    const QString errors = QString::fromStdString(testing::internal::GetCapturedStderr());
+
+    const QStringList places =
+        RunTimeModule::locations(program.path(), QLatin1String(WaylandModule::fileName));
+    ASSERT_EQ(places.size(), 2);
+    EXPECT_EQ(errors,
+              QStringLiteral("brimlark: the Wayland module %1 could not be loaded: the file does "
+                             "not exist, nor does %2\n")
+                  .arg(places[0], places[1]));
+}
+
+} // namespace
