@@ -95,12 +95,16 @@ TEST(ProgramX11Test, MapsTheNetworkModuleFromTheFirstRequestOn)
         EXPECT_FALSE(isMapped(program.processId(), library)) << qPrintable(library);
 
     X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
+    ASSERT_TRUE(X11Test::waitUntil(
+        [&] { return X11Test::visibleWindowsOf(program.processId()).size() > atStart.size(); },
+        5000));
     for (const QString &library : onlyForRequests) {
         EXPECT_TRUE(
             X11Test::waitUntil([&] { return isMapped(program.processId(), library); }, 5000))
             << qPrintable(library);
     }
 
+    X11Test::pump(300);
     X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
     EXPECT_TRUE(X11Test::waitUntil(
         [&] { return X11Test::visibleWindowsOf(program.processId()) == atStart; }));
