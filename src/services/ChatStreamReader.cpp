@@ -4,6 +4,8 @@
 #include "services/ServiceErrorText.h"
 #include "services/TransportError.h"
 
+#include <QNetworkReply>
+
 #include <algorithm>
 
 namespace {

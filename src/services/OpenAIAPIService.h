@@ -5,27 +5,25 @@
 #include "services/OpenAIEndpointConfiguration.h"
 #include "utilities/Cancellation.h"
 
-#include <QFuture>
+#include <QByteArray>
 #include <QObject>
-#include <QSslConfiguration>
 #include <QString>
-#include <QThreadPool>
-#include <QTimer>
 
 #include <chrono>
 #include <exception>
 #include <functional>
-#include <optional>
+#include <memory>
 
+class ChatTransport;
 class KeychainManager;
-class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
+class NetworkModule;
 
 // The client of the chat-completions service. Everything runs on the main thread's event loop;
 // results arrive through the callbacks. An error is handed over as an exception_ptr (null on
 // success): BrimlarkError, TransportError, EndpointConfigurationError, CancelledError, or
-// std::invalid_argument for an API key that cannot go into a header.
+// std::invalid_argument for an API key that cannot go into a header. The connections live in
+// the network module, loaded for the first request, connection test or preparation; when it
+// cannot be loaded, each of them fails with its BrimlarkError.
 class OpenAIAPIService : public QObject
 {
     Q_OBJECT
@@ -37,6 +35,9 @@ public:
 
     OpenAIAPIService(OpenAIEndpointConfiguration configuration, KeychainManager &keychain,
                      QObject *parent = nullptr);
+    // Connects through `module` instead of the program's.
+    OpenAIAPIService(OpenAIEndpointConfiguration configuration, KeychainManager &keychain,
+                     NetworkModule &module, QObject *parent = nullptr);
     ~OpenAIAPIService() override;
 
     // The program's instance, wired by the application's composition code.
@@ -48,11 +49,9 @@ public:
     // The model that requests name: "gpt-4o-mini" unless the settings choose another.
     QString model() const { return m_configuration.model; }
     QUrl baseURL() const { return m_configuration.chatCompletionsURL; }
-    // The CAs the settings add to the system's; other HTTPS clients of the program trust them too.
-    QList<QSslCertificate> extraCaCertificates() const
-    {
-        return m_configuration.extraCaCertificates;
-    }
+    // The CAs the settings add to the system's, as PEM; other HTTPS clients of the program trust
+    // them too.
+    QByteArray extraCaCertificates() const { return m_configuration.extraCaCertificates; }
 
     // Sends `request` once (never again behind the caller's back) and reports the whole answer
     // so far after every chunk that carries content, and once more when the stream has ended,
@@ -73,7 +72,7 @@ public:
     // Drops the kept connections and the TLS set-up (the system's CA list among it, a megabyte)
     // once no transfer has run for `idle`: for when nobody is about to send soon, such as after
     // a popup closed. The next request connects anew. A request or preparation in between
-    // cancels it.
+    // cancels it. Before the first request there is nothing to drop, and no signal.
     void releaseConnectionsWhenIdle(std::chrono::milliseconds idle);
 
 Q_SIGNALS:
@@ -81,23 +80,15 @@ Q_SIGNALS:
     void connectionsReleased();
 
 private:
-    // The request for `apiKey`, or the error that stops it from being sent.
-    std::exception_ptr prepare(const QString &apiKey, QNetworkRequest &request) const;
-    // The TLS set-up with the settings' extra CA certificates; null when they add none.
-    const QSslConfiguration *tlsConfiguration() const;
-    QNetworkReply *send(QNetworkRequest request, const OpenAIRequest &body);
+    // The request's error before anything is sent, or null when it may go.
+    std::exception_ptr problemWith(const QString &apiKey) const;
+    // The transport, loaded and set up on the first need; throws when the module cannot load.
+    ChatTransport &transport();
+    void updateTransportEndpoint();
     void post(std::function<void()> call);
-    void cancelRelease();
-    void release();
 
     OpenAIEndpointConfiguration m_configuration;
     KeychainManager &m_keychain;
-    mutable std::optional<QSslConfiguration> m_tls; // built by tlsConfiguration()
-    mutable QFuture<QSslConfiguration> m_tlsBuild; // started by prepareForRequest()
-    QNetworkAccessManager *m_network;
-    int m_liveReplies = 0;
-    bool m_releasesWhenIdle = false;
-    QTimer m_releaseTimer; // runs while no transfer is left
-    // Declared last, so destroyed first: waits for a build still running.
-    QThreadPool m_tlsWorker;
+    NetworkModule &m_module;
+    std::unique_ptr<ChatTransport> m_transport;
 };

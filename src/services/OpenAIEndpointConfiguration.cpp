@@ -1,14 +1,18 @@
 #include "services/OpenAIEndpointConfiguration.h"
 
+#include "models/BrimlarkError.h"
 #include "services/DurableFile.h"
+#include "services/NetworkAccess.h"
+#include "services/NetworkModule.h"
 #include "services/PreferencesStore.h"
 
 #include <QDir>
-#include <QHostAddress>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
+
+#include <arpa/inet.h>
 
 namespace {
 
@@ -22,8 +26,15 @@ bool isLoopbackHost(const QString &host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    QHostAddress address;
-    return address.setAddress(host) && address.isLoopback();
+    // QUrl has already put an address host into its plain form.
+    const QByteArray text = host.toLatin1();
+    in_addr v4 {};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6 {};
+    if (::inet_pton(AF_INET6, text.constData(), &v6) != 1)
+        return false;
+    return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
 }
 
 // Each returns an error text, or an empty string when the value was applied.
@@ -67,10 +78,17 @@ QString applyCaCertificates(const QString &value, Configuration &configuration)
         return QStringLiteral("cannot read %1: %2.").arg(path, qt_error_string(ENOENT));
     if (!file.error.isEmpty())
         return QStringLiteral("cannot read %1: %2.").arg(path, file.error);
-    const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.content);
-    if (certificates.isEmpty())
+    // Reading certificates takes the TLS library, which lives in the network module.
+    qsizetype count = 0;
+    try {
+        count = NetworkModule::shared().access().certificateCount(file.content);
+    } catch (const BrimlarkError &error) {
+        return QStringLiteral("cannot check the certificates in %1: %2")
+            .arg(path, error.errorDescription());
+    }
+    if (count == 0)
         return QStringLiteral("%1 holds no PEM certificate.").arg(path);
-    configuration.extraCaCertificates = certificates;
+    configuration.extraCaCertificates = file.content;
     return {};
 }
 

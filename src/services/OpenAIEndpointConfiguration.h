@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QList>
+#include <QByteArray>
 #include <QMap>
-#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -25,8 +24,9 @@ struct OpenAIEndpointConfiguration
 
     QUrl chatCompletionsURL = defaultChatCompletionsURL();
     QString model = defaultModel();
-    // Trusted in addition to the system's store; never instead of it.
-    QList<QSslCertificate> extraCaCertificates;
+    // The PEM certificates of CAs trusted in addition to the system's store, never instead of
+    // it; read from the file when the settings were, and checked to hold at least one.
+    QByteArray extraCaCertificates;
     // The longest silence of the server before a transfer fails.
     std::chrono::milliseconds idleTimeout = std::chrono::seconds(60);
     // Why the settings cannot be used; when not empty every request fails with this text.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLibrary>
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +8,7 @@
 class TextRecognizer;
 
 // The run-time module that holds the Tesseract engine, so that the program maps Tesseract and
-// the libraries it pulls in only once text is to be recognised. It is loaded only from fixed
-// places, and only when it is a regular file that nobody but root or the user can change.
+// the libraries it pulls in only once text is to be recognised (see RunTimeModule).
 class TextRecognitionModule
 {
 public:
@@ -32,10 +30,6 @@ public:
 private:
     using Factory = TextRecognizer *(*)();
 
-    Factory load();
-
     QStringList m_candidates;
-    // Never unloaded (QLibrary does not unload when destroyed): engines it made may outlive us.
-    std::unique_ptr<QLibrary> m_library;
     Factory m_factory = nullptr;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QNetworkReply>
 #include <QString>
 
 #include <stdexcept>
@@ -10,13 +9,14 @@
 class TransportError : public std::runtime_error
 {
 public:
-    TransportError(QNetworkReply::NetworkError code, const QString &description)
+    // `code` is the network layer's (a QNetworkReply::NetworkError).
+    TransportError(int code, const QString &description)
         : std::runtime_error(description.toStdString())
         , m_code(code)
     { }
 
-    QNetworkReply::NetworkError code() const { return m_code; }
+    int code() const { return m_code; }
 
 private:
-    QNetworkReply::NetworkError m_code;
+    int m_code;
 };

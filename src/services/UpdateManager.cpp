@@ -1,10 +1,10 @@
 #include "services/UpdateManager.h"
 
-#include "services/ExtraCaTrust.h"
+#include "models/BrimlarkError.h"
+#include "services/NetworkAccess.h"
+#include "services/NetworkModule.h"
 #include "services/PreferencesStore.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
 
 #include <algorithm>
@@ -13,8 +13,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-enum class ReplyEnd { none, tooLarge, timedOut };
 
 QString readFeedURL(const PreferencesStore &preferences, QUrl &url)
 {
@@ -42,14 +40,20 @@ QString readFeedURL(const PreferencesStore &preferences, QUrl &url)
 } // namespace
 
 UpdateManager::UpdateManager(PreferencesStore &preferences, const QString &currentVersion,
-                             const QList<QSslCertificate> &extraCaCertificates, Clock clock,
-                             QObject *parent)
+                             const QByteArray &extraCaCertificates, Clock clock, QObject *parent)
+    : UpdateManager(preferences, currentVersion, extraCaCertificates, NetworkModule::shared(),
+                    std::move(clock), parent)
+{ }
+
+UpdateManager::UpdateManager(PreferencesStore &preferences, const QString &currentVersion,
+                             const QByteArray &extraCaCertificates, NetworkModule &module,
+                             Clock clock, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_currentVersion(currentVersion)
     , m_extraCaCertificates(extraCaCertificates)
+    , m_module(module)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
-    , m_network(new QNetworkAccessManager(this))
     , m_scheduledCheck(new QTimer(this))
 {
     m_problem = readFeedURL(preferences, m_feedURL);
@@ -57,10 +61,11 @@ UpdateManager::UpdateManager(PreferencesStore &preferences, const QString &curre
     connect(m_scheduledCheck, &QTimer::timeout, this, [this] { runCheck(false); });
 }
 
-UpdateManager::~UpdateManager()
+UpdateManager::~UpdateManager() = default;
+
+bool UpdateManager::isChecking() const
 {
-    if (m_reply)
-        m_reply->abort();
+    return m_downloader && m_downloader->isRunning();
 }
 
 void UpdateManager::start()
@@ -71,14 +76,14 @@ void UpdateManager::start()
 
 bool UpdateManager::canCheckForUpdates() const
 {
-    return m_problem.isEmpty() && !m_reply;
+    return m_problem.isEmpty() && !isChecking();
 }
 
 QString UpdateManager::unavailableReason() const
 {
     if (!m_problem.isEmpty())
         return m_problem;
-    return m_reply ? QStringLiteral("A check for updates is running.") : QString();
+    return isChecking() ? QStringLiteral("A check for updates is running.") : QString();
 }
 
 void UpdateManager::checkForUpdates()
@@ -108,67 +113,41 @@ void UpdateManager::scheduleNextCheck()
 
 void UpdateManager::runCheck(bool userInitiated)
 {
-    if (!m_problem.isEmpty() || m_reply)
+    if (!m_problem.isEmpty() || isChecking())
         return;
     // Counted when it starts: a feed that keeps failing is still asked only once a day.
     m_preferences.setData(lastCheckKey, m_clock().toUTC().toString(Qt::ISODate).toUtf8());
+    try {
+        if (!m_downloader)
+            m_downloader = m_module.access().createFeedDownloader();
+    } catch (const BrimlarkError &error) {
+        return report({ {}, error.errorDescription() }, userInitiated);
+    }
+    m_downloader->download({ m_feedURL, m_extraCaCertificates, ReleaseFeed::maximumBytes, timeout },
+                           [this, userInitiated](const FeedDownloader::Result &download) {
+                               report(download, userInitiated);
+                           });
+}
 
-    QNetworkRequest request(m_feedURL);
-    // Redirects may move between https addresses, never to plain http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    request.setTransferTimeout(int(timeout.count()));
-    request.setRawHeader("Accept", "application/json");
-    if (!m_extraCaCertificates.isEmpty())
-        request.setSslConfiguration(tlsConfigurationTrusting(m_extraCaCertificates));
-    QNetworkReply *reply = m_network->get(request);
-    m_reply = reply;
-    auto end = std::make_shared<ReplyEnd>(ReplyEnd::none);
-    connect(reply, &QNetworkReply::readyRead, this, [reply, end] {
-        if (reply->bytesAvailable() > ReleaseFeed::maximumBytes && *end == ReplyEnd::none) {
-            *end = ReplyEnd::tooLarge;
-            reply->abort();
-        }
-    });
-    // The transfer timeout covers silence; this covers a feed that trickles forever.
-    QTimer::singleShot(timeout, reply, [reply, end] {
-        if (reply->isRunning() && *end == ReplyEnd::none) {
-            *end = ReplyEnd::timedOut;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, end, userInitiated] {
-        reply->deleteLater();
-        m_reply.clear();
-        UpdateCheckResult result;
-        result.currentVersion = m_currentVersion;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (*end == ReplyEnd::tooLarge) {
-            result.error = QStringLiteral("The update feed is larger than %1 KiB.")
-                               .arg(ReleaseFeed::maximumBytes / 1024);
-        } else if (*end == ReplyEnd::timedOut
-                   || reply->error() == QNetworkReply::OperationCanceledError) {
-            result.error = QStringLiteral("The update feed did not answer in time.");
-        } else if (reply->error() != QNetworkReply::NoError && status == 0) {
-            result.error = QStringLiteral("The update feed could not be reached: %1")
-                               .arg(reply->errorString());
-        } else if (status != 200) {
-            result.error = QStringLiteral("The update feed answered HTTP %1.").arg(status);
+void UpdateManager::report(const FeedDownloader::Result &download, bool userInitiated)
+{
+    UpdateCheckResult result;
+    result.currentVersion = m_currentVersion;
+    if (!download.error.isEmpty()) {
+        result.error = download.error;
+    } else {
+        QString error;
+        result.release = ReleaseFeed::parse(download.body, &error);
+        const std::optional<VersionNumber> current = VersionNumber::parse(m_currentVersion);
+        if (!result.release) {
+            result.error = error;
+        } else if (current && result.release->version > *current) {
+            result.outcome = UpdateCheckResult::Outcome::updateAvailable;
         } else {
-            QString error;
-            result.release = ReleaseFeed::parse(reply->readAll(), &error);
-            const std::optional<VersionNumber> current = VersionNumber::parse(m_currentVersion);
-            if (!result.release) {
-                result.error = error;
-            } else if (current && result.release->version > *current) {
-                result.outcome = UpdateCheckResult::Outcome::updateAvailable;
-            } else {
-                result.outcome = UpdateCheckResult::Outcome::upToDate;
-            }
+            result.outcome = UpdateCheckResult::Outcome::upToDate;
         }
-        scheduleNextCheck();
-        if (userInitiated || result.outcome == UpdateCheckResult::Outcome::updateAvailable)
-            Q_EMIT checkFinished(result, userInitiated);
-    });
+    }
+    scheduleNextCheck();
+    if (userInitiated || result.outcome == UpdateCheckResult::Outcome::updateAvailable)
+        Q_EMIT checkFinished(result, userInitiated);
 }

@@ -1,24 +1,24 @@
 #pragma once
 
+#include "services/FeedDownloader.h"
 #include "services/UpdateCheckResult.h"
 
+#include <QByteArray>
 #include <QDateTime>
-#include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QSslCertificate>
 #include <QUrl>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
+class NetworkModule;
 class PreferencesStore;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QTimer;
 
 // Looks for a newer release in the update feed named by the setting "updateFeedURL" (https
-// only; TLS verified as for the chat service, with its extra CAs). Nothing is downloaded or
+// only; TLS verified as for the chat service, with its extra CAs, through the network module
+// loaded for the first check). Nothing is downloaded or
 // run: a newer version is only offered with its download page. While a feed is configured, a
 // scheduled check runs at most once a day (the time of the last check is kept in the
 // setting "lastUpdateCheck").
@@ -35,8 +35,13 @@ public:
     static constexpr std::chrono::milliseconds startDelay = std::chrono::minutes(1);
     static constexpr std::chrono::milliseconds timeout = std::chrono::seconds(30);
 
+    // `extraCaCertificates`: PEM certificates trusted besides the system's CAs.
     UpdateManager(PreferencesStore &preferences, const QString &currentVersion,
-                  const QList<QSslCertificate> &extraCaCertificates, Clock clock = {},
+                  const QByteArray &extraCaCertificates, Clock clock = {},
+                  QObject *parent = nullptr);
+    // Downloads through `module` instead of the program's.
+    UpdateManager(PreferencesStore &preferences, const QString &currentVersion,
+                  const QByteArray &extraCaCertificates, NetworkModule &module, Clock clock = {},
                   QObject *parent = nullptr);
     ~UpdateManager() override;
 
@@ -61,15 +66,17 @@ Q_SIGNALS:
 
 private:
     void runCheck(bool userInitiated);
+    bool isChecking() const;
+    void report(const FeedDownloader::Result &download, bool userInitiated);
     void scheduleNextCheck();
 
     PreferencesStore &m_preferences;
     QString m_currentVersion;
-    QList<QSslCertificate> m_extraCaCertificates;
+    QByteArray m_extraCaCertificates;
+    NetworkModule &m_module;
     Clock m_clock;
     QUrl m_feedURL;
     QString m_problem;
-    QNetworkAccessManager *m_network;
     QTimer *m_scheduledCheck;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<FeedDownloader> m_downloader; // made for the first check
 };

@@ -2,8 +2,7 @@
 
 CancellationToken::CancellationToken()
     : m_state(std::make_shared<CancellationSignal>())
-{
-}
+{ }
 
 void CancellationToken::cancel() const
 {
@@ -22,3 +21,7 @@ void CancellationToken::onCancelled(QObject *context, std::function<void()> hand
     QObject::connect(m_state.get(), &CancellationSignal::cancelled, context, std::move(handler),
                      Qt::SingleShotConnection);
 }
+
+// Its meta-object here rather than among all of the library's: the network module links this
+// file alone, not every class of the program.
+#include "moc_Cancellation.cpp"

@@ -3,6 +3,7 @@
 #include "services/TransportError.h"
 
 #include <QJsonDocument>
+#include <QNetworkReply>
 #include <QtTest/QTest>
 
 using namespace StandInScript;

@@ -7,6 +7,7 @@
 #include "services/StreamLineSplitter.h"
 
 #include <QFile>
+#include <QNetworkReply>
 #include <QTimer>
 #include <QtTest/QTest>
 

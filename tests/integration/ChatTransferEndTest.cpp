@@ -2,6 +2,7 @@
 
 #include "services/TransportError.h"
 
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest/QTest>

@@ -4,6 +4,7 @@
 #include "support/SecretServiceControl.h"
 
 #include <QJsonDocument>
+#include <QNetworkReply>
 #include <QtTest/QTest>
 
 using namespace StandInScript;

@@ -85,12 +85,13 @@ TEST_F(DebianPackageTest, DependsOnTheLinkedLibrariesAndWhatIsOnlyLoadedAtRunTim
         depends.append(dependency.section(QLatin1Char(' '), 0, 0));
     // Computed by dpkg-shlibdeps from the binary, and given by hand for what is only loaded at
     // run time (the X11 platform plugin, libsecret, the English recognition model).
-    for (const char *package : { "libqt6core6", "libqt6widgets6", "libqt6network6", "libqt6svg6",
-                                 "libqt6keychain1", "libtesseract5", "libxcb-xtest0", "libc6",
+    for (const char *package :
+         { "libqt6core6", "libqt6widgets6", "libqt6network6", "libqt6svg6", "libqt6keychain1",
+           "libtesseract5", "libsimdjson14", "libxcb-xtest0", "libc6",
 #ifdef BRIMLARK_INSTALLED_WAYLAND_MODULE
-                                 "libwayland-client0",
+           "libwayland-client0",
 #endif
-                                 "qt6-qpa-plugins", "libsecret-1-0", "tesseract-ocr-eng" }) {
+           "qt6-qpa-plugins", "libsecret-1-0", "tesseract-ocr-eng" }) {
         EXPECT_TRUE(depends.contains(QLatin1String(package)))
             << package << " in " << depends.join(QStringLiteral(", ")).toStdString();
     }

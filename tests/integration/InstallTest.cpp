@@ -5,6 +5,8 @@
 #include "support/RenderedText.h"
 
 #include "platform/wayland/WaylandModule.h"
+#include "services/NetworkAccess.h"
+#include "services/NetworkModule.h"
 #include "services/TextRecognitionModule.h"
 #include "services/TextRecognizer.h"
 #include "utilities/RunTimeModule.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -52,6 +55,10 @@ protected:
         return installed(QStringLiteral("share/applications/%1.desktop").arg(appId));
     }
     static QString program() { return installed(QStringLiteral("bin/brimlark")); }
+    static QString linked(const QString &file)
+    {
+        return run(QStringLiteral("readelf"), { QStringLiteral("--dynamic"), file }).output;
+    }
 
     static inline std::unique_ptr<QTemporaryDir> s_root;
     static inline QString s_prefix;
@@ -92,11 +99,36 @@ TEST_F(InstallTest, TheProgramFindsItsTextRecognitionModuleAndLeavesTesseractToI
     EXPECT_EQ(engine->recognize(renderedText(lines, 20), QStringLiteral("eng"), cancelled),
               lines.first());
 
-    const auto linked = [](const QString &file) {
-        return run(QStringLiteral("readelf"), { QStringLiteral("--dynamic"), file }).output;
-    };
     EXPECT_FALSE(linked(program()).contains(QLatin1String("libtesseract")));
     EXPECT_TRUE(linked(module).contains(QLatin1String("libtesseract")));
+}
+
+TEST_F(InstallTest, TheProgramFindsItsNetworkModuleAndLeavesQtNetworkToIt)
+{
+    const QString module = installed(QStringLiteral(BRIMLARK_INSTALLED_NETWORK_MODULE));
+    const QStringList locations =
+        RunTimeModule::locations(installed(QStringLiteral("bin")), NetworkModule::fileName);
+    ASSERT_FALSE(locations.isEmpty());
+    EXPECT_EQ(locations.first(), module);
+
+    QTemporaryDir folder;
+    const QString pem = folder.filePath(QStringLiteral("ca.pem"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("openssl"),
+                                { "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                  "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                                  folder.filePath(QStringLiteral("ca.key")), "-out", pem, "-days",
+                                  "1", "-subj", "/CN=Install Test CA" }),
+              0);
+    QFile certificate(pem);
+    ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
+    NetworkModule installedModule(locations);
+    EXPECT_EQ(installedModule.access().certificateCount(certificate.readAll()), 1);
+
+    for (const QLatin1String library :
+         { QLatin1String("libQt6Network"), QLatin1String("libsimdjson") }) {
+        EXPECT_FALSE(linked(program()).contains(library)) << library.data();
+        EXPECT_TRUE(linked(module).contains(library)) << library.data();
+    }
 }
 
 #ifdef BRIMLARK_INSTALLED_WAYLAND_MODULE
@@ -113,9 +145,6 @@ TEST_F(InstallTest, TheProgramFindsItsWaylandModuleAndLeavesLibwaylandToIt)
     EXPECT_NE(entryPoint.function, nullptr) << qPrintable(entryPoint.error);
     EXPECT_EQ(entryPoint.path, module);
 
-    const auto linked = [](const QString &file) {
-        return run(QStringLiteral("readelf"), { QStringLiteral("--dynamic"), file }).output;
-    };
     EXPECT_FALSE(linked(program()).contains(QLatin1String("libwayland-client")));
     EXPECT_TRUE(linked(module).contains(QLatin1String("libwayland-client")));
 }

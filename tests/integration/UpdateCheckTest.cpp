@@ -28,16 +28,16 @@ protected:
             QStringLiteral("https://127.0.0.1:%1/brimlark/feed.json").arg(s_server->port()));
     }
 
-    static QList<QSslCertificate> standInCA()
+    static QByteArray standInCA()
     {
         QFile file(s_server->caCertificatesPath());
         file.open(QIODevice::ReadOnly);
-        return QSslCertificate::fromData(file.readAll());
+        return file.readAll();
     }
 
     // Runs a user-initiated check with the stand-in's CA trusted and waits for its result.
     UpdateCheckResult check(const QString &currentVersion = QStringLiteral("0.2.0"),
-                            const QList<QSslCertificate> &extraCAs = standInCA())
+                            const QByteArray &extraCAs = standInCA())
     {
         UpdateManager manager(m_preferences, currentVersion, extraCAs);
         std::optional<UpdateCheckResult> finished;

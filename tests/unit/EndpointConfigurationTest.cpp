@@ -106,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         BaseURLCase { "http://127.0.0.1:11434/v1/", "http://127.0.0.1:11434/v1/chat/completions" },
         BaseURLCase { "http://127.8.9.10/v1", "http://127.8.9.10/v1/chat/completions" },
         BaseURLCase { "http://[::1]:8080/v1", "http://[::1]:8080/v1/chat/completions" },
+        BaseURLCase { "http://[::ffff:127.0.0.1]/v1",
+                      "http://[::ffff:127.0.0.1]/v1/chat/completions" },
+        BaseURLCase { "http://[::2]/v1", nullptr },
         BaseURLCase { "http://192.168.1.5:8080/v1", nullptr },
         BaseURLCase { "http://localhost.example.com/v1", nullptr },
         BaseURLCase { "http://128.0.0.1/v1", nullptr },
@@ -128,12 +131,13 @@ TEST(OpenAIEndpointConfiguration, LoadsTheNamedCaFileOrSaysWhyNot)
 
     const auto loaded = read("caCertificates", pem);
     EXPECT_TRUE(loaded.isUsable()) << loaded.problem.toStdString();
-    ASSERT_EQ(loaded.extraCaCertificates.size(), 1);
-    EXPECT_EQ(loaded.extraCaCertificates.front().subjectInfo(QSslCertificate::CommonName),
-              QStringList { "Configuration Test CA" });
+    QFile file(pem);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(loaded.extraCaCertificates, file.readAll());
 
     QFile::copy(pem, QDir::home().filePath("home-ca.pem"));
-    EXPECT_EQ(read("caCertificates", "~/home-ca.pem").extraCaCertificates.size(), 1);
+    EXPECT_EQ(read("caCertificates", "~/home-ca.pem").extraCaCertificates,
+              loaded.extraCaCertificates);
 
     // /dev/zero never ends: it is refused, not read.
     for (const QString &bad :

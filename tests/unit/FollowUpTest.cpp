@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QNetworkReply>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
+#include "support/StandInSettings.h"
 
 #include "services/KeychainManager.h"
 
@@ -56,6 +57,57 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     EXPECT_TRUE(X11Test::waitUntil(
         [&] { return X11Test::visibleWindowsOf(program.processId()) == atStart; }));
 
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(5000));
+}
+
+bool isMapped(qint64 pid, const QString &library)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library.toUtf8());
+}
+
+// The network code and what only it links are mapped from the first request on, not at the
+// start. A server on this computer over plain http needs no CA file, whose check would load them.
+TEST(ProgramX11Test, MapsTheNetworkModuleFromTheFirstRequestOn)
+{
+    QFile settings(StandInSettings::settingsFilePath());
+    QDir().mkpath(QFileInfo(settings).absolutePath());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("apiBaseURL = http://127.0.0.1:9/v1\n"); // nothing listens there
+    settings.close();
+    ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-maps")));
+    X11Test::FrontApp front(
+        { QStringLiteral("--text"), QStringLiteral("hello"), QStringLiteral("--select") });
+    ASSERT_TRUE(front.isReady());
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(BRIMLARK_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted());
+    X11Test::pump(1500);
+    ASSERT_EQ(program.state(), QProcess::Running);
+    const QStringList atStart = X11Test::visibleWindowsOf(program.processId());
+    const QStringList onlyForRequests { QStringLiteral("libbrimlark-network.so"),
+                                        QStringLiteral("libQt6Network"),
+                                        QStringLiteral("libsimdjson") };
+    for (const QString &library : onlyForRequests)
+        EXPECT_FALSE(isMapped(program.processId(), library)) << qPrintable(library);
+
+    X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
+    ASSERT_TRUE(X11Test::waitUntil(
+        [&] { return X11Test::visibleWindowsOf(program.processId()).size() > atStart.size(); },
+        5000));
+    for (const QString &library : onlyForRequests) {
+        EXPECT_TRUE(
+            X11Test::waitUntil([&] { return isMapped(program.processId(), library); }, 5000))
+            << qPrintable(library);
+    }
+
+    X11Test::pump(300);
+    X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    EXPECT_TRUE(X11Test::waitUntil(
+        [&] { return X11Test::visibleWindowsOf(program.processId()) == atStart; }));
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(5000));
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "services/NetworkAccess.h"
+
+// The network module's clients, all over Qt Network.
+class QtNetworkAccess : public NetworkAccess
+{
+public:
+    qsizetype certificateCount(const QByteArray &pem) const override;
+    std::unique_ptr<ChatTransport>
+    createChatTransport(std::function<void()> onConnectionsReleased) override;
+    std::unique_ptr<FeedDownloader> createFeedDownloader() override;
+};
