@@ -19,6 +19,22 @@
 
 namespace {
 
+// Started as `make run` starts it, and given the time to settle.
+void startProgram(QProcess &program)
+{
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(BRIMLARK_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted());
+    X11Test::pump(1500);
+    ASSERT_EQ(program.state(), QProcess::Running);
+}
+
+bool isMapped(qint64 pid, const QString &library)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library.toUtf8());
+}
+
 TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMessage)
 {
     X11Test::FrontApp front(
@@ -26,15 +42,9 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     ASSERT_TRUE(front.isReady());
 
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(BRIMLARK_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted());
-    X11Test::pump(1500);
-    ASSERT_EQ(program.state(), QProcess::Running);
+    ASSERT_NO_FATAL_FAILURE(startProgram(program));
     // The Wayland backend and its library are left to a module that an X11 start never loads.
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(maps.readAll().contains("libwayland"));
+    EXPECT_FALSE(isMapped(program.processId(), QStringLiteral("libwayland")));
     // No key is stored: the welcome window is the one window at start (no tray host runs here,
     // so there is no icon either).
     const QStringList atStart = X11Test::visibleWindowsOf(program.processId());
@@ -61,12 +71,6 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     EXPECT_TRUE(program.waitForFinished(5000));
 }
 
-bool isMapped(qint64 pid, const QString &library)
-{
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library.toUtf8());
-}
-
 // The network code and what only it links are mapped from the first request on, not at the
 // start. A server on this computer over plain http needs no CA file, whose check would load them.
 TEST(ProgramX11Test, MapsTheNetworkModuleFromTheFirstRequestOn)
@@ -82,11 +86,7 @@ TEST(ProgramX11Test, MapsTheNetworkModuleFromTheFirstRequestOn)
     ASSERT_TRUE(front.isReady());
 
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(BRIMLARK_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted());
-    X11Test::pump(1500);
-    ASSERT_EQ(program.state(), QProcess::Running);
+    ASSERT_NO_FATAL_FAILURE(startProgram(program));
     const QStringList atStart = X11Test::visibleWindowsOf(program.processId());
     const QStringList onlyForRequests { QStringLiteral("libbrimlark-network.so"),
                                         QStringLiteral("libQt6Network"),
@@ -172,11 +172,7 @@ TEST(ProgramX11Test, HoldsOnlyItsLongLivedThreadsOnceIdleAfterAnswers)
     ASSERT_TRUE(front.isReady());
 
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(BRIMLARK_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted());
-    X11Test::pump(1500);
-    ASSERT_EQ(program.state(), QProcess::Running);
+    ASSERT_NO_FATAL_FAILURE(startProgram(program));
     const qsizetype windowsAtStart = X11Test::visibleWindowsOf(program.processId()).size();
 
     // Large fills (the popup's background, a code block, a table) are what raster splits up.
