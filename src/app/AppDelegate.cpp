@@ -265,10 +265,10 @@ void AppDelegate::startRun(const CustomAction &action, ActionRun::TextSource sou
                               { m_services.keychain, m_services.chat, m_services.popup }, this);
     connect(run, &ActionRun::finished, run, &QObject::deleteLater);
     m_currentStreamingTask = run;
-    // The request follows once the text is in (a copied selection, a recognised region):
-    // its TLS set-up gets ready meanwhile.
-    m_services.chat.prepareForRequest();
     run->start();
+    // The request follows once the text is in (a copied selection, a recognised region): its
+    // TLS set-up gets ready meanwhile, after the popup went out to the display.
+    QTimer::singleShot(0, &m_services.chat, &OpenAIAPIService::prepareForRequest);
 }
 
 void AppDelegate::cancelCurrentRun()
