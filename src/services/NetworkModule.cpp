@@ -4,8 +4,6 @@
 #include "services/NetworkAccess.h"
 #include "utilities/RunTimeModule.h"
 
-#include <QDir>
-
 NetworkModule &NetworkModule::shared()
 {
     static NetworkModule module(RunTimeModule::locations(QLatin1String(fileName)));
@@ -24,9 +22,8 @@ NetworkAccess &NetworkModule::access()
         const RunTimeModule::EntryPoint entry =
             RunTimeModule::load(m_candidates, NetworkAccess::factoryName);
         if (!entry.function)
-            throw BrimlarkError::networkError(
-                QStringLiteral("the network module %1 could not be loaded: %2.")
-                    .arg(QDir::toNativeSeparators(entry.path), entry.error));
+            throw BrimlarkError::networkError(entry.failure(QStringLiteral("network module"))
+                                              + u'.');
         m_access.reset(reinterpret_cast<NetworkAccess *(*)()>(entry.function)());
     }
     return *m_access;

@@ -2,6 +2,7 @@
 
 #include "models/OpenAIRequest.h"
 #include "services/ChatStreamHandlers.h"
+#include "services/ChatTransport.h"
 #include "services/OpenAIEndpointConfiguration.h"
 #include "utilities/Cancellation.h"
 
@@ -14,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-class ChatTransport;
 class KeychainManager;
 class NetworkModule;
 
@@ -28,8 +28,7 @@ class OpenAIAPIService : public QObject
 {
     Q_OBJECT
 public:
-    // `accepted` is meaningful only when `error` is null.
-    using ConnectionTestHandler = std::function<void(bool accepted, std::exception_ptr error)>;
+    using ConnectionTestHandler = ChatTransport::ConnectionTestHandler;
 
     static constexpr qint64 maxTokens = 500;
 

@@ -5,7 +5,6 @@
 #include "utilities/RunTimeModule.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 QStringList TextRecognitionModule::locations(const QString &programDirectory)
 {
@@ -26,9 +25,7 @@ std::unique_ptr<TextRecognizer> TextRecognitionModule::createRecognizer()
         const RunTimeModule::EntryPoint entry =
             RunTimeModule::load(m_candidates, TextRecognizer::factoryName);
         if (!entry.function)
-            throw OCRError::visionError(
-                QStringLiteral("the text recognition module %1 could not be loaded: %2")
-                    .arg(QDir::toNativeSeparators(entry.path), entry.error));
+            throw OCRError::visionError(entry.failure(QStringLiteral("text recognition module")));
         m_factory = reinterpret_cast<Factory>(entry.function);
     }
     return std::unique_ptr<TextRecognizer>(m_factory());

@@ -36,6 +36,12 @@ QString untrustedReason(const QString &path, bool isDirectory)
 
 namespace RunTimeModule {
 
+QString EntryPoint::failure(const QString &moduleName) const
+{
+    return QStringLiteral("the %1 %2 could not be loaded: %3")
+        .arg(moduleName, QDir::toNativeSeparators(path), error);
+}
+
 QStringList locations(const QString &programDirectory, const QString &fileName)
 {
     const QDir program(programDirectory);

@@ -23,6 +23,10 @@ struct EntryPoint
     QString path;
     // Why it could not be loaded, in a phrase ("the file does not exist").
     QString error;
+
+    // The sentence for a module that could not be loaded, naming it as `moduleName` ("network
+    // module"), without a full stop.
+    QString failure(const QString &moduleName) const;
 };
 
 // `entryPointName` of the first of `candidates` that exists. The module stays loaded for the rest

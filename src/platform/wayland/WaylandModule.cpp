@@ -4,8 +4,6 @@
 #include "platform/wayland/WaylandPlatformServices.h"
 #include "utilities/RunTimeModule.h"
 
-#include <QDir>
-
 #include <cstdio>
 
 namespace {
@@ -18,9 +16,8 @@ Factory loadFactory()
         RunTimeModule::load(RunTimeModule::locations(QLatin1String(WaylandModule::fileName)),
                             WaylandModule::entryPointName);
     if (!entryPoint.function) {
-        const QString line =
-            QStringLiteral("brimlark: the Wayland module %1 could not be loaded: %2\n")
-                .arg(QDir::toNativeSeparators(entryPoint.path), entryPoint.error);
+        const QString line = QStringLiteral("brimlark: %1\n")
+                                 .arg(entryPoint.failure(QStringLiteral("Wayland module")));
         std::fputs(line.toLocal8Bit().constData(), stderr);
         std::fflush(stderr);
     }
