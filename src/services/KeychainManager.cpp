@@ -1,10 +1,9 @@
 #include "services/KeychainManager.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
+#include "services/KeyringModule.h"
+#include "services/SecretServiceBus.h"
+#include "services/SecretSessionCipher.h"
+
 #include <QEventLoop>
 #include <QStringDecoder>
 #include <QTimer>
@@ -41,85 +40,33 @@ std::optional<QString> decodeStrictUtf8(const QByteArray &data)
     return text;
 }
 
-const QString secretServiceName = QStringLiteral("org.freedesktop.secrets");
-
-// One bounded call to the session bus; an invalid reply when there is no bus, no answer in
-// time, or an error (whose name goes to `errorName`). Never starts a service that is not
-// running.
-QDBusMessage callSessionBus(QDBusMessage call, std::chrono::milliseconds timeout,
-                            QString *errorName = nullptr)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return {};
-    call.setAutoStartService(false);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, int(timeout.count()));
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return reply;
-    if (errorName)
-        *errorName = reply.errorName();
-    return {};
-}
-
 QString noAnswerReason(std::chrono::milliseconds timeout)
 {
     return QStringLiteral("no answer within %1 seconds")
         .arg(std::chrono::duration<double>(timeout).count());
 }
 
-bool isSecretServiceRunning(std::chrono::milliseconds timeout)
+// The attributes QtKeychain gives the item it keeps for `service`; `type` is "plaintext" or
+// "base64" (binary data).
+SecretServiceBus::Attributes itemAttributes(const QString &service, const QString &type = {})
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    call << secretServiceName;
-    const QDBusMessage reply = callSessionBus(call, timeout);
-    return !reply.arguments().isEmpty() && reply.arguments().front().toBool();
-}
-
-// QtKeychain keeps the key in the default collection; while that is locked, a read finds
-// nothing, exactly as if no key were stored.
-bool isDefaultCollectionLocked(std::chrono::milliseconds timeout)
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        secretServiceName, QStringLiteral("/org/freedesktop/secrets/aliases/default"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    call << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
-    const QDBusMessage reply = callSessionBus(call, timeout);
-    return !reply.arguments().isEmpty()
-        && reply.arguments().front().value<QDBusVariant>().variant().toBool();
-}
-
-// Whether the item QtKeychain keeps for `service` exists, found by the attributes it gives it
-// (of any of its types); the secret itself is not transferred.
-struct ItemSearch
-{
-    enum class Outcome { answered, noAnswer, failed };
-    Outcome outcome = Outcome::failed;
-    bool isUnlockedItem = false;
-    bool isLockedItem = false;
-};
-
-ItemSearch searchItem(const QString &service, std::chrono::milliseconds timeout)
-{
-    using Attributes = QMap<QString, QString>;
-    qDBusRegisterMetaType<Attributes>();
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        secretServiceName, QStringLiteral("/org/freedesktop/secrets"),
-        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
-    call << QVariant::fromValue(Attributes {
+    SecretServiceBus::Attributes attributes {
         { QStringLiteral("user"), QString::fromLatin1(KeychainManager::apiKeyAccount) },
-        { QStringLiteral("server"), service } });
-    QString errorName;
-    const QDBusMessage reply = callSessionBus(call, timeout, &errorName);
-    if (reply.arguments().size() != 2) {
-        return { errorName == QLatin1String("org.freedesktop.DBus.Error.NoReply")
-                     ? ItemSearch::Outcome::noAnswer
-                     : ItemSearch::Outcome::failed };
-    }
-    return { ItemSearch::Outcome::answered,
-             !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)).isEmpty(),
-             !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty() };
+        { QStringLiteral("server"), service }
+    };
+    if (!type.isEmpty())
+        attributes.insert(QStringLiteral("type"), type);
+    return attributes;
+}
+
+// In a KDE session QtKeychain keeps the key in KWallet, which need not show it as a Secret
+// Service item.
+bool isKWalletSession()
+{
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+               .split(u':')
+               .contains(QLatin1String("KDE"), Qt::CaseInsensitive)
+        || qEnvironmentVariableIsSet("KDE_FULL_SESSION");
 }
 
 } // namespace
@@ -171,9 +118,62 @@ KeychainManager::JobResult KeychainManager::run(QKeychain::Job *job) const
     return *result;
 }
 
+KeychainManager::JobResult KeychainManager::readKey() const
+{
+    if (std::optional<JobResult> direct = readOverEncryptedSession()) {
+        if (direct->outcome == Outcome::noAnswer)
+            reportUnreachableService(noAnswerReason(m_timeout));
+        m_lastProblem = diagnose(*direct);
+        return *direct;
+    }
+    return run(new QKeychain::ReadPasswordJob(m_service));
+}
+
+std::optional<KeychainManager::JobResult> KeychainManager::readOverEncryptedSession() const
+{
+    if (isKWalletSession())
+        return std::nullopt;
+    const QDeadlineTimer deadline(m_timeout);
+    // QtKeychain's order: a text item first, then a binary one.
+    for (const QString &type : { QStringLiteral("plaintext"), QStringLiteral("base64") }) {
+        const SecretServiceBus::ItemSearch search = SecretServiceBus::searchItems(
+            itemAttributes(m_service, type), std::chrono::milliseconds(deadline.remainingTime()));
+        if (search.outcome == SecretServiceBus::ItemSearch::Outcome::noAnswer)
+            return JobResult { Outcome::noAnswer, {}, {} };
+        if (search.outcome == SecretServiceBus::ItemSearch::Outcome::failed)
+            return std::nullopt;
+        if (search.unlocked.isEmpty()) {
+            if (!search.locked.isEmpty())
+                return std::nullopt; // QtKeychain's read brings up the unlock prompt
+            continue;
+        }
+        const std::unique_ptr<SecretSessionCipher> cipher = KeyringModule::shared().createCipher();
+        if (!cipher)
+            return std::nullopt;
+        const SecretServiceBus::SecretRead read =
+            SecretServiceBus::readSecret(search.unlocked.front(), *cipher, deadline);
+        switch (read.outcome) {
+        case SecretServiceBus::SecretRead::Outcome::read: {
+            // As QtKeychain reads it: a C string, then base64 for binary data.
+            const QByteArray text(read.secret.constData());
+            return JobResult { Outcome::success,
+                               type == QLatin1String("base64") ? QByteArray::fromBase64(text)
+                                                               : text,
+                               {} };
+        }
+        case SecretServiceBus::SecretRead::Outcome::noAnswer:
+            return JobResult { Outcome::noAnswer, {}, {} };
+        case SecretServiceBus::SecretRead::Outcome::failed:
+            return std::nullopt;
+        }
+    }
+    // No item here; QtKeychain tells why, or finds the key where this search cannot.
+    return std::nullopt;
+}
+
 std::optional<QString> KeychainManager::getAPIKey() const
 {
-    const JobResult result = run(new QKeychain::ReadPasswordJob(m_service));
+    const JobResult result = readKey();
     if (result.outcome != Outcome::success)
         return std::nullopt;
     return decodeStrictUtf8(result.data);
@@ -181,12 +181,14 @@ std::optional<QString> KeychainManager::getAPIKey() const
 
 bool KeychainManager::hasAPIKey() const
 {
-    const ItemSearch search = searchItem(m_service, m_timeout);
+    using SecretServiceBus::ItemSearch;
+    // Of any of QtKeychain's types.
+    const ItemSearch search = SecretServiceBus::searchItems(itemAttributes(m_service), m_timeout);
     switch (search.outcome) {
     case ItemSearch::Outcome::answered:
-        if (search.isUnlockedItem || !search.isLockedItem) {
+        if (!search.unlocked.isEmpty() || search.locked.isEmpty()) {
             m_lastProblem = Problem::none;
-            return search.isUnlockedItem;
+            return !search.unlocked.isEmpty();
         }
         break; // only behind a lock: the read's prompt may unlock it
     case ItemSearch::Outcome::noAnswer:
@@ -206,7 +208,7 @@ BrimlarkError KeychainManager::APIKeyRead::missingKeyError() const
 
 KeychainManager::APIKeyRead KeychainManager::readAPIKey() const
 {
-    const JobResult result = run(new QKeychain::ReadPasswordJob(m_service));
+    const JobResult result = readKey();
     if (result.outcome == Outcome::success)
         return { decodeStrictUtf8(result.data), {} };
     switch (m_lastProblem) {
@@ -242,16 +244,19 @@ KeychainManager::Problem KeychainManager::diagnose(const JobResult &result) cons
     case Outcome::success:
         return Problem::none;
     case Outcome::notFound:
-        return isDefaultCollectionLocked(m_timeout) ? Problem::keyringLocked : Problem::none;
+        return SecretServiceBus::isDefaultCollectionLocked(m_timeout) ? Problem::keyringLocked
+                                                                      : Problem::none;
     case Outcome::noAnswer:
         // A locked keyring may be waiting for the user in its own unlock prompt.
-        return isDefaultCollectionLocked(m_timeout) ? Problem::keyringLocked : Problem::noAnswer;
+        return SecretServiceBus::isDefaultCollectionLocked(m_timeout) ? Problem::keyringLocked
+                                                                      : Problem::noAnswer;
     case Outcome::failed:
         break;
     }
-    if (!isSecretServiceRunning(m_timeout))
+    if (!SecretServiceBus::isRunning(m_timeout))
         return Problem::noSecretService;
-    return isDefaultCollectionLocked(m_timeout) ? Problem::keyringLocked : Problem::failed;
+    return SecretServiceBus::isDefaultCollectionLocked(m_timeout) ? Problem::keyringLocked
+                                                                  : Problem::failed;
 }
 
 bool KeychainManager::saveAPIKey(const QString &key) const

@@ -12,7 +12,8 @@ namespace QKeychain {
 class Job;
 }
 
-// Keeps the API key as one item in the freedesktop Secret Service (through QtKeychain). The
+// Keeps the API key as one item in the freedesktop Secret Service (through QtKeychain, and read
+// directly where the item is unlocked). The
 // calls are synchronous for the caller and never throw; each waits at most `timeout` for the
 // service. Main thread only: the wait runs a local event loop.
 class KeychainManager
@@ -70,6 +71,11 @@ private:
     };
 
     JobResult run(QKeychain::Job *job) const;
+    JobResult readKey() const;
+    // The key read over the Secret Service's encrypted session as libsecret reads it, but
+    // without libsecret and the GLib threads that it starts and keeps for the life of the
+    // process. None where only QtKeychain can tell: no unlocked item, or a KDE session.
+    std::optional<JobResult> readOverEncryptedSession() const;
     // Asks the Secret Service itself, since QtKeychain reports a locked keyring as a missing
     // item and a missing service only in its error text.
     Problem diagnose(const JobResult &result) const;

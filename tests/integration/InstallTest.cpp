@@ -5,8 +5,10 @@
 #include "support/RenderedText.h"
 
 #include "platform/wayland/WaylandModule.h"
+#include "services/KeyringModule.h"
 #include "services/NetworkAccess.h"
 #include "services/NetworkModule.h"
+#include "services/SecretSessionCipher.h"
 #include "services/TextRecognitionModule.h"
 #include "services/TextRecognizer.h"
 #include "utilities/RunTimeModule.h"
@@ -129,6 +131,23 @@ TEST_F(InstallTest, TheProgramFindsItsNetworkModuleAndLeavesQtNetworkToIt)
         EXPECT_FALSE(linked(program()).contains(library)) << library.data();
         EXPECT_TRUE(linked(module).contains(library)) << library.data();
     }
+}
+
+TEST_F(InstallTest, TheProgramFindsItsKeyringModuleAndLeavesOpenSslToIt)
+{
+    const QString module = installed(QStringLiteral(BRIMLARK_INSTALLED_KEYRING_MODULE));
+    const QStringList locations =
+        RunTimeModule::locations(installed(QStringLiteral("bin")), KeyringModule::fileName);
+    ASSERT_FALSE(locations.isEmpty());
+    EXPECT_EQ(locations.first(), module);
+
+    KeyringModule installedModule(locations);
+    const std::unique_ptr<SecretSessionCipher> cipher = installedModule.createCipher();
+    ASSERT_NE(cipher, nullptr);
+    EXPECT_GT(cipher->publicKey().size(), 100);
+
+    EXPECT_FALSE(linked(program()).contains(QLatin1String("libcrypto")));
+    EXPECT_TRUE(linked(module).contains(QLatin1String("libcrypto")));
 }
 
 #ifdef BRIMLARK_INSTALLED_WAYLAND_MODULE

@@ -88,6 +88,8 @@ protected:
     {
         m_controller->show(
             { .originalText = QStringLiteral("Getting text..."), .isLoading = true });
+        // The popup takes its content from the event loop; until then runEnded() would hold.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state().isLoading(); }, 5000));
         CustomAction action = CustomAction::defaultActions().first();
         auto *run = new ActionRun(
             action,
@@ -138,7 +140,7 @@ private:
 TEST_P(PopupStreamOutcome, TheMainRunKeepsThePartialAnswerAndShowsTheNoteOrError)
 {
     server().enqueue(GetParam().script);
-    startRun();
+    ASSERT_NO_FATAL_FAILURE(startRun());
     ASSERT_TRUE(QTest::qWaitFor([&] { return runEnded(); }, 20000));
     EXPECT_EQ(lastAnswer(), GetParam().answer);
     EXPECT_EQ(state().error(), GetParam().error);
@@ -213,7 +215,7 @@ TEST_F(PopupStreamOutcome, AThinkingModelShowsThinkingUntilTheAnswerHasText)
         stream({ send(roleEvent()), send(thinkingEvent("Let me see")), stall(1.0),
                  send(thinkingEvent("So the fox")), stall(1.0),
                  send(contentEvent("A fox is a canine.")), stall(1.0), send(doneEvent()) }));
-    startRun();
+    ASSERT_NO_FATAL_FAILURE(startRun());
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().isThinking(); }, 20000));
     // Reasoning and the empty contents never replace the loading row with a blank answer.
     EXPECT_TRUE(state().isLoading());

@@ -71,8 +71,9 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     EXPECT_TRUE(program.waitForFinished(5000));
 }
 
-// The network code and what only it links are mapped from the first request on, not at the
-// start. A server on this computer over plain http needs no CA file, whose check would load them.
+// The network code, the keyring's cipher and what only they link are mapped from the first
+// request on, not at the start. A server on this computer over plain http needs no CA file, whose
+// check would load them.
 TEST(ProgramX11Test, MapsTheNetworkModuleFromTheFirstRequestOn)
 {
     QFile settings(StandInSettings::settingsFilePath());
@@ -90,7 +91,8 @@ TEST(ProgramX11Test, MapsTheNetworkModuleFromTheFirstRequestOn)
     const QStringList atStart = X11Test::visibleWindowsOf(program.processId());
     const QStringList onlyForRequests { QStringLiteral("libbrimlark-network.so"),
                                         QStringLiteral("libQt6Network"),
-                                        QStringLiteral("libsimdjson") };
+                                        QStringLiteral("libsimdjson"),
+                                        QStringLiteral("libbrimlark-keyring.so") };
     for (const QString &library : onlyForRequests)
         EXPECT_FALSE(isMapped(program.processId(), library)) << qPrintable(library);
 
@@ -103,6 +105,10 @@ TEST(ProgramX11Test, MapsTheNetworkModuleFromTheFirstRequestOn)
             X11Test::waitUntil([&] { return isMapped(program.processId(), library); }, 5000))
             << qPrintable(library);
     }
+
+    // The key was read over the keyring's encrypted session without libsecret, which would
+    // have started GLib's threads for the rest of the process.
+    EXPECT_FALSE(isMapped(program.processId(), QStringLiteral("libsecret")));
 
     X11Test::pump(300);
     X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
@@ -160,7 +166,7 @@ QStringList threadsOf(qint64 pid)
 
 // Drawing answers, with the keyring read for each run, leaves the process with the threads it
 // needs once idle, not one per core: the main thread, the X event reader, the D-Bus and the HTTP
-// thread, and the two that GLib starts for libsecret's bus connection (gdbus, gmain).
+// thread. The key is read without libsecret, whose GLib threads would stay.
 TEST(ProgramX11Test, HoldsOnlyItsLongLivedThreadsOnceIdleAfterAnswers)
 {
     ChatStandIn standIn;
@@ -199,7 +205,7 @@ TEST(ProgramX11Test, HoldsOnlyItsLongLivedThreadsOnceIdleAfterAnswers)
     }
 
     // Idle threads of a pool (Qt's, GLib's) leave after an expiry; wait for that, then count.
-    constexpr qsizetype threadBudget = 6;
+    constexpr qsizetype threadBudget = 4;
     X11Test::waitUntil([&] { return threadsOf(program.processId()).size() <= threadBudget; },
                        30000);
     const QStringList threads = threadsOf(program.processId());
