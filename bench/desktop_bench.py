@@ -310,7 +310,7 @@ def main():
     parser.add_argument("--tokens", type=int, default=5000)
     parser.add_argument("--pace", type=float, default=0.002, help="seconds between paced tokens")
     parser.add_argument("--popups", type=int, default=9)
-    parser.add_argument("--ready-runs", type=int, default=7)
+    parser.add_argument("--ready-runs", type=int, default=15)
     parser.add_argument("--peers", action="store_true")
     options = parser.parse_args()
 

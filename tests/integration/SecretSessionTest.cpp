@@ -166,7 +166,7 @@ bool isMapped(const char *library)
 }
 
 // What a monitor of the session bus sees while the key store reads a key: not the key. And
-// the read needs no libsecret, which this process never loads otherwise.
+// the read needs no libsecret, which this process loads only at the end of this test.
 TEST(SecretSession, TheKeyStoreReadsTheKeyWithoutShowingItOnTheBus)
 {
     const QString service = QStringLiteral("org.example.SecretSessionTest");
@@ -201,4 +201,12 @@ TEST(SecretSession, TheKeyStoreReadsTheKeyWithoutShowingItOnTheBus)
     EXPECT_FALSE(watched.contains("sk-watched-on-the-bus"));
     // Bytes that are not all printable are shown in hexadecimal.
     EXPECT_FALSE(watched.contains("73 6b 2d 77 61 74 63 68"));
+
+    // In a KDE session the key is left to QtKeychain, which may keep it in KWallet; with no
+    // KWallet running here it reads the same item through libsecret.
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    EXPECT_EQ(KeychainManager(service).getAPIKey(),
+              std::optional<QString>(QStringLiteral("sk-watched-on-the-bus")));
+    EXPECT_TRUE(isMapped("libsecret"));
+    qunsetenv("XDG_CURRENT_DESKTOP");
 }
