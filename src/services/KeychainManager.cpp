@@ -137,7 +137,8 @@ std::optional<KeychainManager::JobResult> KeychainManager::readOverEncryptedSess
     // QtKeychain's order: a text item first, then a binary one.
     for (const QString &type : { QStringLiteral("plaintext"), QStringLiteral("base64") }) {
         const SecretServiceBus::ItemSearch search = SecretServiceBus::searchItems(
-            itemAttributes(m_service, type), std::chrono::milliseconds(deadline.remainingTime()));
+            itemAttributes(m_service, type), std::chrono::milliseconds(deadline.remainingTime()),
+            SecretServiceBus::Wait::servingEvents);
         if (search.outcome == SecretServiceBus::ItemSearch::Outcome::noAnswer)
             return JobResult { Outcome::noAnswer, {}, {} };
         if (search.outcome == SecretServiceBus::ItemSearch::Outcome::failed)

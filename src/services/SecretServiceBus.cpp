@@ -5,7 +5,9 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QEventLoop>
 #include <QScopeGuard>
 
 namespace SecretServiceBus {
@@ -27,7 +29,8 @@ std::chrono::milliseconds remainingTime(const QDeadlineTimer &deadline)
 
 } // namespace
 
-QDBusMessage call(QDBusMessage call, std::chrono::milliseconds timeout, QString *errorName)
+QDBusMessage call(QDBusMessage call, std::chrono::milliseconds timeout, QString *errorName,
+                  Wait wait)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (timeout <= std::chrono::milliseconds::zero()) {
@@ -38,7 +41,21 @@ QDBusMessage call(QDBusMessage call, std::chrono::milliseconds timeout, QString 
     if (!bus.isConnected())
         return {};
     call.setAutoStartService(false);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, int(timeout.count()));
+    QDBusMessage reply;
+    if (wait == Wait::blocking) {
+        reply = bus.call(call, QDBus::Block, int(timeout.count()));
+    } else {
+        // The bus ends the call with a NoReply error once `timeout` has passed.
+        QDBusPendingCall pending = bus.asyncCall(call, int(timeout.count()));
+        if (!pending.isFinished()) {
+            QDBusPendingCallWatcher watcher(pending);
+            QEventLoop loop;
+            QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop,
+                             &QEventLoop::quit);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        reply = pending.reply();
+    }
     if (reply.type() == QDBusMessage::ReplyMessage)
         return reply;
     if (errorName)
@@ -67,7 +84,7 @@ bool isDefaultCollectionLocked(std::chrono::milliseconds timeout)
         && reply.arguments().front().value<QDBusVariant>().variant().toBool();
 }
 
-ItemSearch searchItems(const Attributes &attributes, std::chrono::milliseconds timeout)
+ItemSearch searchItems(const Attributes &attributes, std::chrono::milliseconds timeout, Wait wait)
 {
     qDBusRegisterMetaType<Attributes>();
     QDBusMessage request = QDBusMessage::createMethodCall(
@@ -75,7 +92,7 @@ ItemSearch searchItems(const Attributes &attributes, std::chrono::milliseconds t
         QStringLiteral("SearchItems"));
     request << QVariant::fromValue(attributes);
     QString errorName;
-    const QDBusMessage reply = call(request, timeout, &errorName);
+    const QDBusMessage reply = call(request, timeout, &errorName, wait);
     if (reply.arguments().size() != 2)
         return { isNoAnswer(errorName) ? ItemSearch::Outcome::noAnswer
                                        : ItemSearch::Outcome::failed,
@@ -100,7 +117,8 @@ SecretRead readSecret(const QDBusObjectPath &item, SecretSessionCipher &cipher,
     open << QString::fromLatin1(SecretSessionCipher::algorithm)
          << QVariant::fromValue(QDBusVariant(cipher.publicKey()));
     QString errorName;
-    const QDBusMessage opened = call(open, remainingTime(deadline), &errorName);
+    const QDBusMessage opened =
+        call(open, remainingTime(deadline), &errorName, Wait::servingEvents);
     if (opened.arguments().size() != 2)
         return failure(errorName);
     const QDBusObjectPath session = qdbus_cast<QDBusObjectPath>(opened.arguments().at(1));
@@ -123,7 +141,7 @@ SecretRead readSecret(const QDBusObjectPath &item, SecretSessionCipher &cipher,
                                                       QStringLiteral("org.freedesktop.Secret.Item"),
                                                       QStringLiteral("GetSecret"));
     get << QVariant::fromValue(session);
-    const QDBusMessage got = call(get, remainingTime(deadline), &errorName);
+    const QDBusMessage got = call(get, remainingTime(deadline), &errorName, Wait::servingEvents);
     if (got.arguments().size() != 1)
         return failure(errorName);
     const QDBusArgument secret = got.arguments().at(0).value<QDBusArgument>();

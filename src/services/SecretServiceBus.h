@@ -18,10 +18,14 @@ namespace SecretServiceBus {
 
 using Attributes = QMap<QString, QString>;
 
+// How a call waits for its answer: blocking the thread, or running the event loop meanwhile
+// (without user input) so that windows go on painting, as the key's reads always have.
+enum class Wait { blocking, servingEvents };
+
 // The reply; an invalid message when there is no bus, no answer in time, or an error (whose
 // name goes to `errorName`).
 QDBusMessage call(QDBusMessage call, std::chrono::milliseconds timeout,
-                  QString *errorName = nullptr);
+                  QString *errorName = nullptr, Wait wait = Wait::blocking);
 
 bool isRunning(std::chrono::milliseconds timeout);
 // Whether the default collection, where QtKeychain keeps its items, is locked.
@@ -35,7 +39,8 @@ struct ItemSearch
     QList<QDBusObjectPath> locked;
 };
 // The items that carry all of `attributes`; their secrets are not transferred.
-ItemSearch searchItems(const Attributes &attributes, std::chrono::milliseconds timeout);
+ItemSearch searchItems(const Attributes &attributes, std::chrono::milliseconds timeout,
+                       Wait wait = Wait::blocking);
 
 struct SecretRead
 {
@@ -44,7 +49,8 @@ struct SecretRead
     QByteArray secret;
 };
 // The secret of the unlocked `item`, carried over a session encrypted with `cipher` that is
-// opened for this read and closed after it. Its calls together wait until `deadline` at most.
+// opened for this read and closed after it. Its calls together wait until `deadline` at most,
+// serving events meanwhile.
 SecretRead readSecret(const QDBusObjectPath &item, SecretSessionCipher &cipher,
                       QDeadlineTimer deadline);
 
