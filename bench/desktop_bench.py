@@ -42,6 +42,20 @@ def threads(pid):
     return len(os.listdir(f"/proc/{pid}/task"))
 
 
+def wakeups(pid):
+    """Context switches of all the process's threads so far: each is a wakeup or a preemption."""
+    switches = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                switches += sum(int(line.split()[1]) for line in status
+                                if line.startswith(("voluntary_ctxt_switches:",
+                                                    "nonvoluntary_ctxt_switches:")))
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return switches
+
+
 def log(text):
     print(f"desktop_bench: {text}", file=sys.stderr, flush=True)
 
@@ -100,9 +114,10 @@ def hotkeys_ready(display, build, runs):
 
 def idle(pid, seconds):
     before = cpu_seconds(pid)
+    switches_before = wakeups(pid)
     time.sleep(seconds)
     return {"idle_cpu_s": cpu_seconds(pid) - before, "idle_rss_mib": status_mib(pid, "VmRSS"),
-            "idle_threads": threads(pid)}
+            "idle_threads": threads(pid), "idle_wakeups": wakeups(pid) - switches_before}
 
 
 def startup(display, name, command, idle_seconds):

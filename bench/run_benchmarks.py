@@ -75,13 +75,14 @@ def first_token_rows(drawn):
 
 def desktop_tables(results):
     lines = ["## The program under Xvfb with a tray host (trayer)", "",
-             "| program | start → tray icon docked | idle RSS | idle CPU | idle threads |",
-             "|---|---|---|---|---|"]
+             "| program | start → tray icon docked | idle RSS | idle CPU | idle wakeups "
+             "| idle threads |",
+             "|---|---|---|---|---|---|"]
     for row in results["startup"]:
         lines.append(f"| {row['program']} | {figure(row['start_to_tray_ms'], ' ms')} | "
                      f"{figure(row['idle_rss_mib'], ' MiB')} | "
                      f"{figure(row['idle_cpu_s'], ' s')} over the idle span | "
-                     f"{row['idle_threads']} |")
+                     f"{row['idle_wakeups']} | {row['idle_threads']} |")
     ready = results.get("hotkeys_ready_ms")
     if ready and ready["brimlark"] and ready["bare"]:
         mine, bare = statistics.median(ready["brimlark"]), statistics.median(ready["bare"])

@@ -2,6 +2,7 @@
 #include "utilities/BrimlarkColors.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,29 @@ TEST(MenuBarIconTest, TheApplicationIconIsTheWhiteShapeOnTheAccentColour)
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "rounded corner";
     EXPECT_EQ(image.pixel(20, 64), brimlarkPurple().rgb());
     EXPECT_TRUE(opaqueColors(image).contains(0xffffff));
+}
+
+// The icons hand out and paint their pixmaps themselves, at their own sizes and at others.
+TEST(MenuBarIconTest, IconsAreDrawnAtAnySizeAndInEveryMode)
+{
+    for (const QIcon &icon :
+         { MenuBarIcon::trayIcon(QColor(0x2e, 0x2e, 0x2e)), MenuBarIcon::applicationIcon() }) {
+        for (const int size : { 16, 20, 64, 100, 512 }) {
+            SCOPED_TRACE(size);
+            const QSize wanted(size, size);
+            const QSize largest = icon.availableSizes().constLast();
+            EXPECT_EQ(icon.pixmap(wanted).size(), wanted.boundedTo(largest));
+            QImage canvas(wanted, QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::transparent);
+            QPainter painter(&canvas);
+            icon.paint(&painter, canvas.rect());
+            painter.end();
+            EXPECT_GT(qAlpha(canvas.pixel(size / 2, size / 2)), 0) << "nothing drawn";
+        }
+        // A disabled look comes from the style, as for other icons.
+        EXPECT_NE(icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage(),
+                  icon.pixmap(QSize(32, 32)).toImage());
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "views/menu/MenuBarIcon.h"
 
+#include "views/menu/PrerenderedIconEngine.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -27,6 +29,14 @@ QPixmap render(const QByteArray &svg, int size)
     return pixmap;
 }
 
+QIcon renderedIcon(const QByteArray &svg, std::initializer_list<int> sizes)
+{
+    QList<QPixmap> pixmaps;
+    for (int size : sizes)
+        pixmaps.append(render(svg, size));
+    return QIcon(new PrerenderedIconEngine(std::move(pixmaps)));
+}
+
 } // namespace
 
 namespace MenuBarIcon {
@@ -36,9 +46,7 @@ QIcon trayIcon(const QColor &foreground)
     // The symbolic icon is drawn in the colour that desktops replace with the panel's.
     QByteArray svg = iconSvg("org.brimlark.Brimlark-symbolic");
     svg.replace("#2e3436", foreground.name(QColor::HexRgb).toLatin1());
-    QIcon icon;
-    for (int size : { 16, 22, 24, 32, 48, 64 })
-        icon.addPixmap(render(svg, size));
+    QIcon icon = renderedIcon(svg, { 16, 22, 24, 32, 48, 64 });
     icon.setIsMask(true);
     return icon;
 }
@@ -52,11 +60,7 @@ QColor foregroundFor(const QPalette &palette)
 
 QIcon applicationIcon()
 {
-    const QByteArray svg = iconSvg("org.brimlark.Brimlark");
-    QIcon icon;
-    for (int size : { 32, 64, 128, 256 })
-        icon.addPixmap(render(svg, size));
-    return icon;
+    return renderedIcon(iconSvg("org.brimlark.Brimlark"), { 32, 64, 128, 256 });
 }
 
 } // namespace MenuBarIcon
