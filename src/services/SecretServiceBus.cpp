@@ -16,10 +16,12 @@ namespace {
 
 const QString serviceName = QStringLiteral("org.freedesktop.secrets");
 const QString servicePath = QStringLiteral("/org/freedesktop/secrets");
+// What the bus answers for a call whose time ran out.
+const QString noReplyError = QStringLiteral("org.freedesktop.DBus.Error.NoReply");
 
 bool isNoAnswer(const QString &errorName)
 {
-    return errorName == QLatin1String("org.freedesktop.DBus.Error.NoReply");
+    return errorName == noReplyError;
 }
 
 std::chrono::milliseconds remainingTime(const QDeadlineTimer &deadline)
@@ -35,7 +37,7 @@ QDBusMessage call(QDBusMessage call, std::chrono::milliseconds timeout, QString 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (timeout <= std::chrono::milliseconds::zero()) {
         if (errorName)
-            *errorName = QStringLiteral("org.freedesktop.DBus.Error.NoReply");
+            *errorName = noReplyError;
         return {};
     }
     if (!bus.isConnected())
