@@ -6,9 +6,16 @@
 #include "support/SecretServiceControl.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <signal.h>
 
 #include <openssl/bn.h>
 
@@ -157,6 +164,34 @@ TEST(SecretSession, RefusesPublicValuesThatGiveAwayTheKey)
     EXPECT_NE(first.publicKey(), second.publicKey());
     EXPECT_TRUE(first.agree(second.publicKey()));
     EXPECT_TRUE(second.agree(first.publicKey()));
+}
+
+// A keyring that holds its name on the bus but answers nothing, as a hung daemon does.
+TEST(SecretSession, AHungKeyringCostsItsTimeoutWhileThePopupGoesOnPainting)
+{
+    const auto owner = QDBusConnection::sessionBus().interface()->servicePid(
+        QStringLiteral("org.freedesktop.secrets"));
+    ASSERT_TRUE(owner.isValid());
+    const pid_t keyring = pid_t(owner.value());
+    ASSERT_EQ(::kill(keyring, SIGSTOP), 0);
+    const auto resume = qScopeGuard([keyring] { ::kill(keyring, SIGCONT); });
+
+    // Ticks of a timer stand for the repaints of a popup waiting for the key.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(50);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const KeychainManager keychain(QStringLiteral("org.example.SecretSessionTest"), 1s);
+    const KeychainManager::APIKeyRead read = keychain.readAPIKey();
+    EXPECT_EQ(read.key, std::nullopt);
+    EXPECT_EQ(keychain.lastProblem(), KeychainManager::Problem::noAnswer);
+    EXPECT_TRUE(read.problem.startsWith("The system keyring did not answer within 1 seconds"))
+        << qPrintable(read.problem);
+    // The read's own wait, then the check whether a locked keyring is waiting for the user.
+    EXPECT_LT(elapsed.elapsed(), 2 * 1000 + 1000);
+    EXPECT_GE(ticks, 10);
 }
 
 bool isMapped(const char *library)
