@@ -7,6 +7,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// `available` shrunk to fit into `wanted`, keeping its shape; never grown.
+QSize fitted(const QSize &available, const QSize &wanted)
+{
+    return available.width() <= wanted.width() && available.height() <= wanted.height()
+        ? available
+        : available.scaled(wanted, Qt::KeepAspectRatio);
+}
+
+} // namespace
+
 PrerenderedIconEngine::PrerenderedIconEngine(QList<QPixmap> pixmaps)
     : m_pixmaps(std::move(pixmaps))
 {
@@ -26,16 +38,13 @@ const QPixmap &PrerenderedIconEngine::nearest(const QSize &size) const
 
 QSize PrerenderedIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State)
 {
-    const QSize available = nearest(size).size();
-    return available.width() <= size.width() && available.height() <= size.height()
-        ? available
-        : available.scaled(size, Qt::KeepAspectRatio);
+    return fitted(nearest(size).size(), size);
 }
 
-QPixmap PrerenderedIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
+QPixmap PrerenderedIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State)
 {
     const QPixmap &source = nearest(size);
-    const QSize target = actualSize(size, mode, state);
+    const QSize target = fitted(source.size(), size);
     QPixmap result = source.size() == target
         ? source
         : source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
