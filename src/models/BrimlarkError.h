@@ -49,6 +49,11 @@ public:
     static BrimlarkError selectionTooSlow() { return BrimlarkError(Kind::selectionTooSlow); }
     // `problem` says why the store could not be read and what to do about it.
     static BrimlarkError keyUnavailable(const QString &problem);
+    // An error as another process of the program reported it, part by part.
+    static BrimlarkError restored(Kind kind, const QString &payload, const QString &details)
+    {
+        return BrimlarkError(kind, payload, details);
+    }
 
     Kind kind() const { return m_kind; }
     QString payload() const { return m_payload; }

@@ -12,8 +12,9 @@
 #include <exception>
 #include <functional>
 
-// The connections of the chat client: sends requests and reads their answers. Implemented in
-// the run-time network module; OpenAIAPIService checks every request before it comes here.
+// The connections of the chat client: sends requests and reads their answers. Implemented over
+// Qt Network in the network process, and by the program as messages to it; OpenAIAPIService
+// checks every request before it comes here.
 class ChatTransport
 {
 public:

@@ -7,7 +7,8 @@
 #include <chrono>
 #include <functional>
 
-// Fetches the update feed, one download at a time. Implemented in the run-time network module.
+// Fetches the update feed, one download at a time. Implemented over Qt Network in the network
+// process, and by the program as messages to it.
 // Destroying it aborts a download under way without reporting it.
 class FeedDownloader
 {

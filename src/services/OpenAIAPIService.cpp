@@ -5,7 +5,7 @@
 #include "services/EndpointConfigurationError.h"
 #include "services/KeychainManager.h"
 #include "services/NetworkAccess.h"
-#include "services/NetworkModule.h"
+#include "services/NetworkProcess.h"
 
 #include <QTimer>
 
@@ -27,16 +27,16 @@ bool isSafeHeaderValue(const QString &value)
 
 OpenAIAPIService::OpenAIAPIService(OpenAIEndpointConfiguration configuration,
                                    KeychainManager &keychain, QObject *parent)
-    : OpenAIAPIService(std::move(configuration), keychain, NetworkModule::shared(), parent)
+    : OpenAIAPIService(std::move(configuration), keychain, NetworkProcess::shared(), parent)
 { }
 
 OpenAIAPIService::OpenAIAPIService(OpenAIEndpointConfiguration configuration,
-                                   KeychainManager &keychain, NetworkModule &module,
+                                   KeychainManager &keychain, NetworkAccess &network,
                                    QObject *parent)
     : QObject(parent)
     , m_configuration(std::move(configuration))
     , m_keychain(keychain)
-    , m_module(module)
+    , m_network(network)
 { }
 
 OpenAIAPIService::~OpenAIAPIService() = default;
@@ -57,8 +57,7 @@ void OpenAIAPIService::updateTransportEndpoint()
 ChatTransport &OpenAIAPIService::transport()
 {
     if (!m_transport) {
-        m_transport =
-            m_module.access().createChatTransport([this] { Q_EMIT connectionsReleased(); });
+        m_transport = m_network.createChatTransport([this] { Q_EMIT connectionsReleased(); });
         updateTransportEndpoint();
     }
     return *m_transport;
@@ -66,11 +65,7 @@ ChatTransport &OpenAIAPIService::transport()
 
 void OpenAIAPIService::prepareForRequest()
 {
-    try {
-        transport().prepareForRequest();
-    } catch (const BrimlarkError &) {
-        // The request it is for reports the module's failure.
-    }
+    transport().prepareForRequest();
 }
 
 void OpenAIAPIService::releaseConnectionsWhenIdle(std::chrono::milliseconds idle)
@@ -106,14 +101,10 @@ void OpenAIAPIService::streamRequest(const OpenAIRequest &request, const QString
     else
         error = problemWith(apiKey);
     if (!error) {
-        try {
-            const bool isCustomServer = m_configuration.chatCompletionsURL
-                != OpenAIEndpointConfiguration::defaultChatCompletionsURL();
-            return transport().streamRequest(request, apiKey, isCustomServer, token,
-                                             std::move(handlers));
-        } catch (const BrimlarkError &) {
-            error = std::current_exception();
-        }
+        const bool isCustomServer = m_configuration.chatCompletionsURL
+            != OpenAIEndpointConfiguration::defaultChatCompletionsURL();
+        return transport().streamRequest(request, apiKey, isCustomServer, token,
+                                         std::move(handlers));
     }
     post([onFinished = handlers.onFinished, error] { onFinished(error, AnswerEnd::complete); });
 }
@@ -133,11 +124,7 @@ void OpenAIAPIService::testConnection(const CancellationToken &token,
         const OpenAIRequest hello {
             model(), { { QStringLiteral("user"), QStringLiteral("Hi") } }, 10, false
         };
-        try {
-            return transport().testConnection(hello, *stored.key, token, std::move(onFinished));
-        } catch (const BrimlarkError &) {
-            error = std::current_exception();
-        }
+        return transport().testConnection(hello, *stored.key, token, std::move(onFinished));
     }
     post([onFinished, error] { onFinished(false, error); });
 }

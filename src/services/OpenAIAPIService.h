@@ -16,14 +16,14 @@
 #include <memory>
 
 class KeychainManager;
-class NetworkModule;
+class NetworkAccess;
 
 // The client of the chat-completions service. Everything runs on the main thread's event loop;
 // results arrive through the callbacks. An error is handed over as an exception_ptr (null on
 // success): BrimlarkError, TransportError, EndpointConfigurationError, CancelledError, or
 // std::invalid_argument for an API key that cannot go into a header. The connections live in
-// the network module, loaded for the first request, connection test or preparation; when it
-// cannot be loaded, each of them fails with its BrimlarkError.
+// the network process, started for the first request, connection test or preparation; when it
+// cannot be started, each of them fails with its BrimlarkError.
 class OpenAIAPIService : public QObject
 {
     Q_OBJECT
@@ -34,9 +34,9 @@ public:
 
     OpenAIAPIService(OpenAIEndpointConfiguration configuration, KeychainManager &keychain,
                      QObject *parent = nullptr);
-    // Connects through `module` instead of the program's.
+    // Connects through `network` instead of the program's network process.
     OpenAIAPIService(OpenAIEndpointConfiguration configuration, KeychainManager &keychain,
-                     NetworkModule &module, QObject *parent = nullptr);
+                     NetworkAccess &network, QObject *parent = nullptr);
     ~OpenAIAPIService() override;
 
     // The program's instance, wired by the application's composition code.
@@ -81,13 +81,13 @@ Q_SIGNALS:
 private:
     // The request's error before anything is sent, or null when it may go.
     std::exception_ptr problemWith(const QString &apiKey) const;
-    // The transport, loaded and set up on the first need; throws when the module cannot load.
+    // The transport, set up on the first need.
     ChatTransport &transport();
     void updateTransportEndpoint();
     void post(std::function<void()> call);
 
     OpenAIEndpointConfiguration m_configuration;
     KeychainManager &m_keychain;
-    NetworkModule &m_module;
+    NetworkAccess &m_network;
     std::unique_ptr<ChatTransport> m_transport;
 };

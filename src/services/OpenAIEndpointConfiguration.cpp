@@ -2,8 +2,7 @@
 
 #include "models/BrimlarkError.h"
 #include "services/DurableFile.h"
-#include "services/NetworkAccess.h"
-#include "services/NetworkModule.h"
+#include "services/NetworkProcess.h"
 #include "services/PreferencesStore.h"
 
 #include <QDir>
@@ -78,10 +77,10 @@ QString applyCaCertificates(const QString &value, Configuration &configuration)
         return QStringLiteral("cannot read %1: %2.").arg(path, qt_error_string(ENOENT));
     if (!file.error.isEmpty())
         return QStringLiteral("cannot read %1: %2.").arg(path, file.error);
-    // Reading certificates takes the TLS library, which lives in the network module.
+    // Reading certificates takes the TLS library, which lives in the network process.
     qsizetype count = 0;
     try {
-        count = NetworkModule::shared().access().certificateCount(file.content);
+        count = NetworkProcess::shared().certificateCount(file.content);
     } catch (const BrimlarkError &error) {
         return QStringLiteral("cannot check the certificates in %1: %2")
             .arg(path, error.errorDescription());

@@ -5,7 +5,7 @@
 
 #include <QSslCertificate>
 
-qsizetype QtNetworkAccess::certificateCount(const QByteArray &pem) const
+qsizetype QtNetworkAccess::certificateCount(const QByteArray &pem)
 {
     return QSslCertificate::fromData(pem).size();
 }

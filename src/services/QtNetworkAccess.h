@@ -6,7 +6,7 @@
 class QtNetworkAccess : public NetworkAccess
 {
 public:
-    qsizetype certificateCount(const QByteArray &pem) const override;
+    qsizetype certificateCount(const QByteArray &pem) override;
     std::unique_ptr<ChatTransport>
     createChatTransport(std::function<void()> onConnectionsReleased) override;
     std::unique_ptr<FeedDownloader> createFeedDownloader() override;

@@ -1,8 +1,7 @@
 #include "services/UpdateManager.h"
 
-#include "models/BrimlarkError.h"
 #include "services/NetworkAccess.h"
-#include "services/NetworkModule.h"
+#include "services/NetworkProcess.h"
 #include "services/PreferencesStore.h"
 
 #include <QTimer>
@@ -41,18 +40,18 @@ QString readFeedURL(const PreferencesStore &preferences, QUrl &url)
 
 UpdateManager::UpdateManager(PreferencesStore &preferences, const QString &currentVersion,
                              const QByteArray &extraCaCertificates, Clock clock, QObject *parent)
-    : UpdateManager(preferences, currentVersion, extraCaCertificates, NetworkModule::shared(),
+    : UpdateManager(preferences, currentVersion, extraCaCertificates, NetworkProcess::shared(),
                     std::move(clock), parent)
 { }
 
 UpdateManager::UpdateManager(PreferencesStore &preferences, const QString &currentVersion,
-                             const QByteArray &extraCaCertificates, NetworkModule &module,
+                             const QByteArray &extraCaCertificates, NetworkAccess &network,
                              Clock clock, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_currentVersion(currentVersion)
     , m_extraCaCertificates(extraCaCertificates)
-    , m_module(module)
+    , m_network(network)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
     , m_scheduledCheck(new QTimer(this))
 {
@@ -117,12 +116,8 @@ void UpdateManager::runCheck(bool userInitiated)
         return;
     // Counted when it starts: a feed that keeps failing is still asked only once a day.
     m_preferences.setData(lastCheckKey, m_clock().toUTC().toString(Qt::ISODate).toUtf8());
-    try {
-        if (!m_downloader)
-            m_downloader = m_module.access().createFeedDownloader();
-    } catch (const BrimlarkError &error) {
-        return report({ {}, error.errorDescription() }, userInitiated);
-    }
+    if (!m_downloader)
+        m_downloader = m_network.createFeedDownloader();
     m_downloader->download({ m_feedURL, m_extraCaCertificates, ReleaseFeed::maximumBytes, timeout },
                            [this, userInitiated](const FeedDownloader::Result &download) {
                                report(download, userInitiated);

@@ -12,16 +12,15 @@
 #include <functional>
 #include <memory>
 
-class NetworkModule;
+class NetworkAccess;
 class PreferencesStore;
 class QTimer;
 
 // Looks for a newer release in the update feed named by the setting "updateFeedURL" (https
-// only; TLS verified as for the chat service, with its extra CAs, through the network module
-// loaded for the first check). Nothing is downloaded or
-// run: a newer version is only offered with its download page. While a feed is configured, a
-// scheduled check runs at most once a day (the time of the last check is kept in the
-// setting "lastUpdateCheck").
+// only; TLS verified as for the chat service, with its extra CAs, through the network process).
+// Nothing is downloaded or run: a newer version is only offered with its download page. While a
+// feed is configured, a scheduled check runs at most once a day (the time of the last check is
+// kept in the setting "lastUpdateCheck").
 class UpdateManager : public QObject
 {
     Q_OBJECT
@@ -39,9 +38,9 @@ public:
     UpdateManager(PreferencesStore &preferences, const QString &currentVersion,
                   const QByteArray &extraCaCertificates, Clock clock = {},
                   QObject *parent = nullptr);
-    // Downloads through `module` instead of the program's.
+    // Downloads through `network` instead of the program's network process.
     UpdateManager(PreferencesStore &preferences, const QString &currentVersion,
-                  const QByteArray &extraCaCertificates, NetworkModule &module, Clock clock = {},
+                  const QByteArray &extraCaCertificates, NetworkAccess &network, Clock clock = {},
                   QObject *parent = nullptr);
     ~UpdateManager() override;
 
@@ -73,7 +72,7 @@ private:
     PreferencesStore &m_preferences;
     QString m_currentVersion;
     QByteArray m_extraCaCertificates;
-    NetworkModule &m_module;
+    NetworkAccess &m_network;
     Clock m_clock;
     QUrl m_feedURL;
     QString m_problem;

@@ -36,10 +36,10 @@ QString untrustedReason(const QString &path, bool isDirectory)
 
 namespace RunTimeModule {
 
-QString EntryPoint::failure(const QString &moduleName) const
+QString Location::failure(const QString &partName, const QString &verb) const
 {
-    return QStringLiteral("the %1 %2 could not be loaded: %3")
-        .arg(moduleName, QDir::toNativeSeparators(path), error);
+    return QStringLiteral("the %1 %2 could not be %3: %4")
+        .arg(partName, QDir::toNativeSeparators(path), verb, error);
 }
 
 QStringList locations(const QString &programDirectory, const QString &fileName)
@@ -55,39 +55,48 @@ QStringList locations(const QString &fileName)
     return locations(QCoreApplication::applicationDirPath(), fileName);
 }
 
-EntryPoint load(const QStringList &candidates, const char *entryPointName)
+Location locate(const QStringList &candidates)
 {
     const auto found = std::find_if(candidates.cbegin(), candidates.cend(),
                                     [](const QString &path) { return QFileInfo::exists(path); });
     if (found == candidates.cend()) {
         const QStringList elsewhere = candidates.mid(1);
-        return { nullptr, candidates.value(0),
+        return { candidates.value(0),
                  elsewhere.isEmpty() ? QStringLiteral("the file does not exist")
                                      : QStringLiteral("the file does not exist, nor does %1")
                                            .arg(elsewhere.join(QStringLiteral(" or "))) };
     }
-    // Check what is really loaded: the file a link leads to, and the folder that holds it.
+    // Check what is really used: the file a link leads to, and the folder that holds it.
     const QFileInfo file(QFileInfo(*found).canonicalFilePath());
     for (const auto &[path, isDirectory] :
          { std::pair { file.absolutePath(), true }, std::pair { file.filePath(), false } }) {
         const QString reason = untrustedReason(path, isDirectory);
         if (!reason.isEmpty())
-            return { nullptr, *found, reason };
+            return { *found, reason };
     }
+    return { *found, {} };
+}
 
+EntryPoint load(const QStringList &candidates, const char *entryPointName)
+{
+    EntryPoint entry { locate(candidates) };
+    if (!entry.error.isEmpty())
+        return entry;
+    const QFileInfo file(QFileInfo(entry.path).canonicalFilePath());
     // QLibrary does not unload when destroyed, and the hint keeps the module when another user
     // of the same file unloads it. A module that lacks a symbol fails here, not at its first use.
     QLibrary library(file.filePath());
     library.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
-    if (!library.load())
-        return { nullptr, *found, library.errorString() };
-    const QFunctionPointer function = library.resolve(entryPointName);
-    if (!function)
-        return { nullptr, *found,
-                 QStringLiteral("it has no entry point %1; it may belong to another version of "
-                                "Brimlark")
-                     .arg(QLatin1String(entryPointName)) };
-    return { function, *found, {} };
+    if (!library.load()) {
+        entry.error = library.errorString();
+        return entry;
+    }
+    entry.function = library.resolve(entryPointName);
+    if (!entry.function)
+        entry.error = QStringLiteral("it has no entry point %1; it may belong to another version "
+                                     "of Brimlark")
+                          .arg(QLatin1String(entryPointName));
+    return entry;
 }
 
 } // namespace RunTimeModule

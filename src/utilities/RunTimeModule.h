@@ -15,19 +15,28 @@ QStringList locations(const QString &programDirectory, const QString &fileName);
 // The fixed places for the running program.
 QStringList locations(const QString &fileName);
 
-struct EntryPoint
+// Where a part of the program was found, or why it could not be used.
+struct Location
+{
+    // The candidate that was found, or the one the error is about.
+    QString path;
+    // Why it cannot be used, in a phrase ("the file does not exist"); empty when it can.
+    QString error;
+
+    // The sentence for a part that could not be used, naming it as `partName` ("network
+    // module") and what failed (`verb`, "loaded"), without a full stop.
+    QString failure(const QString &partName, const QString &verb = QStringLiteral("loaded")) const;
+};
+
+struct EntryPoint : Location
 {
     // Null when the module could not be loaded.
     QFunctionPointer function = nullptr;
-    // The candidate that was loaded, or the one the error is about.
-    QString path;
-    // Why it could not be loaded, in a phrase ("the file does not exist").
-    QString error;
-
-    // The sentence for a module that could not be loaded, naming it as `moduleName` ("network
-    // module"), without a full stop.
-    QString failure(const QString &moduleName) const;
 };
+
+// The first of `candidates` that exists, when it and its folder may be trusted: regular, owned
+// by root or the user, and writable by nobody else. Links are followed to what they lead to.
+Location locate(const QStringList &candidates);
 
 // `entryPointName` of the first of `candidates` that exists. The module stays loaded for the rest
 // of the process, since what it made may outlive every caller.

@@ -191,6 +191,8 @@ TEST_F(ChatClientTest, ReleasedConnectionIsClosedOnceIdleAndTheNextRequestConnec
             m_service->releaseConnectionsWhenIdle(0ms);
         const int released = lastRequestIndex(server());
         EXPECT_TRUE(server().waitForClientClose(released, 10s));
+        // Reported by the network process just after it closed the connection.
+        EXPECT_TRUE(QTest::qWaitFor([&releases] { return !releases.isEmpty(); }, 10000));
         EXPECT_EQ(releases.size(), 1);
         releases.clear();
 

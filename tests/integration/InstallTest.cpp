@@ -7,7 +7,7 @@
 #include "platform/wayland/WaylandModule.h"
 #include "services/KeyringModule.h"
 #include "services/NetworkAccess.h"
-#include "services/NetworkModule.h"
+#include "services/NetworkProcess.h"
 #include "services/SecretSessionCipher.h"
 #include "services/TextRecognitionModule.h"
 #include "services/TextRecognizer.h"
@@ -105,13 +105,13 @@ TEST_F(InstallTest, TheProgramFindsItsTextRecognitionModuleAndLeavesTesseractToI
     EXPECT_TRUE(linked(module).contains(QLatin1String("libtesseract")));
 }
 
-TEST_F(InstallTest, TheProgramFindsItsNetworkModuleAndLeavesQtNetworkToIt)
+TEST_F(InstallTest, TheProgramFindsItsNetworkProcessAndLeavesQtNetworkToIt)
 {
-    const QString module = installed(QStringLiteral(BRIMLARK_INSTALLED_NETWORK_MODULE));
+    const QString process = installed(QStringLiteral(BRIMLARK_INSTALLED_NETWORK_PROCESS));
     const QStringList locations =
-        RunTimeModule::locations(installed(QStringLiteral("bin")), NetworkModule::fileName);
+        RunTimeModule::locations(installed(QStringLiteral("bin")), NetworkProcess::fileName);
     ASSERT_FALSE(locations.isEmpty());
-    EXPECT_EQ(locations.first(), module);
+    EXPECT_EQ(locations.first(), process);
 
     QTemporaryDir folder;
     const QString pem = folder.filePath(QStringLiteral("ca.pem"));
@@ -123,14 +123,16 @@ TEST_F(InstallTest, TheProgramFindsItsNetworkModuleAndLeavesQtNetworkToIt)
               0);
     QFile certificate(pem);
     ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
-    NetworkModule installedModule(locations);
-    EXPECT_EQ(installedModule.access().certificateCount(certificate.readAll()), 1);
+    NetworkProcess installedProcess(locations);
+    EXPECT_EQ(installedProcess.certificateCount(certificate.readAll()), 1);
 
     for (const QLatin1String library :
          { QLatin1String("libQt6Network"), QLatin1String("libsimdjson") }) {
         EXPECT_FALSE(linked(program()).contains(library)) << library.data();
-        EXPECT_TRUE(linked(module).contains(library)) << library.data();
+        EXPECT_TRUE(linked(process).contains(library)) << library.data();
     }
+    // It needs nothing of the desktop.
+    EXPECT_FALSE(linked(process).contains(QLatin1String("libQt6Gui")));
 }
 
 TEST_F(InstallTest, TheProgramFindsItsKeyringModuleAndLeavesOpenSslToIt)

@@ -71,10 +71,29 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     EXPECT_TRUE(program.waitForFinished(5000));
 }
 
-// The network code, the keyring's cipher and what only they link are mapped from the first
-// request on, not at the start. A server on this computer over plain http needs no CA file, whose
-// check would load them.
-TEST(ProgramX11Test, MapsTheNetworkModuleFromTheFirstRequestOn)
+// The program's child processes named `name`.
+QList<qint64> childrenNamed(qint64 pid, const QString &name)
+{
+    QList<qint64> children;
+    QFile list(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!list.open(QIODevice::ReadOnly))
+        return children;
+    for (const QByteArray &child : list.readAll().split(' ')) {
+        // Not "comm", which keeps only 15 characters of the name.
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(child)));
+        if (!child.isEmpty() && commandLine.open(QIODevice::ReadOnly)
+            && QFileInfo(QString::fromUtf8(commandLine.readAll().split('\0').first())).fileName()
+                == name)
+            children << child.toLongLong();
+    }
+    return children;
+}
+
+// Requests go through the network process: Qt Network, the stream decoder and what only they
+// link never enter the program. The keyring's cipher is mapped from the first request on, not at
+// the start. A server on this computer over plain http needs no CA file, whose check would
+// start the network process at the start.
+TEST(ProgramX11Test, LeavesRequestsToItsNetworkProcessAndMapsTheKeyringCipherOnlyForThem)
 {
     QFile settings(StandInSettings::settingsFilePath());
     QDir().mkpath(QFileInfo(settings).absolutePath());
@@ -89,21 +108,30 @@ TEST(ProgramX11Test, MapsTheNetworkModuleFromTheFirstRequestOn)
     QProcess program;
     ASSERT_NO_FATAL_FAILURE(startProgram(program));
     const QStringList atStart = X11Test::visibleWindowsOf(program.processId());
-    const QStringList onlyForRequests { QStringLiteral("libbrimlark-network.so"),
-                                        QStringLiteral("libQt6Network"),
-                                        QStringLiteral("libsimdjson"),
-                                        QStringLiteral("libbrimlark-keyring.so") };
-    for (const QString &library : onlyForRequests)
-        EXPECT_FALSE(isMapped(program.processId(), library)) << qPrintable(library);
+    const QString keyringCipher = QStringLiteral("libbrimlark-keyring.so");
+    const QStringList onlyForTheNetworkProcess { QStringLiteral("libQt6Network"),
+                                                 QStringLiteral("libsimdjson") };
+    EXPECT_FALSE(isMapped(program.processId(), keyringCipher));
+    EXPECT_TRUE(childrenNamed(program.processId(), QStringLiteral("brimlark-network")).isEmpty());
 
     X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
     ASSERT_TRUE(X11Test::waitUntil(
         [&] { return X11Test::visibleWindowsOf(program.processId()).size() > atStart.size(); },
         5000));
-    for (const QString &library : onlyForRequests) {
-        EXPECT_TRUE(
-            X11Test::waitUntil([&] { return isMapped(program.processId(), library); }, 5000))
-            << qPrintable(library);
+    EXPECT_TRUE(
+        X11Test::waitUntil([&] { return isMapped(program.processId(), keyringCipher); }, 5000));
+    QList<qint64> network;
+    EXPECT_TRUE(X11Test::waitUntil(
+        [&] {
+            network = childrenNamed(program.processId(), QStringLiteral("brimlark-network"));
+            return !network.isEmpty();
+        },
+        5000));
+    for (const QString &library : onlyForTheNetworkProcess) {
+        EXPECT_FALSE(isMapped(program.processId(), library)) << qPrintable(library);
+        if (!network.isEmpty()) {
+            EXPECT_TRUE(isMapped(network.first(), library)) << qPrintable(library);
+        }
     }
 
     // The key was read over the keyring's encrypted session without libsecret, which would
@@ -165,8 +193,9 @@ QStringList threadsOf(qint64 pid)
 }
 
 // Drawing answers, with the keyring read for each run, leaves the process with the threads it
-// needs once idle, not one per core: the main thread, the X event reader, the D-Bus and the HTTP
-// thread. The key is read without libsecret, whose GLib threads would stay.
+// needs once idle, not one per core: the main thread, the X event reader and the D-Bus thread
+// (HTTP has its thread in the network process). The key is read without libsecret, whose GLib
+// threads would stay.
 TEST(ProgramX11Test, HoldsOnlyItsLongLivedThreadsOnceIdleAfterAnswers)
 {
     ChatStandIn standIn;
@@ -205,7 +234,7 @@ TEST(ProgramX11Test, HoldsOnlyItsLongLivedThreadsOnceIdleAfterAnswers)
     }
 
     // Idle threads of a pool (Qt's, GLib's) leave after an expiry; wait for that, then count.
-    constexpr qsizetype threadBudget = 4;
+    constexpr qsizetype threadBudget = 3;
     X11Test::waitUntil([&] { return threadsOf(program.processId()).size() <= threadBudget; },
                        30000);
     const QStringList threads = threadsOf(program.processId());

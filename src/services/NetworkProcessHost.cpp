@@ -1,0 +1,224 @@
+#include "services/NetworkProcessHost.h"
+
+#include "services/FeedDownloader.h"
+#include "services/NetworkAccess.h"
+
+#include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <unistd.h>
+
+using namespace NetworkProcessProtocol;
+
+namespace {
+constexpr qsizetype readPieceBytes = 64 * 1024;
+
+bool operator==(const ChatTransport::Endpoint &a, const ChatTransport::Endpoint &b)
+{
+    return a.chatCompletionsURL == b.chatCompletionsURL && a.idleTimeout == b.idleTimeout
+        && a.extraCaCertificates == b.extraCaCertificates;
+}
+} // namespace
+
+NetworkProcessHost::NetworkProcessHost(NetworkAccess &access, int input, int output)
+    : m_access(access)
+    , m_input(input, QSocketNotifier::Read)
+    , m_output(output)
+{
+    connect(&m_input, &QSocketNotifier::activated, this, &NetworkProcessHost::readInput);
+}
+
+NetworkProcessHost::~NetworkProcessHost() = default;
+
+void NetworkProcessHost::readInput()
+{
+    QByteArray piece(readPieceBytes, Qt::Uninitialized);
+    const ssize_t length = ::read(int(m_input.socket()), piece.data(), size_t(piece.size()));
+    if (length < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    if (length <= 0) {
+        m_input.setEnabled(false);
+        Q_EMIT inputEnded();
+        return;
+    }
+    m_reader.append(QByteArrayView(piece).first(length));
+    while (const std::optional<QByteArray> payload = m_reader.next()) {
+        QDataStream fields(*payload);
+        fields.setVersion(QDataStream::Qt_6_4);
+        quint8 type = 0;
+        fields >> type;
+        handle(Message(type), fields);
+    }
+    if (m_reader.isBroken()) {
+        std::fputs("brimlark-network: the program sent a frame beyond the limit\n", stderr);
+        m_input.setEnabled(false);
+        Q_EMIT inputEnded();
+    }
+}
+
+void NetworkProcessHost::handle(Message type, QDataStream &fields)
+{
+    switch (type) {
+    case Message::streamRequest:
+        return streamRequest(fields);
+    case Message::testConnection:
+        return testConnection(fields);
+    case Message::cancel: {
+        quint64 id = 0;
+        fields >> id;
+        // A copy: the transfer's end, inside cancel(), takes it out of m_running.
+        if (const auto running = m_running.find(id); running != m_running.end())
+            CancellationToken(running->second).cancel();
+        return;
+    }
+    case Message::prepareForRequest: {
+        quint64 transportId = 0;
+        ChatTransport::Endpoint endpoint;
+        fields >> transportId >> endpoint;
+        transport(transportId, endpoint).prepareForRequest();
+        return;
+    }
+    case Message::releaseConnectionsWhenIdle: {
+        quint64 transportId = 0;
+        qint64 milliseconds = 0;
+        fields >> transportId >> milliseconds;
+        if (const auto found = m_transports.find(transportId); found != m_transports.end())
+            found->second.transport->releaseConnectionsWhenIdle(
+                std::chrono::milliseconds(milliseconds));
+        else
+            post(frame(Message::connectionsReleased, transportId));
+        return;
+    }
+    case Message::countCertificates: {
+        quint64 id = 0;
+        QByteArray pem;
+        fields >> id >> pem;
+        post(frame(Message::certificatesCounted, id, qint64(m_access.certificateCount(pem))));
+        return;
+    }
+    case Message::download:
+        return download(fields);
+    case Message::cancelDownload: {
+        quint64 id = 0;
+        fields >> id;
+        m_downloads.erase(id); // aborts it without a report
+        return;
+    }
+    default:
+        std::fprintf(stderr, "brimlark-network: unknown message %d\n", int(type));
+    }
+}
+
+ChatTransport &NetworkProcessHost::transport(quint64 id, const ChatTransport::Endpoint &endpoint)
+{
+    auto found = m_transports.find(id);
+    if (found == m_transports.end()) {
+        auto transport = m_access.createChatTransport(
+            [this, id] { post(frame(Message::connectionsReleased, id)); });
+        transport->setEndpoint(endpoint);
+        found = m_transports.emplace(id, Transport { std::move(transport), endpoint }).first;
+    } else if (!(found->second.endpoint == endpoint)) {
+        // Setting an endpoint drops the TLS set-up kept for the last one: only on a change.
+        found->second.transport->setEndpoint(endpoint);
+        found->second.endpoint = endpoint;
+    }
+    return *found->second.transport;
+}
+
+void NetworkProcessHost::streamRequest(QDataStream &fields)
+{
+    quint64 id = 0;
+    quint64 transportId = 0;
+    ChatTransport::Endpoint endpoint;
+    OpenAIRequest request;
+    QString apiKey;
+    bool isCustomServer = false;
+    fields >> id >> transportId >> endpoint >> request >> apiKey >> isCustomServer;
+    if (fields.status() != QDataStream::Ok)
+        return post(frame(Message::finished, id,
+                          WireError { std::make_exception_ptr(std::runtime_error(
+                              "The network process could not read the request.")) },
+                          AnswerEnd::complete));
+    const CancellationToken token;
+    m_running.emplace(id, token);
+    auto sent = std::make_shared<qsizetype>(0);
+    transport(transportId, endpoint)
+        .streamRequest(request, apiKey, isCustomServer, token,
+                       { .onUpdate =
+                             [this, id, sent](const QString &answerSoFar) {
+                                 post(frame(Message::update, id, answerSoFar.sliced(*sent)));
+                                 *sent = answerSoFar.size();
+                             },
+                         .onReasoning = [this, id] { post(frame(Message::reasoning, id)); },
+                         .onFinished =
+                             [this, id](std::exception_ptr error, AnswerEnd end) {
+                                 m_running.erase(id);
+                                 post(frame(Message::finished, id, WireError { error }, end));
+                             } });
+}
+
+void NetworkProcessHost::testConnection(QDataStream &fields)
+{
+    quint64 id = 0;
+    quint64 transportId = 0;
+    ChatTransport::Endpoint endpoint;
+    OpenAIRequest hello;
+    QString apiKey;
+    fields >> id >> transportId >> endpoint >> hello >> apiKey;
+    if (fields.status() != QDataStream::Ok)
+        return post(frame(Message::connectionTested, id, false,
+                          WireError { std::make_exception_ptr(std::runtime_error(
+                              "The network process could not read the request.")) }));
+    const CancellationToken token;
+    m_running.emplace(id, token);
+    transport(transportId, endpoint)
+        .testConnection(hello, apiKey, token, [this, id](bool accepted, std::exception_ptr error) {
+            m_running.erase(id);
+            post(frame(Message::connectionTested, id, accepted, WireError { error }));
+        });
+}
+
+void NetworkProcessHost::download(QDataStream &fields)
+{
+    quint64 id = 0;
+    FeedDownloader::Request request;
+    qint64 maximumBytes = 0;
+    qint64 timeout = 0;
+    fields >> id >> request.url >> request.extraCaCertificates >> maximumBytes >> timeout;
+    request.maximumBytes = maximumBytes;
+    request.timeout = std::chrono::milliseconds(timeout);
+    FeedDownloader &downloader =
+        *m_downloads.emplace(id, m_access.createFeedDownloader()).first->second;
+    downloader.download(request, [this, id](const FeedDownloader::Result &result) {
+        post(frame(Message::downloaded, id, result.body, result.error));
+        // Not from inside its own callback.
+        QTimer::singleShot(0, this, [this, id] { m_downloads.erase(id); });
+    });
+}
+
+void NetworkProcessHost::post(QByteArray frame)
+{
+    if (m_pending.isEmpty())
+        QTimer::singleShot(0, this, &NetworkProcessHost::flush);
+    m_pending += frame;
+}
+
+void NetworkProcessHost::flush()
+{
+    qsizetype written = 0;
+    while (written < m_pending.size()) {
+        const ssize_t length =
+            ::write(m_output, m_pending.constData() + written, size_t(m_pending.size() - written));
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length <= 0) {
+            // The program is gone; its end of the input follows.
+            m_pending.clear();
+            return;
+        }
+        written += length;
+    }
+    m_pending.clear();
+}
