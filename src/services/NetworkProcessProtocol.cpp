@@ -28,8 +28,12 @@ std::optional<QByteArray> FrameReader::next()
         return std::nullopt;
     QByteArray payload = m_buffer.sliced(m_read + 4, length);
     m_read += 4 + length;
-    // Drop what was read once it is the larger part, so a long exchange does not pile up.
-    if (m_read > m_buffer.size() / 2) {
+    // Drop what was read once it is the larger part, so a long exchange does not pile up, and
+    // let the memory go once all is read: a burst's buffer is not kept for the next one.
+    if (m_read == m_buffer.size()) {
+        m_buffer.clear();
+        m_read = 0;
+    } else if (m_read > m_buffer.size() / 2) {
         m_buffer.remove(0, m_read);
         m_read = 0;
     }
