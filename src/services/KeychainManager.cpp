@@ -1,6 +1,6 @@
 #include "services/KeychainManager.h"
 
-#include "services/KeyringModule.h"
+#include "services/NetworkProcess.h"
 #include "services/SecretServiceBus.h"
 #include "services/SecretSessionCipher.h"
 
@@ -148,7 +148,8 @@ std::optional<KeychainManager::JobResult> KeychainManager::readOverEncryptedSess
                 return std::nullopt; // QtKeychain's read brings up the unlock prompt
             continue;
         }
-        const std::unique_ptr<SecretSessionCipher> cipher = KeyringModule::shared().createCipher();
+        const std::unique_ptr<SecretSessionCipher> cipher =
+            NetworkProcess::shared().createSecretSessionCipher(deadline);
         if (!cipher)
             return std::nullopt;
         const SecretServiceBus::SecretRead read =

@@ -3,6 +3,7 @@
 #include "models/BrimlarkError.h"
 #include "services/ChatTransport.h"
 #include "services/FeedDownloader.h"
+#include "services/SecretSessionCipher.h"
 #include "utilities/RunTimeModule.h"
 
 #include <QEventLoop>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 
 #include <sys/prctl.h>
 
@@ -243,6 +245,90 @@ private:
     quint64 m_running = 0;
 };
 
+// The Secret Service session's cipher, kept in the network process; each call waits for its
+// answer. A process that ends or does not answer fails the call, which the key store then reads
+// through libsecret.
+class HostedSecretSessionCipher final : public SecretSessionCipher
+{
+public:
+    HostedSecretSessionCipher(NetworkProcess &process, QDeadlineTimer deadline)
+        : m_process(process)
+        , m_deadline(deadline)
+    {
+        m_id = m_process.listen({ .onReport =
+                                      [this](Message type, QDataStream &fields) {
+                                          if (type == m_awaited) {
+                                              fields >> m_answered >> m_answer;
+                                              m_awaited.reset();
+                                          }
+                                      },
+                                  .onProcessEnded =
+                                      [this](std::exception_ptr) {
+                                          m_awaited.reset();
+                                          m_answered = false;
+                                      } });
+    }
+
+    ~HostedSecretSessionCipher() override
+    {
+        explicitClear(m_answer);
+        m_process.send(frame(Message::closeCipher, m_id));
+        m_process.stopListening(m_id);
+    }
+
+    // Makes the key pair; false when the process could not.
+    bool open()
+    {
+        if (!call(frame(Message::openCipher, m_id), Message::cipherOpened))
+            return false;
+        m_publicKey = m_answer;
+        return !m_publicKey.isEmpty();
+    }
+
+    QByteArray publicKey() const override { return m_publicKey; }
+
+    bool agree(const QByteArray &servicePublicKey) override
+    {
+        return call(frame(Message::agreeCipher, m_id, servicePublicKey), Message::cipherAgreed);
+    }
+
+    std::optional<QByteArray> decrypt(const QByteArray &iv,
+                                      const QByteArray &cipherText) const override
+    {
+        if (!call(frame(Message::decryptSecret, m_id, iv, cipherText), Message::secretDecrypted))
+            return std::nullopt;
+        QByteArray secret = m_answer;
+        explicitClear(m_answer);
+        return secret;
+    }
+
+private:
+    static void explicitClear(QByteArray &bytes)
+    {
+        explicit_bzero(bytes.data(), size_t(bytes.size()));
+        bytes.clear();
+    }
+
+    // Sends `request` and waits for its `answer`: whether it came and said yes.
+    bool call(const QByteArray &request, Message answer) const
+    {
+        m_awaited = answer;
+        m_answered = false;
+        m_process.send(request);
+        if (!m_process.serveUntil([this] { return !m_awaited; }, m_deadline))
+            m_awaited.reset(); // a late answer is dropped
+        return m_answered;
+    }
+
+    NetworkProcess &m_process;
+    QDeadlineTimer m_deadline;
+    quint64 m_id = 0;
+    QByteArray m_publicKey;
+    mutable std::optional<Message> m_awaited;
+    mutable bool m_answered = false;
+    mutable QByteArray m_answer;
+};
+
 } // namespace
 
 NetworkProcess &NetworkProcess::shared()
@@ -278,23 +364,15 @@ qsizetype NetworkProcess::certificateCount(const QByteArray &pem)
 {
     std::optional<qint64> count;
     std::exception_ptr error;
-    QEventLoop loop;
-    const quint64 id = listen({ .onReport =
-                                    [&](Message type, QDataStream &fields) {
-                                        if (type != Message::certificatesCounted)
-                                            return;
-                                        fields >> count.emplace();
-                                        loop.quit();
-                                    },
-                                .onProcessEnded =
-                                    [&](std::exception_ptr ended) {
-                                        error = ended;
-                                        loop.quit();
-                                    } });
+    const quint64 id =
+        listen({ .onReport =
+                     [&count](Message type, QDataStream &fields) {
+                         if (type == Message::certificatesCounted)
+                             fields >> count.emplace();
+                     },
+                 .onProcessEnded = [&error](std::exception_ptr ended) { error = ended; } });
     send(frame(Message::countCertificates, id, pem));
-    QTimer::singleShot(certificateCheckTimeout, &loop, &QEventLoop::quit);
-    if (!count && !error)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    serveUntil([&] { return count || error; }, QDeadlineTimer(certificateCheckTimeout));
     stopListening(id);
     if (error)
         std::rethrow_exception(error);
@@ -303,6 +381,45 @@ qsizetype NetworkProcess::certificateCount(const QByteArray &pem)
             QStringLiteral("the network process did not answer within %1 seconds.")
                 .arg(certificateCheckTimeout.count()));
     return qsizetype(*count);
+}
+
+std::unique_ptr<SecretSessionCipher>
+NetworkProcess::createSecretSessionCipher(QDeadlineTimer deadline)
+{
+    auto cipher = std::make_unique<HostedSecretSessionCipher>(*this, deadline);
+    if (cipher->open())
+        return cipher;
+    if (!m_isCipherFailureReported) {
+        m_isCipherFailureReported = true;
+        const RunTimeModule::Location program = RunTimeModule::locate(m_candidates);
+        const QString reason = program.error.isEmpty()
+            ? QStringLiteral("the network process %1 made no key pair for it").arg(program.path)
+            : program.failure(QStringLiteral("network process"), QStringLiteral("started"));
+        std::printf("The API key is read through libsecret, since %s.\n",
+                    reason.toUtf8().constData());
+        std::fflush(stdout);
+    }
+    return nullptr;
+}
+
+bool NetworkProcess::serveUntil(const std::function<bool()> &isDone, QDeadlineTimer deadline)
+{
+    while (!isDone() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        m_waits.append(&loop);
+        QTimer::singleShot(std::chrono::milliseconds(deadline.remainingTime()), &loop,
+                           &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        m_waits.removeOne(&loop);
+    }
+    return isDone();
+}
+
+void NetworkProcess::wakeWaits()
+{
+    // Each wait looks at its condition again.
+    for (QEventLoop *loop : std::as_const(m_waits))
+        loop->quit();
 }
 
 std::unique_ptr<ChatTransport>
@@ -406,6 +523,7 @@ void NetworkProcess::readReports()
         process->kill();
         fail(networkError(QStringLiteral("the network process sent a report beyond the limit.")));
     }
+    wakeWaits();
 }
 
 void NetworkProcess::fail(std::exception_ptr error)
@@ -422,6 +540,7 @@ void NetworkProcess::fail(std::exception_ptr error)
         listeners.push_back(listener);
     for (const std::shared_ptr<Listener> &listener : listeners)
         listener->onProcessEnded(error);
+    wakeWaits();
 }
 
 void NetworkProcess::endWhenUnneeded()

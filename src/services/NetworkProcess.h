@@ -3,6 +3,8 @@
 #include "services/NetworkAccess.h"
 #include "services/NetworkProcessProtocol.h"
 
+#include <QDeadlineTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -10,10 +12,13 @@
 #include <map>
 #include <memory>
 
+class QEventLoop;
 class QProcess;
+class SecretSessionCipher;
 
-// The program's network process (brimlark-network), through which the program speaks HTTP(S):
-// Qt Network, the TLS library and their memory stay out of the program. It starts with the first
+// The program's network process (brimlark-network), through which the program speaks HTTP(S)
+// and which holds the Secret Service session's cipher: Qt Network, the cryptography libraries
+// and their memory stay out of the program. It starts with the first
 // message for it and ends once nothing needs it any more: no exchange under way and no
 // connection kept by a transport. A process that ends early fails what was under way.
 class NetworkProcess : public QObject, public NetworkAccess
@@ -35,6 +40,14 @@ public:
     std::unique_ptr<ChatTransport>
     createChatTransport(std::function<void()> onConnectionsReleased) override;
     std::unique_ptr<FeedDownloader> createFeedDownloader() override;
+
+    // A cipher with a fresh key pair in the network process, whose every call waits for the
+    // process's answer until `deadline` (events other than user input are served meanwhile).
+    // Null when the process cannot be started (said once on standard output) or does not answer.
+    std::unique_ptr<SecretSessionCipher> createSecretSessionCipher(QDeadlineTimer deadline);
+    // Serves events other than user input until `isDone` holds, a report arrives that makes it
+    // hold, or `deadline` passes; whether it holds.
+    bool serveUntil(const std::function<bool()> &isDone, QDeadlineTimer deadline);
 
     // The running process's id, 0 when none runs.
     qint64 processId() const;
@@ -61,6 +74,7 @@ private:
     // Ends what was under way with `error`, and forgets the process.
     void fail(std::exception_ptr error);
     void endWhenUnneeded();
+    void wakeWaits();
 
     QStringList m_candidates;
     QPointer<QProcess> m_process;
@@ -68,4 +82,6 @@ private:
     std::map<quint64, std::shared_ptr<Listener>> m_listeners;
     quint64 m_lastId = 0;
     bool m_endCheckQueued = false;
+    bool m_isCipherFailureReported = false;
+    QList<QEventLoop *> m_waits;
 };

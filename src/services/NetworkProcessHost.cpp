@@ -2,6 +2,7 @@
 
 #include "services/FeedDownloader.h"
 #include "services/NetworkAccess.h"
+#include "services/OpenSslSecretSessionCipher.h"
 
 #include <QTimer>
 
@@ -106,6 +107,11 @@ void NetworkProcessHost::handle(Message type, QDataStream &fields)
         m_downloads.erase(id); // aborts it without a report
         return;
     }
+    case Message::openCipher:
+    case Message::agreeCipher:
+    case Message::decryptSecret:
+    case Message::closeCipher:
+        return handleCipher(type, fields);
     default:
         std::fprintf(stderr, "brimlark-network: unknown message %d\n", int(type));
     }
@@ -196,6 +202,41 @@ void NetworkProcessHost::download(QDataStream &fields)
         // Not from inside its own callback.
         QTimer::singleShot(0, this, [this, id] { m_downloads.erase(id); });
     });
+}
+
+void NetworkProcessHost::handleCipher(Message type, QDataStream &fields)
+{
+    quint64 id = 0;
+    fields >> id;
+    if (type == Message::openCipher) {
+        std::unique_ptr<SecretSessionCipher> cipher;
+        try {
+            cipher = std::make_unique<OpenSslSecretSessionCipher>();
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "brimlark-network: %s\n", error.what());
+        }
+        const QByteArray publicKey = cipher ? cipher->publicKey() : QByteArray();
+        if (cipher)
+            m_ciphers[id] = std::move(cipher);
+        return post(frame(Message::cipherOpened, id, !publicKey.isEmpty(), publicKey));
+    }
+    if (type == Message::closeCipher) {
+        m_ciphers.erase(id);
+        return;
+    }
+    const auto found = m_ciphers.find(id);
+    SecretSessionCipher *cipher = found == m_ciphers.end() ? nullptr : found->second.get();
+    if (type == Message::agreeCipher) {
+        QByteArray servicePublicKey;
+        fields >> servicePublicKey;
+        return post(frame(Message::cipherAgreed, id, cipher && cipher->agree(servicePublicKey)));
+    }
+    QByteArray iv;
+    QByteArray cipherText;
+    fields >> iv >> cipherText;
+    const std::optional<QByteArray> secret =
+        cipher ? cipher->decrypt(iv, cipherText) : std::nullopt;
+    post(frame(Message::secretDecrypted, id, secret.has_value(), secret.value_or(QByteArray())));
 }
 
 void NetworkProcessHost::post(QByteArray frame)

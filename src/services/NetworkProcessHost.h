@@ -11,9 +11,11 @@
 
 class FeedDownloader;
 class NetworkAccess;
+class SecretSessionCipher;
 
 // The network process's side of the exchange: reads the program's requests from one file
-// descriptor, carries them out with `access` and writes the reports to another. It ends (emits
+// descriptor, carries them out with `access` (and Secret Service session ciphers) and writes the
+// reports to another. It ends (emits
 // `inputEnded`) when the program closes its end, which the program does once nothing is left.
 class NetworkProcessHost : public QObject
 {
@@ -38,6 +40,7 @@ private:
     void streamRequest(QDataStream &fields);
     void testConnection(QDataStream &fields);
     void download(QDataStream &fields);
+    void handleCipher(NetworkProcessProtocol::Message type, QDataStream &fields);
     // Queues a report; reports go out together once the events at hand are handled.
     void post(QByteArray frame);
     void flush();
@@ -50,4 +53,5 @@ private:
     std::map<quint64, Transport> m_transports;
     std::map<quint64, CancellationToken> m_running;
     std::map<quint64, std::unique_ptr<FeedDownloader>> m_downloads;
+    std::map<quint64, std::unique_ptr<SecretSessionCipher>> m_ciphers;
 };

@@ -10,8 +10,9 @@
 #include <exception>
 #include <optional>
 
-// The messages between the program and its network process, which speaks HTTP(S) for it so that
-// Qt Network and the TLS library never enter the program. A message is a frame: its length (32
+// The messages between the program and its network process, which speaks HTTP(S) for it and
+// holds the Secret Service session's cipher, so that Qt Network and the cryptography libraries
+// never enter the program. A message is a frame: its length (32
 // bits, big-endian), then its type and its fields in QDataStream's form. Both ends come from one
 // build, so neither side negotiates a version.
 namespace NetworkProcessProtocol {
@@ -26,6 +27,10 @@ enum class Message : quint8 {
     countCertificates, // id, pem
     download, // id, url, extra CAs, maximum bytes, timeout in milliseconds
     cancelDownload, // id
+    openCipher, // id
+    agreeCipher, // id, the service's public value
+    decryptSecret, // id, iv, cipher text
+    closeCipher, // id
     // The network process's reports.
     update, // id, the text appended to the answer since the last update
     reasoning, // id
@@ -34,6 +39,9 @@ enum class Message : quint8 {
     connectionsReleased, // transport
     certificatesCounted, // id, count
     downloaded, // id, body, error
+    cipherOpened, // id, whether a key pair was made, our public value
+    cipherAgreed, // id, whether the service's value was valid
+    secretDecrypted, // id, whether it decrypted, the plain secret
 };
 
 // Far above any request or answer the program allows; a longer frame means the peer is broken.

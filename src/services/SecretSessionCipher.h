@@ -14,9 +14,6 @@ class SecretSessionCipher
 public:
     // The algorithm's name in OpenSession.
     static constexpr char algorithm[] = "dh-ietf1024-sha256-aes128-cbc-pkcs7";
-    // The keyring module's factory, `SecretSessionCipher *()` with C linkage; the number changes
-    // whenever this interface does, so a module of another build is refused.
-    static constexpr char factoryName[] = "brimlark_create_secret_session_cipher_1";
 
     virtual ~SecretSessionCipher() = default;
 

@@ -5,7 +5,6 @@
 #include "support/RenderedText.h"
 
 #include "platform/wayland/WaylandModule.h"
-#include "services/KeyringModule.h"
 #include "services/NetworkAccess.h"
 #include "services/NetworkProcess.h"
 #include "services/SecretSessionCipher.h"
@@ -131,25 +130,14 @@ TEST_F(InstallTest, TheProgramFindsItsNetworkProcessAndLeavesQtNetworkToIt)
         EXPECT_FALSE(linked(program()).contains(library)) << library.data();
         EXPECT_TRUE(linked(process).contains(library)) << library.data();
     }
-    // It needs nothing of the desktop.
+    // It holds the cryptography as well, and needs nothing of the desktop.
+    EXPECT_FALSE(linked(program()).contains(QLatin1String("libcrypto")));
+    EXPECT_TRUE(linked(process).contains(QLatin1String("libcrypto")));
     EXPECT_FALSE(linked(process).contains(QLatin1String("libQt6Gui")));
-}
-
-TEST_F(InstallTest, TheProgramFindsItsKeyringModuleAndLeavesOpenSslToIt)
-{
-    const QString module = installed(QStringLiteral(BRIMLARK_INSTALLED_KEYRING_MODULE));
-    const QStringList locations =
-        RunTimeModule::locations(installed(QStringLiteral("bin")), KeyringModule::fileName);
-    ASSERT_FALSE(locations.isEmpty());
-    EXPECT_EQ(locations.first(), module);
-
-    KeyringModule installedModule(locations);
-    const std::unique_ptr<SecretSessionCipher> cipher = installedModule.createCipher();
+    const std::unique_ptr<SecretSessionCipher> cipher =
+        installedProcess.createSecretSessionCipher(QDeadlineTimer(10000));
     ASSERT_NE(cipher, nullptr);
     EXPECT_GT(cipher->publicKey().size(), 100);
-
-    EXPECT_FALSE(linked(program()).contains(QLatin1String("libcrypto")));
-    EXPECT_TRUE(linked(module).contains(QLatin1String("libcrypto")));
 }
 
 #ifdef BRIMLARK_INSTALLED_WAYLAND_MODULE

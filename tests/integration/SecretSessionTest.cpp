@@ -1,5 +1,5 @@
 #include "services/KeychainManager.h"
-#include "services/KeyringModule.h"
+#include "services/NetworkProcess.h"
 #include "services/OpenSslSecretSessionCipher.h"
 #include "services/SecretServiceBus.h"
 #include "support/QtPrinters.h"
@@ -95,7 +95,8 @@ TEST(SecretSession, ReadsWhatAnotherClientStoredExactly)
         ASSERT_TRUE(storeWithSecretTool(secret));
         const QDBusObjectPath item = storedItem();
         ASSERT_FALSE(item.path().isEmpty());
-        const std::unique_ptr<SecretSessionCipher> cipher = KeyringModule::shared().createCipher();
+        const std::unique_ptr<SecretSessionCipher> cipher =
+            NetworkProcess::shared().createSecretSessionCipher(QDeadlineTimer(5s));
         ASSERT_NE(cipher, nullptr);
         const SecretServiceBus::SecretRead read =
             SecretServiceBus::readSecret(item, *cipher, QDeadlineTimer(5s));

@@ -89,11 +89,10 @@ QList<qint64> childrenNamed(qint64 pid, const QString &name)
     return children;
 }
 
-// Requests go through the network process: Qt Network, the stream decoder and what only they
-// link never enter the program. The keyring's cipher is mapped from the first request on, not at
-// the start. A server on this computer over plain http needs no CA file, whose check would
-// start the network process at the start.
-TEST(ProgramX11Test, LeavesRequestsToItsNetworkProcessAndMapsTheKeyringCipherOnlyForThem)
+// Requests and the keyring's cipher go through the network process: Qt Network, the stream
+// decoder, OpenSSL and what only they link never enter the program. A server on this computer
+// over plain http needs no CA file, whose check would start the network process at the start.
+TEST(ProgramX11Test, LeavesRequestsAndTheKeyringsCipherToItsNetworkProcess)
 {
     QFile settings(StandInSettings::settingsFilePath());
     QDir().mkpath(QFileInfo(settings).absolutePath());
@@ -108,18 +107,15 @@ TEST(ProgramX11Test, LeavesRequestsToItsNetworkProcessAndMapsTheKeyringCipherOnl
     QProcess program;
     ASSERT_NO_FATAL_FAILURE(startProgram(program));
     const QStringList atStart = X11Test::visibleWindowsOf(program.processId());
-    const QString keyringCipher = QStringLiteral("libbrimlark-keyring.so");
     const QStringList onlyForTheNetworkProcess { QStringLiteral("libQt6Network"),
-                                                 QStringLiteral("libsimdjson") };
-    EXPECT_FALSE(isMapped(program.processId(), keyringCipher));
+                                                 QStringLiteral("libsimdjson"),
+                                                 QStringLiteral("libcrypto") };
     EXPECT_TRUE(childrenNamed(program.processId(), QStringLiteral("brimlark-network")).isEmpty());
 
     X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
     ASSERT_TRUE(X11Test::waitUntil(
         [&] { return X11Test::visibleWindowsOf(program.processId()).size() > atStart.size(); },
         5000));
-    EXPECT_TRUE(
-        X11Test::waitUntil([&] { return isMapped(program.processId(), keyringCipher); }, 5000));
     QList<qint64> network;
     EXPECT_TRUE(X11Test::waitUntil(
         [&] {
