@@ -1,11 +1,8 @@
 #include "views/menu/MenuBarIcon.h"
 
-#include "views/menu/PrerenderedIconEngine.h"
+#include "views/menu/SvgIconEngine.h"
 
 #include <QFile>
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -18,25 +15,6 @@ QByteArray iconSvg(const char *name)
     return file.readAll();
 }
 
-QPixmap render(const QByteArray &svg, int size)
-{
-    QSvgRenderer renderer(svg);
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, size, size));
-    return pixmap;
-}
-
-QIcon renderedIcon(const QByteArray &svg, std::initializer_list<int> sizes)
-{
-    QList<QPixmap> pixmaps;
-    for (int size : sizes)
-        pixmaps.append(render(svg, size));
-    return QIcon(new PrerenderedIconEngine(std::move(pixmaps)));
-}
-
 } // namespace
 
 namespace MenuBarIcon {
@@ -46,7 +24,7 @@ QIcon trayIcon(const QColor &foreground)
     // The symbolic icon is drawn in the colour that desktops replace with the panel's.
     QByteArray svg = iconSvg("org.brimlark.Brimlark-symbolic");
     svg.replace("#2e3436", foreground.name(QColor::HexRgb).toLatin1());
-    QIcon icon = renderedIcon(svg, { 16, 22, 24, 32, 48, 64 });
+    QIcon icon(new SvgIconEngine(svg, { 16, 22, 24, 32, 48, 64 }));
     icon.setIsMask(true);
     return icon;
 }
@@ -60,7 +38,8 @@ QColor foregroundFor(const QPalette &palette)
 
 QIcon applicationIcon()
 {
-    return renderedIcon(iconSvg("org.brimlark.Brimlark"), { 32, 64, 128, 256 });
+    // Window icons and the About window's picture; no window shows more than 128 pixels of it.
+    return QIcon(new SvgIconEngine(iconSvg("org.brimlark.Brimlark"), { 32, 64, 128 }));
 }
 
 } // namespace MenuBarIcon
