@@ -2,7 +2,7 @@
 
 #include "services/NetworkAccess.h"
 
-// The network module's clients, all over Qt Network.
+// The network process's clients, all over Qt Network.
 class QtNetworkAccess : public NetworkAccess
 {
 public:

@@ -22,6 +22,6 @@ void CancellationToken::onCancelled(QObject *context, std::function<void()> hand
                      Qt::SingleShotConnection);
 }
 
-// Its meta-object here rather than among all of the library's: the network module links this
+// Its meta-object here rather than among all of the library's: the network process links this
 // file alone, not every class of the program.
 #include "moc_Cancellation.cpp"
