@@ -65,7 +65,7 @@ public:
     {
         for (const auto &[id, done] : m_exchanges) {
             *done = true;
-            m_process.send(frame(Message::cancel, id));
+            m_process.sendIfRunning(frame(Message::cancel, id));
             m_process.stopListening(id);
         }
         m_process.stopListening(m_id);
@@ -168,7 +168,7 @@ private:
         token.onCancelled(&m_process, [this, done, id, finish] {
             if (*done)
                 return;
-            m_process.send(frame(Message::cancel, *id));
+            m_process.sendIfRunning(frame(Message::cancel, *id));
             finish(nullptr, std::make_exception_ptr(CancelledError()));
         });
         return *id;
@@ -207,7 +207,7 @@ public:
     ~HostedFeedDownloader() override
     {
         if (m_running) {
-            m_process.send(frame(Message::cancelDownload, m_running));
+            m_process.sendIfRunning(frame(Message::cancelDownload, m_running));
             m_process.stopListening(m_running);
         }
     }
@@ -272,7 +272,7 @@ public:
     ~HostedSecretSessionCipher() override
     {
         explicitClear(m_answer);
-        m_process.send(frame(Message::closeCipher, m_id));
+        m_process.sendIfRunning(frame(Message::closeCipher, m_id));
         m_process.stopListening(m_id);
     }
 
@@ -458,6 +458,11 @@ void NetworkProcess::send(const QByteArray &frame)
 {
     if (!m_process)
         start();
+    sendIfRunning(frame);
+}
+
+void NetworkProcess::sendIfRunning(const QByteArray &frame)
+{
     if (m_process)
         m_process->write(frame);
 }

@@ -67,6 +67,8 @@ public:
     void stopListening(quint64 id);
     // Starts the process if it is not running.
     void send(const QByteArray &frame);
+    // For what concerns only a running process (ending an exchange in it): not sent otherwise.
+    void sendIfRunning(const QByteArray &frame);
 
 private:
     void start();

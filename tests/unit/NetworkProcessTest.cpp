@@ -8,6 +8,7 @@
 #include "services/NetworkProcess.h"
 #include "services/NetworkProcessProtocol.h"
 #include "services/OpenAIAPIService.h"
+#include "services/SecretSessionCipher.h"
 #include "services/TransportError.h"
 #include "services/UpdateManager.h"
 #include "utilities/Cancellation.h"
@@ -188,6 +189,20 @@ TEST(NetworkProcessTest, TheProcessEndsOnceNothingNeedsItAndCancellingEndsTheReq
     EXPECT_FALSE(isGone(requester));
     service.releaseConnectionsWhenIdle(std::chrono::milliseconds(0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return released && isGone(requester); }, 10000));
+    EXPECT_EQ(network.processId(), 0);
+
+    // A keyring cipher keeps it while it exists; one whose process died ends without another.
+    std::unique_ptr<SecretSessionCipher> cipher =
+        network.createSecretSessionCipher(QDeadlineTimer(10000));
+    ASSERT_NE(cipher, nullptr);
+    const qint64 holder = network.processId();
+    QTest::qWait(200);
+    EXPECT_FALSE(isGone(holder));
+    ::kill(pid_t(holder), SIGKILL);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return network.processId() == 0; }, 10000));
+    EXPECT_FALSE(cipher->agree(QByteArray(128, '\x05')));
+    cipher.reset();
+    QTest::qWait(100);
     EXPECT_EQ(network.processId(), 0);
 }
 
