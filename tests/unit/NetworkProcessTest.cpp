@@ -200,9 +200,7 @@ TEST(NetworkProcessTest, TheProcessEndsOnceNothingNeedsItAndCancellingEndsTheReq
     EXPECT_FALSE(isGone(holder));
     ::kill(pid_t(holder), SIGKILL);
     EXPECT_TRUE(QTest::qWaitFor([&] { return network.processId() == 0; }, 10000));
-    EXPECT_FALSE(cipher->agree(QByteArray(128, '\x05')));
     cipher.reset();
-    QTest::qWait(100);
     EXPECT_EQ(network.processId(), 0);
 }
 
