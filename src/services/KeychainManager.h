@@ -74,7 +74,8 @@ private:
     JobResult readKey() const;
     // The key read over the Secret Service's encrypted session as libsecret reads it, but
     // without libsecret and the GLib threads that it starts and keeps for the life of the
-    // process. None where only QtKeychain can tell: no unlocked item, or a KDE session.
+    // process; the session's cipher runs in the network process. None where only QtKeychain
+    // can tell (no unlocked item, a KDE session) or the network process cannot help.
     std::optional<JobResult> readOverEncryptedSession() const;
     // Asks the Secret Service itself, since QtKeychain reports a locked keyring as a missing
     // item and a missing service only in its error text.
