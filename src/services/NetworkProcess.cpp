@@ -500,7 +500,7 @@ void NetworkProcess::start()
             fail(networkError(QStringLiteral("the network process ended unexpectedly.")));
         process->deleteLater();
     });
-    process->start(program.path, {});
+    process->start(program.path, { QLatin1String(NetworkProcessProtocol::version) });
 }
 
 void NetworkProcess::readReports()

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -15,6 +16,13 @@ using namespace NetworkProcessProtocol;
 
 namespace {
 constexpr qsizetype readPieceBytes = 64 * 1024;
+
+// How a request ends whose fields could not be read (from a program of another build).
+WireError unreadableRequest()
+{
+    return { std::make_exception_ptr(
+        std::runtime_error("The network process could not read the request.")) };
+}
 
 bool operator==(const ChatTransport::Endpoint &a, const ChatTransport::Endpoint &b)
 {
@@ -143,10 +151,7 @@ void NetworkProcessHost::streamRequest(QDataStream &fields)
     bool isCustomServer = false;
     fields >> id >> transportId >> endpoint >> request >> apiKey >> isCustomServer;
     if (fields.status() != QDataStream::Ok)
-        return post(frame(Message::finished, id,
-                          WireError { std::make_exception_ptr(std::runtime_error(
-                              "The network process could not read the request.")) },
-                          AnswerEnd::complete));
+        return post(frame(Message::finished, id, unreadableRequest(), AnswerEnd::complete));
     const CancellationToken token;
     m_running.emplace(id, token);
     auto sent = std::make_shared<qsizetype>(0);
@@ -174,9 +179,7 @@ void NetworkProcessHost::testConnection(QDataStream &fields)
     QString apiKey;
     fields >> id >> transportId >> endpoint >> hello >> apiKey;
     if (fields.status() != QDataStream::Ok)
-        return post(frame(Message::connectionTested, id, false,
-                          WireError { std::make_exception_ptr(std::runtime_error(
-                              "The network process could not read the request.")) }));
+        return post(frame(Message::connectionTested, id, false, unreadableRequest()));
     const CancellationToken token;
     m_running.emplace(id, token);
     transport(transportId, endpoint)

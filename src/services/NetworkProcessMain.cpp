@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -15,6 +17,13 @@ int main(int argc, char **argv)
 {
     // A program that went away shows as a failed write, not as a signal that ends us mid-frame.
     std::signal(SIGPIPE, SIG_IGN);
+    if (argc != 2 || std::strcmp(argv[1], NetworkProcessProtocol::version) != 0) {
+        std::fprintf(stderr,
+                     "brimlark-network: started by another version of Brimlark (this one speaks "
+                     "version %s of its messages)\n",
+                     NetworkProcessProtocol::version);
+        return 2;
+    }
     QCoreApplication application(argc, argv);
     QtNetworkAccess access;
     NetworkProcessHost host(access, STDIN_FILENO, STDOUT_FILENO);

@@ -13,9 +13,12 @@
 // The messages between the program and its network process, which speaks HTTP(S) for it and
 // holds the Secret Service session's cipher, so that Qt Network and the cryptography libraries
 // never enter the program. A message is a frame: its length (32
-// bits, big-endian), then its type and its fields in QDataStream's form. Both ends come from one
-// build, so neither side negotiates a version.
+// bits, big-endian), then its type and its fields in QDataStream's form.
 namespace NetworkProcessProtocol {
+
+// The process's one argument. It changes whenever a message does, so that a network process of
+// another build refuses to start instead of misreading the program.
+constexpr char version[] = "1";
 
 enum class Message : quint8 {
     // The program's requests, each naming the transport or the operation it is for.

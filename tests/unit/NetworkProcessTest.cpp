@@ -15,6 +15,7 @@
 #include "utilities/FailureMessage.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,6 +203,18 @@ TEST(NetworkProcessTest, TheProcessEndsOnceNothingNeedsItAndCancellingEndsTheReq
     EXPECT_TRUE(QTest::qWaitFor([&] { return network.processId() == 0; }, 10000));
     cipher.reset();
     EXPECT_EQ(network.processId(), 0);
+}
+
+// A process of another build would misread the messages; it refuses to start instead.
+TEST(NetworkProcessTest, AProcessStartedForAnotherVersionOfTheMessagesRefusesToRun)
+{
+    for (const QStringList &arguments : { QStringList(), QStringList { QStringLiteral("0") } }) {
+        QProcess process;
+        process.start(QStringLiteral(BRIMLARK_NETWORK_PROCESS), arguments);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(process.readAllStandardError().contains("another version of Brimlark"));
+    }
 }
 
 TEST(NetworkProcessTest, FramesAreReadWholeHoweverTheyArriveAndAnOversizedOneBreaksTheReader)
