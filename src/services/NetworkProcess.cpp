@@ -101,6 +101,7 @@ public:
                 onFinished(error, end);
             },
             token);
+        useConnections();
         m_process.send(
             frame(Message::streamRequest, id, m_id, m_endpoint, request, apiKey, isCustomServer));
     }
@@ -120,6 +121,7 @@ public:
                 onFinished(accepted, error);
             },
             token);
+        // Nothing follows a test that would reuse its connection: the process may end with it.
         m_process.send(frame(Message::testConnection, id, m_id, m_endpoint, hello, apiKey));
     }
 
@@ -164,7 +166,6 @@ private:
                   },
               .onProcessEnded = [finish](std::exception_ptr error) { finish(nullptr, error); } });
         m_exchanges.emplace(*id, done);
-        useConnections();
         token.onCancelled(&m_process, [this, done, id, finish] {
             if (*done)
                 return;

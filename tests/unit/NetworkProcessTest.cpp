@@ -4,6 +4,7 @@
 #include "support/InMemoryPreferencesStore.h"
 
 #include "models/OpenAIRequest.h"
+#include "services/ChatTransport.h"
 #include "services/KeychainManager.h"
 #include "services/NetworkProcess.h"
 #include "services/NetworkProcessProtocol.h"
@@ -191,6 +192,20 @@ TEST(NetworkProcessTest, TheProcessEndsOnceNothingNeedsItAndCancellingEndsTheReq
     service.releaseConnectionsWhenIdle(std::chrono::milliseconds(0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return released && isGone(requester); }, 10000));
     EXPECT_EQ(network.processId(), 0);
+
+    // A connection test needs it until its answer only.
+    const std::unique_ptr<ChatTransport> tester = network.createChatTransport([] {});
+    tester->setEndpoint({ QUrl(QStringLiteral("http://127.0.0.1:9/v1/chat/completions")),
+                          std::chrono::seconds(5),
+                          {} });
+    std::optional<bool> accepted;
+    tester->testConnection(
+        hello(service), apiKey, CancellationToken(),
+        [&accepted](bool isAccepted, std::exception_ptr) { accepted = isAccepted; });
+    const qint64 testing = network.processId();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.has_value(); }, 10000));
+    EXPECT_FALSE(*accepted); // nothing listens there
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isGone(testing); }, 10000));
 
     // A keyring cipher keeps it while it exists; one whose process died ends without another.
     std::unique_ptr<SecretSessionCipher> cipher =
