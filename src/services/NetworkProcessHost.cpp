@@ -14,10 +14,30 @@
 
 using namespace NetworkProcessProtocol;
 
+namespace NetworkProcessProtocol {
+
+// What a chat request and a connection test begin with.
+struct RequestFields
+{
+    quint64 id = 0;
+    quint64 transportId = 0;
+    ChatTransport::Endpoint endpoint;
+    OpenAIRequest request;
+    QString apiKey;
+};
+
+QDataStream &operator>>(QDataStream &in, RequestFields &fields)
+{
+    return in >> fields.id >> fields.transportId >> fields.endpoint >> fields.request
+        >> fields.apiKey;
+}
+
+} // namespace NetworkProcessProtocol
+
 namespace {
 constexpr qsizetype readPieceBytes = 64 * 1024;
 
-// How a request ends whose fields could not be read (from a program of another build).
+// How a request ends whose fields could not be read, which the program never sends.
 WireError unreadableRequest()
 {
     return { std::make_exception_ptr(
@@ -143,20 +163,17 @@ ChatTransport &NetworkProcessHost::transport(quint64 id, const ChatTransport::En
 
 void NetworkProcessHost::streamRequest(QDataStream &fields)
 {
-    quint64 id = 0;
-    quint64 transportId = 0;
-    ChatTransport::Endpoint endpoint;
-    OpenAIRequest request;
-    QString apiKey;
+    RequestFields request;
     bool isCustomServer = false;
-    fields >> id >> transportId >> endpoint >> request >> apiKey >> isCustomServer;
+    fields >> request >> isCustomServer;
+    const quint64 id = request.id;
     if (fields.status() != QDataStream::Ok)
         return post(frame(Message::finished, id, unreadableRequest(), AnswerEnd::complete));
     const CancellationToken token;
     m_running.emplace(id, token);
     auto sent = std::make_shared<qsizetype>(0);
-    transport(transportId, endpoint)
-        .streamRequest(request, apiKey, isCustomServer, token,
+    transport(request.transportId, request.endpoint)
+        .streamRequest(request.request, request.apiKey, isCustomServer, token,
                        { .onUpdate =
                              [this, id, sent](const QString &answerSoFar) {
                                  post(frame(Message::update, id, answerSoFar.sliced(*sent)));
@@ -172,21 +189,20 @@ void NetworkProcessHost::streamRequest(QDataStream &fields)
 
 void NetworkProcessHost::testConnection(QDataStream &fields)
 {
-    quint64 id = 0;
-    quint64 transportId = 0;
-    ChatTransport::Endpoint endpoint;
-    OpenAIRequest hello;
-    QString apiKey;
-    fields >> id >> transportId >> endpoint >> hello >> apiKey;
+    RequestFields hello;
+    fields >> hello;
+    const quint64 id = hello.id;
     if (fields.status() != QDataStream::Ok)
         return post(frame(Message::connectionTested, id, false, unreadableRequest()));
     const CancellationToken token;
     m_running.emplace(id, token);
-    transport(transportId, endpoint)
-        .testConnection(hello, apiKey, token, [this, id](bool accepted, std::exception_ptr error) {
-            m_running.erase(id);
-            post(frame(Message::connectionTested, id, accepted, WireError { error }));
-        });
+    transport(hello.transportId, hello.endpoint)
+        .testConnection(
+            hello.request, hello.apiKey, token,
+            [this, id](bool accepted, std::exception_ptr error) {
+                m_running.erase(id);
+                post(frame(Message::connectionTested, id, accepted, WireError { error }));
+            });
 }
 
 void NetworkProcessHost::download(QDataStream &fields)
