@@ -24,9 +24,16 @@ int main(int argc, char **argv)
                      NetworkProcessProtocol::version);
         return 2;
     }
+    // The reports get a descriptor of their own, and standard output becomes standard error: a
+    // line that a library prints cannot land in the middle of a frame.
+    const int reports = ::dup(STDOUT_FILENO);
+    if (reports < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::perror("brimlark-network");
+        return 1;
+    }
     QCoreApplication application(argc, argv);
     QtNetworkAccess access;
-    NetworkProcessHost host(access, STDIN_FILENO, STDOUT_FILENO);
+    NetworkProcessHost host(access, STDIN_FILENO, reports);
     QObject::connect(&host, &NetworkProcessHost::inputEnded, &application, &QCoreApplication::quit);
     return application.exec();
 }
