@@ -1,5 +1,7 @@
 #include "services/DurableFile.h"
 
+#include "utilities/WriteAll.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -78,23 +80,6 @@ int createTemporaryFile(const QString &target, QByteArray &temporaryPath)
             return fd;
     }
     return -1;
-}
-
-QString writeAll(int fd, const QByteArray &content)
-{
-    qint64 written = 0;
-    while (written < content.size()) {
-        const ssize_t chunk =
-            ::write(fd, content.constData() + written, size_t(content.size() - written));
-        if (chunk < 0 && errno == EINTR)
-            continue;
-        if (chunk < 0)
-            return systemError(errno);
-        if (chunk == 0)
-            return QStringLiteral("the system accepted no more data");
-        written += chunk;
-    }
-    return {};
 }
 
 QString writeTemporaryFile(int fd, const QString &target, const QByteArray &content)

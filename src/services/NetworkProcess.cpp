@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include <sys/prctl.h>
 
@@ -258,10 +259,13 @@ public:
     {
         m_id = m_process.listen({ .onReport =
                                       [this](Message type, QDataStream &fields) {
-                                          if (type == m_awaited) {
-                                              fields >> m_answered >> m_answer;
-                                              m_awaited.reset();
-                                          }
+                                          if (type != m_awaited)
+                                              return;
+                                          fields >> m_answered;
+                                          // An agreement says only yes or no.
+                                          if (type != Message::cipherAgreed)
+                                              fields >> m_answer;
+                                          m_awaited.reset();
                                       },
                                   .onProcessEnded =
                                       [this](std::exception_ptr) {
@@ -272,7 +276,6 @@ public:
 
     ~HostedSecretSessionCipher() override
     {
-        explicitClear(m_answer);
         m_process.sendIfRunning(frame(Message::closeCipher, m_id));
         m_process.stopListening(m_id);
     }
@@ -298,23 +301,16 @@ public:
     {
         if (!call(frame(Message::decryptSecret, m_id, iv, cipherText), Message::secretDecrypted))
             return std::nullopt;
-        QByteArray secret = m_answer;
-        explicitClear(m_answer);
-        return secret;
+        return std::exchange(m_answer, {});
     }
 
 private:
-    static void explicitClear(QByteArray &bytes)
-    {
-        explicit_bzero(bytes.data(), size_t(bytes.size()));
-        bytes.clear();
-    }
-
     // Sends `request` and waits for its `answer`: whether it came and said yes.
     bool call(const QByteArray &request, Message answer) const
     {
         m_awaited = answer;
         m_answered = false;
+        m_answer.clear();
         m_process.send(request);
         if (!m_process.serveUntil([this] { return !m_awaited; }, m_deadline))
             m_awaited.reset(); // a late answer is dropped
@@ -515,7 +511,7 @@ void NetworkProcess::readReports()
         if (!payload)
             break;
         QDataStream fields(*payload);
-        fields.setVersion(QDataStream::Qt_6_4);
+        fields.setVersion(streamVersion);
         quint8 type = 0;
         quint64 id = 0;
         fields >> type >> id;
@@ -526,7 +522,6 @@ void NetworkProcess::readReports()
         listener->onReport(Message(type), fields);
     }
     if (m_reader.isBroken()) {
-        process->kill();
         fail(networkError(QStringLiteral("the network process sent a report beyond the limit.")));
     }
     wakeWaits();

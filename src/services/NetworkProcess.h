@@ -18,9 +18,9 @@ class SecretSessionCipher;
 
 // The program's network process (brimlark-network), through which the program speaks HTTP(S)
 // and which holds the Secret Service session's cipher: Qt Network, the cryptography libraries
-// and their memory stay out of the program. It starts with the first
-// message for it and ends once nothing needs it any more: no exchange under way and no
-// connection kept by a transport. A process that ends early fails what was under way.
+// and their memory stay out of the program. It starts with the first message for it and ends
+// once nothing needs it any more: no exchange under way and no connection kept by a transport. A
+// process that ends early fails what was under way.
 class NetworkProcess : public QObject, public NetworkAccess
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "services/FeedDownloader.h"
 #include "services/NetworkAccess.h"
 #include "services/OpenSslSecretSessionCipher.h"
+#include "utilities/WriteAll.h"
 
 #include <QTimer>
 
@@ -75,7 +76,7 @@ void NetworkProcessHost::readInput()
     m_reader.append(QByteArrayView(piece).first(length));
     while (const std::optional<QByteArray> payload = m_reader.next()) {
         QDataStream fields(*payload);
-        fields.setVersion(QDataStream::Qt_6_4);
+        fields.setVersion(streamVersion);
         quint8 type = 0;
         fields >> type;
         handle(Message(type), fields);
@@ -267,18 +268,7 @@ void NetworkProcessHost::post(QByteArray frame)
 
 void NetworkProcessHost::flush()
 {
-    qsizetype written = 0;
-    while (written < m_pending.size()) {
-        const ssize_t length =
-            ::write(m_output, m_pending.constData() + written, size_t(m_pending.size() - written));
-        if (length < 0 && errno == EINTR)
-            continue;
-        if (length <= 0) {
-            // The program is gone; its end of the input follows.
-            m_pending.clear();
-            return;
-        }
-        written += length;
-    }
+    // A write that fails means the program is gone; its end of the input follows.
+    writeAll(m_output, m_pending);
     m_pending.clear();
 }

@@ -12,13 +12,15 @@
 
 // The messages between the program and its network process, which speaks HTTP(S) for it and
 // holds the Secret Service session's cipher, so that Qt Network and the cryptography libraries
-// never enter the program. A message is a frame: its length (32
-// bits, big-endian), then its type and its fields in QDataStream's form.
+// never enter the program. A message is a frame: its length (32 bits, big-endian), then its type
+// and its fields in QDataStream's form.
 namespace NetworkProcessProtocol {
 
 // The process's one argument. It changes whenever a message does, so that a network process of
 // another build refuses to start instead of misreading the program.
 constexpr char version[] = "1";
+// The form of the fields, the same at both ends.
+constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_4;
 
 enum class Message : quint8 {
     // The program's requests, each naming the transport or the operation it is for.
@@ -87,7 +89,7 @@ template<typename... Fields> QByteArray frame(Message type, const Fields &...fie
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_4);
+    out.setVersion(streamVersion);
     out << quint32(0) << quint8(type);
     (out << ... << fields);
     const quint32 length = quint32(bytes.size() - 4);

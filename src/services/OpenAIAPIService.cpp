@@ -1,6 +1,5 @@
 #include "services/OpenAIAPIService.h"
 
-#include "models/BrimlarkError.h"
 #include "services/ChatTransport.h"
 #include "services/EndpointConfigurationError.h"
 #include "services/KeychainManager.h"

@@ -247,7 +247,7 @@ TEST(NetworkProcessTest, FramesAreReadWholeHoweverTheyArriveAndAnOversizedOneBre
         }
         ASSERT_EQ(read.size(), 2) << "pieces of " << piece;
         QDataStream fields(read.first());
-        fields.setVersion(QDataStream::Qt_6_4);
+        fields.setVersion(streamVersion);
         quint8 type = 0;
         quint64 id = 0;
         QString text;
