@@ -42,38 +42,6 @@ def threads(pid):
     return len(os.listdir(f"/proc/{pid}/task"))
 
 
-def network_processes(pid):
-    """The program's network processes (it speaks HTTP(S) through one)."""
-    try:
-        with open(f"/proc/{pid}/task/{pid}/children") as listed:
-            children = listed.read().split()
-    except OSError:
-        return []
-    found = []
-    for child in children:
-        try:
-            with open(f"/proc/{child}/cmdline", "rb") as command:
-                if os.path.basename(command.read().split(b"\0")[0]) == b"brimlark-network":
-                    found.append(int(child))
-        except OSError:
-            pass
-    return found
-
-
-def network_cpu_seconds(pid):
-    total = 0.0
-    for child in network_processes(pid):
-        try:
-            total += cpu_seconds(child)
-        except OSError:
-            pass
-    return total
-
-
-def network_rss_mib(pid):
-    return sum(status_mib(child, "VmRSS") for child in network_processes(pid))
-
-
 def wakeups(pid):
     """Context switches of all the process's threads so far: each is a wakeup or a preemption."""
     switches = 0
@@ -302,7 +270,6 @@ def answers(display, build, runs, token_count, pace):
         stand_in.command(op="enqueue", response=script)
         log(f"answer: {kind}")
         cpu_before = cpu_seconds(pid)
-        network_cpu_before = network_cpu_seconds(pid)
         display.drain()
         pressed = display.press("alt", "shift", "e")
         mapped = display.wait_for({x11probe.MAP_NOTIFY}, 5)
@@ -318,7 +285,6 @@ def answers(display, build, runs, token_count, pace):
         done = wait_quiet(pid)
         if kind != "warm":
             figures[kind] = {"cpu_s": cpu_seconds(pid) - cpu_before,
-                             "network_cpu_s": network_cpu_seconds(pid) - network_cpu_before,
                              "last_byte_to_last_paint_ms":
                                  None if drawn is None else (drawn - last_byte) * 1000,
                              "last_byte_to_idle_ms": max(0.0, (done - last_byte) * 1000),
@@ -327,7 +293,6 @@ def answers(display, build, runs, token_count, pace):
         time.sleep(5)
         if kind != "warm":
             figures[kind]["rss_after_close_mib"] = status_mib(pid, "VmRSS")
-            figures[kind]["network_rss_after_close_mib"] = network_rss_mib(pid)
             figures[kind]["threads_after_close"] = threads(pid)
     figures["first_token_ms"] = []
     for _ in range(runs):

@@ -101,8 +101,8 @@ def desktop_tables(results):
               *first_token_rows(answers.get("first_token_ms", [])),
               "", "| 5,000-token answer | CPU | last byte → last token drawn | "
               "last byte → main thread idle | peak RSS | RSS 5 s after close | "
-              "threads after close | network process: CPU | its RSS 5 s after close |",
-              "|---|---|---|---|---|---|---|---|---|"]
+              "threads after close |",
+              "|---|---|---|---|---|---|---|"]
     for kind in ["burst", "paced"]:
         row = answers[kind]
         lines.append(f"| {kind} | {figure(row['cpu_s'], ' s')} | "
@@ -110,14 +110,10 @@ def desktop_tables(results):
                      f"{figure(row['last_byte_to_idle_ms'], ' ms')} | "
                      f"{figure(row['peak_rss_mib'], ' MiB')} | "
                      f"{figure(row['rss_after_close_mib'], ' MiB')} | "
-                     f"{row['threads_after_close']} | "
-                     f"{figure(row['network_cpu_s'], ' s')} | "
-                     f"{figure(row['network_rss_after_close_mib'], ' MiB')} |")
+                     f"{row['threads_after_close']} |")
     lines += ["", f"Threads at start {answers['start_threads']}, idle after "
-              f"{len(popup)} popups {answers['idle_threads_after_popups']}. The program speaks "
-              "HTTP(S) through its network process, which keeps the connection for 30 s after "
-              "the popup closed and then ends; the program's own figures leave it out, the last "
-              "two columns give it.", ""]
+              f"{len(popup)} popups {answers['idle_threads_after_popups']}. The connection is kept "
+              "for 30 s after the popup closed, for the next one.", ""]
     return lines
 
 

@@ -13,7 +13,7 @@ packages=(
   libxkbcommon-dev libxkbcommon-x11-dev libwayland-dev qt6-wayland
   qtkeychain-qt6-dev libsecret-1-0
   libtesseract-dev libleptonica-dev tesseract-ocr-eng
-  libmd4c-dev libicu-dev nlohmann-json3-dev libsimdjson-dev libssl-dev
+  libmd4c-dev libicu-dev nlohmann-json3-dev libsimdjson-dev
 )
 [[ "${1:-}" == "--program" ]] || packages+=(
   clang-format

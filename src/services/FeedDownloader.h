@@ -1,17 +1,22 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
 #include <functional>
 
-// Fetches the update feed, one download at a time. Implemented over Qt Network in the network
-// process, and by the program as messages to it.
-// Destroying it aborts a download under way without reporting it.
-class FeedDownloader
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Fetches the update feed over Qt Network, one download at a time. Destroying it aborts a
+// download under way without reporting it.
+class FeedDownloader : public QObject
 {
+    Q_OBJECT
 public:
     struct Request
     {
@@ -30,10 +35,14 @@ public:
         QString error;
     };
 
-    virtual ~FeedDownloader() = default;
+    FeedDownloader();
+    ~FeedDownloader() override;
 
     // Starts a download, when none is running; `onFinished` gets its result once.
-    virtual void download(const Request &request,
-                          std::function<void(const Result &result)> onFinished) = 0;
-    virtual bool isRunning() const = 0;
+    void download(const Request &request, std::function<void(const Result &result)> onFinished);
+    bool isRunning() const { return !m_reply.isNull(); }
+
+private:
+    QNetworkAccessManager *m_network;
+    QPointer<QNetworkReply> m_reply;
 };

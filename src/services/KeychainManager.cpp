@@ -1,8 +1,6 @@
 #include "services/KeychainManager.h"
 
-#include "services/NetworkProcess.h"
 #include "services/SecretServiceBus.h"
-#include "services/SecretSessionCipher.h"
 
 #include <QEventLoop>
 #include <QStringDecoder>
@@ -46,27 +44,14 @@ QString noAnswerReason(std::chrono::milliseconds timeout)
         .arg(std::chrono::duration<double>(timeout).count());
 }
 
-// The attributes QtKeychain gives the item it keeps for `service`; `type` is "plaintext" or
-// "base64" (binary data).
-SecretServiceBus::Attributes itemAttributes(const QString &service, const QString &type = {})
+// The attributes QtKeychain gives the item it keeps for `service`, whatever its data type.
+SecretServiceBus::Attributes itemAttributes(const QString &service)
 {
     SecretServiceBus::Attributes attributes {
         { QStringLiteral("user"), QString::fromLatin1(KeychainManager::apiKeyAccount) },
         { QStringLiteral("server"), service }
     };
-    if (!type.isEmpty())
-        attributes.insert(QStringLiteral("type"), type);
     return attributes;
-}
-
-// In a KDE session QtKeychain keeps the key in KWallet, which need not show it as a Secret
-// Service item.
-bool isKWalletSession()
-{
-    return qEnvironmentVariable("XDG_CURRENT_DESKTOP")
-               .split(u':')
-               .contains(QLatin1String("KDE"), Qt::CaseInsensitive)
-        || qEnvironmentVariableIsSet("KDE_FULL_SESSION");
 }
 
 } // namespace
@@ -120,57 +105,7 @@ KeychainManager::JobResult KeychainManager::run(QKeychain::Job *job) const
 
 KeychainManager::JobResult KeychainManager::readKey() const
 {
-    if (std::optional<JobResult> direct = readOverEncryptedSession()) {
-        if (direct->outcome == Outcome::noAnswer)
-            reportUnreachableService(noAnswerReason(m_timeout));
-        m_lastProblem = diagnose(*direct);
-        return *direct;
-    }
     return run(new QKeychain::ReadPasswordJob(m_service));
-}
-
-std::optional<KeychainManager::JobResult> KeychainManager::readOverEncryptedSession() const
-{
-    if (isKWalletSession())
-        return std::nullopt;
-    const QDeadlineTimer deadline(m_timeout);
-    // QtKeychain's order: a text item first, then a binary one.
-    for (const QString &type : { QStringLiteral("plaintext"), QStringLiteral("base64") }) {
-        const SecretServiceBus::ItemSearch search = SecretServiceBus::searchItems(
-            itemAttributes(m_service, type), std::chrono::milliseconds(deadline.remainingTime()),
-            SecretServiceBus::Wait::servingEvents);
-        if (search.outcome == SecretServiceBus::ItemSearch::Outcome::noAnswer)
-            return JobResult { Outcome::noAnswer, {}, {} };
-        if (search.outcome == SecretServiceBus::ItemSearch::Outcome::failed)
-            return std::nullopt;
-        if (search.unlocked.isEmpty()) {
-            if (!search.locked.isEmpty())
-                return std::nullopt; // QtKeychain's read brings up the unlock prompt
-            continue;
-        }
-        const std::unique_ptr<SecretSessionCipher> cipher =
-            NetworkProcess::shared().createSecretSessionCipher(deadline);
-        if (!cipher)
-            return std::nullopt;
-        const SecretServiceBus::SecretRead read =
-            SecretServiceBus::readSecret(search.unlocked.front(), *cipher, deadline);
-        switch (read.outcome) {
-        case SecretServiceBus::SecretRead::Outcome::read: {
-            // As QtKeychain reads it: a C string, then base64 for binary data.
-            const QByteArray text(read.secret.constData());
-            return JobResult { Outcome::success,
-                               type == QLatin1String("base64") ? QByteArray::fromBase64(text)
-                                                               : text,
-                               {} };
-        }
-        case SecretServiceBus::SecretRead::Outcome::noAnswer:
-            return JobResult { Outcome::noAnswer, {}, {} };
-        case SecretServiceBus::SecretRead::Outcome::failed:
-            return std::nullopt;
-        }
-    }
-    // No item here; QtKeychain tells why, or finds the key where this search cannot.
-    return std::nullopt;
 }
 
 std::optional<QString> KeychainManager::getAPIKey() const

@@ -12,8 +12,7 @@ namespace QKeychain {
 class Job;
 }
 
-// Keeps the API key as one item in the freedesktop Secret Service (through QtKeychain, and read
-// directly where the item is unlocked). The
+// Keeps the API key as one item in the freedesktop Secret Service, through QtKeychain. The
 // calls are synchronous for the caller and never throw; each waits at most `timeout` for the
 // service. Main thread only: the wait runs a local event loop.
 class KeychainManager
@@ -72,11 +71,6 @@ private:
 
     JobResult run(QKeychain::Job *job) const;
     JobResult readKey() const;
-    // The key read over the Secret Service's encrypted session as libsecret reads it, but
-    // without libsecret and the GLib threads that it starts and keeps for the life of the
-    // process; the session's cipher runs in the network process. None where only QtKeychain
-    // can tell (no unlocked item, a KDE session) or the network process cannot help.
-    std::optional<JobResult> readOverEncryptedSession() const;
     // Asks the Secret Service itself, since QtKeychain reports a locked keyring as a missing
     // item and a missing service only in its error text.
     Problem diagnose(const JobResult &result) const;

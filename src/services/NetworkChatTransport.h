@@ -1,12 +1,20 @@
 #pragma once
 
-#include "services/ChatTransport.h"
+#include "models/OpenAIRequest.h"
+#include "services/ChatStreamHandlers.h"
+#include "utilities/Cancellation.h"
 
+#include <QByteArray>
 #include <QFuture>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <exception>
+#include <functional>
 
 #include <optional>
 
@@ -14,22 +22,42 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
-// The chat client's connections over Qt Network. Everything runs on the main thread's event
-// loop; results arrive through the callbacks.
-class NetworkChatTransport : public QObject, public ChatTransport
+// The chat client's connections over Qt Network: sends requests and reads their answers.
+// Everything runs on the main thread's event loop; results arrive through the callbacks.
+// OpenAIAPIService checks every request before it comes here.
+class NetworkChatTransport : public QObject
 {
     Q_OBJECT
 public:
+    // `accepted` is meaningful only when `error` is null.
+    using ConnectionTestHandler = std::function<void(bool accepted, std::exception_ptr error)>;
+
+    // Where requests go, from a usable OpenAIEndpointConfiguration.
+    struct Endpoint
+    {
+        QUrl chatCompletionsURL;
+        // The longest silence of the server before a transfer fails.
+        std::chrono::milliseconds idleTimeout {};
+        QByteArray extraCaCertificates; // PEM, trusted besides the system's CAs
+    };
+
+    // `onConnectionsReleased` is called after each release of the kept connections.
     explicit NetworkChatTransport(std::function<void()> onConnectionsReleased);
     ~NetworkChatTransport() override;
 
-    void setEndpoint(const Endpoint &endpoint) override;
+    // Requests from now on go to `endpoint`; transfers under way keep theirs.
+    void setEndpoint(const Endpoint &endpoint);
+    // As OpenAIAPIService::streamRequest, for a usable configuration and a key fit for a header.
+    // `isCustomServer`: the endpoint is not the default service, which changes a hint.
     void streamRequest(const OpenAIRequest &request, const QString &apiKey, bool isCustomServer,
-                       const CancellationToken &token, ChatStreamHandlers handlers) override;
+                       const CancellationToken &token, ChatStreamHandlers handlers);
+    // Sends `hello` and tells whether the service answered 200, decided on the status line.
     void testConnection(const OpenAIRequest &hello, const QString &apiKey,
-                        const CancellationToken &token, ConnectionTestHandler onFinished) override;
-    void prepareForRequest() override;
-    void releaseConnectionsWhenIdle(std::chrono::milliseconds idle) override;
+                        const CancellationToken &token, ConnectionTestHandler onFinished);
+    // As OpenAIAPIService::prepareForRequest.
+    void prepareForRequest();
+    // As OpenAIAPIService::releaseConnectionsWhenIdle.
+    void releaseConnectionsWhenIdle(std::chrono::milliseconds idle);
 
 private:
     QNetworkRequest networkRequest(const QString &apiKey) const;

@@ -1,10 +1,7 @@
 #include "services/OpenAIAPIService.h"
 
-#include "services/ChatTransport.h"
 #include "services/EndpointConfigurationError.h"
 #include "services/KeychainManager.h"
-#include "services/NetworkAccess.h"
-#include "services/NetworkProcess.h"
 
 #include <QTimer>
 
@@ -26,16 +23,9 @@ bool isSafeHeaderValue(const QString &value)
 
 OpenAIAPIService::OpenAIAPIService(OpenAIEndpointConfiguration configuration,
                                    KeychainManager &keychain, QObject *parent)
-    : OpenAIAPIService(std::move(configuration), keychain, NetworkProcess::shared(), parent)
-{ }
-
-OpenAIAPIService::OpenAIAPIService(OpenAIEndpointConfiguration configuration,
-                                   KeychainManager &keychain, NetworkAccess &network,
-                                   QObject *parent)
     : QObject(parent)
     , m_configuration(std::move(configuration))
     , m_keychain(keychain)
-    , m_network(network)
 { }
 
 OpenAIAPIService::~OpenAIAPIService() = default;
@@ -53,10 +43,11 @@ void OpenAIAPIService::updateTransportEndpoint()
                                m_configuration.extraCaCertificates });
 }
 
-ChatTransport &OpenAIAPIService::transport()
+NetworkChatTransport &OpenAIAPIService::transport()
 {
     if (!m_transport) {
-        m_transport = m_network.createChatTransport([this] { Q_EMIT connectionsReleased(); });
+        m_transport = std::make_unique<NetworkChatTransport>(
+            [this] { Q_EMIT connectionsReleased(); });
         updateTransportEndpoint();
     }
     return *m_transport;

@@ -2,7 +2,7 @@
 
 #include "models/OpenAIRequest.h"
 #include "services/ChatStreamHandlers.h"
-#include "services/ChatTransport.h"
+#include "services/NetworkChatTransport.h"
 #include "services/OpenAIEndpointConfiguration.h"
 #include "utilities/Cancellation.h"
 
@@ -16,27 +16,22 @@
 #include <memory>
 
 class KeychainManager;
-class NetworkAccess;
 
 // The client of the chat-completions service. Everything runs on the main thread's event loop;
 // results arrive through the callbacks. An error is handed over as an exception_ptr (null on
 // success): BrimlarkError, TransportError, EndpointConfigurationError, CancelledError, or
-// std::invalid_argument for an API key that cannot go into a header. The connections live in
-// the network process, started for the first request, connection test or preparation; when it
-// cannot be started, each of them fails with its BrimlarkError.
+// std::invalid_argument for an API key that cannot go into a header. Qt Network is set up for
+// the first request, connection test or preparation.
 class OpenAIAPIService : public QObject
 {
     Q_OBJECT
 public:
-    using ConnectionTestHandler = ChatTransport::ConnectionTestHandler;
+    using ConnectionTestHandler = NetworkChatTransport::ConnectionTestHandler;
 
     static constexpr qint64 maxTokens = 500;
 
     OpenAIAPIService(OpenAIEndpointConfiguration configuration, KeychainManager &keychain,
                      QObject *parent = nullptr);
-    // Connects through `network` instead of the program's network process.
-    OpenAIAPIService(OpenAIEndpointConfiguration configuration, KeychainManager &keychain,
-                     NetworkAccess &network, QObject *parent = nullptr);
     ~OpenAIAPIService() override;
 
     // The program's instance, wired by the application's composition code.
@@ -82,12 +77,11 @@ private:
     // The request's error before anything is sent, or null when it may go.
     std::exception_ptr problemWith(const QString &apiKey) const;
     // The transport, set up on the first need.
-    ChatTransport &transport();
+    NetworkChatTransport &transport();
     void updateTransportEndpoint();
     void post(std::function<void()> call);
 
     OpenAIEndpointConfiguration m_configuration;
     KeychainManager &m_keychain;
-    NetworkAccess &m_network;
-    std::unique_ptr<ChatTransport> m_transport;
+    std::unique_ptr<NetworkChatTransport> m_transport;
 };

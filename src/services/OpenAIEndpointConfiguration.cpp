@@ -1,11 +1,10 @@
 #include "services/OpenAIEndpointConfiguration.h"
 
-#include "models/BrimlarkError.h"
 #include "services/DurableFile.h"
-#include "services/NetworkProcess.h"
 #include "services/PreferencesStore.h"
 
 #include <QDir>
+#include <QSslCertificate>
 
 #include <array>
 #include <cerrno>
@@ -77,15 +76,7 @@ QString applyCaCertificates(const QString &value, Configuration &configuration)
         return QStringLiteral("cannot read %1: %2.").arg(path, qt_error_string(ENOENT));
     if (!file.error.isEmpty())
         return QStringLiteral("cannot read %1: %2.").arg(path, file.error);
-    // Reading certificates takes the TLS library, which lives in the network process.
-    qsizetype count = 0;
-    try {
-        count = NetworkProcess::shared().certificateCount(file.content);
-    } catch (const BrimlarkError &error) {
-        return QStringLiteral("cannot check the certificates in %1: %2")
-            .arg(path, error.errorDescription());
-    }
-    if (count == 0)
+    if (QSslCertificate::fromData(file.content).isEmpty())
         return QStringLiteral("%1 holds no PEM certificate.").arg(path);
     configuration.extraCaCertificates = file.content;
     return {};

@@ -1,7 +1,5 @@
 #include "services/UpdateManager.h"
 
-#include "services/NetworkAccess.h"
-#include "services/NetworkProcess.h"
 #include "services/PreferencesStore.h"
 
 #include <QTimer>
@@ -40,18 +38,10 @@ QString readFeedURL(const PreferencesStore &preferences, QUrl &url)
 
 UpdateManager::UpdateManager(PreferencesStore &preferences, const QString &currentVersion,
                              const QByteArray &extraCaCertificates, Clock clock, QObject *parent)
-    : UpdateManager(preferences, currentVersion, extraCaCertificates, NetworkProcess::shared(),
-                    std::move(clock), parent)
-{ }
-
-UpdateManager::UpdateManager(PreferencesStore &preferences, const QString &currentVersion,
-                             const QByteArray &extraCaCertificates, NetworkAccess &network,
-                             Clock clock, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_currentVersion(currentVersion)
     , m_extraCaCertificates(extraCaCertificates)
-    , m_network(network)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
     , m_scheduledCheck(new QTimer(this))
 {
@@ -117,7 +107,7 @@ void UpdateManager::runCheck(bool userInitiated)
     // Counted when it starts: a feed that keeps failing is still asked only once a day.
     m_preferences.setData(lastCheckKey, m_clock().toUTC().toString(Qt::ISODate).toUtf8());
     if (!m_downloader)
-        m_downloader = m_network.createFeedDownloader();
+        m_downloader = std::make_unique<FeedDownloader>();
     m_downloader->download({ m_feedURL, m_extraCaCertificates, ReleaseFeed::maximumBytes, timeout },
                            [this, userInitiated](const FeedDownloader::Result &download) {
                                report(download, userInitiated);

@@ -12,12 +12,11 @@
 #include <functional>
 #include <memory>
 
-class NetworkAccess;
 class PreferencesStore;
 class QTimer;
 
 // Looks for a newer release in the update feed named by the setting "updateFeedURL" (https
-// only; TLS verified as for the chat service, with its extra CAs, through the network process).
+// only; TLS verified as for the chat service, with its extra CAs,).
 // Nothing is downloaded or run: a newer version is only offered with its download page. While a
 // feed is configured, a scheduled check runs at most once a day (the time of the last check is
 // kept in the setting "lastUpdateCheck").
@@ -37,10 +36,6 @@ public:
     // `extraCaCertificates`: PEM certificates trusted besides the system's CAs.
     UpdateManager(PreferencesStore &preferences, const QString &currentVersion,
                   const QByteArray &extraCaCertificates, Clock clock = {},
-                  QObject *parent = nullptr);
-    // Downloads through `network` instead of the program's network process.
-    UpdateManager(PreferencesStore &preferences, const QString &currentVersion,
-                  const QByteArray &extraCaCertificates, NetworkAccess &network, Clock clock = {},
                   QObject *parent = nullptr);
     ~UpdateManager() override;
 
@@ -72,7 +67,6 @@ private:
     PreferencesStore &m_preferences;
     QString m_currentVersion;
     QByteArray m_extraCaCertificates;
-    NetworkAccess &m_network;
     Clock m_clock;
     QUrl m_feedURL;
     QString m_problem;

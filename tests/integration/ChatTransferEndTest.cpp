@@ -70,7 +70,9 @@ TEST_F(ChatClientTest, AnAlreadyCancelledTokenSendsNothing)
     EXPECT_TRUE(newRequests().isEmpty());
 }
 
-TEST_F(ChatClientTest, IdleTimeoutIsATransportErrorNotACancellation)
+// A service that sends its head and one chunk, then goes silent: the silence ends the run with
+// a timeout, and the connection is closed rather than left waiting.
+TEST_F(ChatClientTest, ASilentServiceEndsTheRunWithATimeoutAndLosesItsConnection)
 {
     OpenAIEndpointConfiguration configuration = standInConfiguration();
     configuration.idleTimeout = 1s;
@@ -80,8 +82,10 @@ TEST_F(ChatClientTest, IdleTimeoutIsATransportErrorNotACancellation)
     // The updates made stand; there is no final one.
     EXPECT_EQ(outcome.updates, QStringList { "A" });
     EXPECT_EQ(outcome.error,
-              QStringLiteral("TransportError %1: The request timed out.")
+              QStringLiteral("TransportError %1: The request timed out: the service sent nothing "
+                             "for a second.")
                   .arg(int(QNetworkReply::TimeoutError)));
+    EXPECT_TRUE(server().waitForClientClose(int(server().requests().size()) - 1, 5s));
 }
 
 TEST_F(ChatClientTest, SlowButSteadyStreamOutlivesTheIdleTimeout)

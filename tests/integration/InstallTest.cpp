@@ -5,9 +5,6 @@
 #include "support/RenderedText.h"
 
 #include "platform/wayland/WaylandModule.h"
-#include "services/NetworkAccess.h"
-#include "services/NetworkProcess.h"
-#include "services/SecretSessionCipher.h"
 #include "services/TextRecognitionModule.h"
 #include "services/TextRecognizer.h"
 #include "utilities/RunTimeModule.h"
@@ -102,42 +99,6 @@ TEST_F(InstallTest, TheProgramFindsItsTextRecognitionModuleAndLeavesTesseractToI
 
     EXPECT_FALSE(linked(program()).contains(QLatin1String("libtesseract")));
     EXPECT_TRUE(linked(module).contains(QLatin1String("libtesseract")));
-}
-
-TEST_F(InstallTest, TheProgramFindsItsNetworkProcessAndLeavesQtNetworkToIt)
-{
-    const QString process = installed(QStringLiteral(BRIMLARK_INSTALLED_NETWORK_PROCESS));
-    const QStringList locations =
-        RunTimeModule::locations(installed(QStringLiteral("bin")), NetworkProcess::fileName);
-    ASSERT_FALSE(locations.isEmpty());
-    EXPECT_EQ(locations.first(), process);
-
-    QTemporaryDir folder;
-    const QString pem = folder.filePath(QStringLiteral("ca.pem"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("openssl"),
-                                { "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                  "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                                  folder.filePath(QStringLiteral("ca.key")), "-out", pem, "-days",
-                                  "1", "-subj", "/CN=Install Test CA" }),
-              0);
-    QFile certificate(pem);
-    ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
-    NetworkProcess installedProcess(locations);
-    EXPECT_EQ(installedProcess.certificateCount(certificate.readAll()), 1);
-
-    for (const QLatin1String library :
-         { QLatin1String("libQt6Network"), QLatin1String("libsimdjson") }) {
-        EXPECT_FALSE(linked(program()).contains(library)) << library.data();
-        EXPECT_TRUE(linked(process).contains(library)) << library.data();
-    }
-    // It holds the cryptography as well, and needs nothing of the desktop.
-    EXPECT_FALSE(linked(program()).contains(QLatin1String("libcrypto")));
-    EXPECT_TRUE(linked(process).contains(QLatin1String("libcrypto")));
-    EXPECT_FALSE(linked(process).contains(QLatin1String("libQt6Gui")));
-    const std::unique_ptr<SecretSessionCipher> cipher =
-        installedProcess.createSecretSessionCipher(QDeadlineTimer(10000));
-    ASSERT_NE(cipher, nullptr);
-    EXPECT_GT(cipher->publicKey().size(), 100);
 }
 
 #ifdef BRIMLARK_INSTALLED_WAYLAND_MODULE

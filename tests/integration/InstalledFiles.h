@@ -24,7 +24,6 @@ inline std::vector<File> expected()
     std::vector<File> files = {
         { QStringLiteral("bin/brimlark") },
         { QStringLiteral(BRIMLARK_INSTALLED_OCR_MODULE) },
-        { QStringLiteral(BRIMLARK_INSTALLED_NETWORK_PROCESS) },
 #ifdef BRIMLARK_INSTALLED_WAYLAND_MODULE
         { QStringLiteral(BRIMLARK_INSTALLED_WAYLAND_MODULE) },
 #endif

@@ -71,77 +71,6 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     EXPECT_TRUE(program.waitForFinished(5000));
 }
 
-// The program's child processes named `name`.
-QList<qint64> childrenNamed(qint64 pid, const QString &name)
-{
-    QList<qint64> children;
-    QFile list(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
-    if (!list.open(QIODevice::ReadOnly))
-        return children;
-    for (const QByteArray &child : list.readAll().split(' ')) {
-        // Not "comm", which keeps only 15 characters of the name.
-        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(child)));
-        if (!child.isEmpty() && commandLine.open(QIODevice::ReadOnly)
-            && QFileInfo(QString::fromUtf8(commandLine.readAll().split('\0').first())).fileName()
-                == name)
-            children << child.toLongLong();
-    }
-    return children;
-}
-
-// Requests and the keyring's cipher go through the network process: Qt Network, the stream
-// decoder, OpenSSL and what only they link never enter the program. A server on this computer
-// over plain http needs no CA file, whose check would start the network process at the start.
-TEST(ProgramX11Test, LeavesRequestsAndTheKeyringsCipherToItsNetworkProcess)
-{
-    QFile settings(StandInSettings::settingsFilePath());
-    QDir().mkpath(QFileInfo(settings).absolutePath());
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    settings.write("apiBaseURL = http://127.0.0.1:9/v1\n"); // nothing listens there
-    settings.close();
-    ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-maps")));
-    X11Test::FrontApp front(
-        { QStringLiteral("--text"), QStringLiteral("hello"), QStringLiteral("--select") });
-    ASSERT_TRUE(front.isReady());
-
-    QProcess program;
-    ASSERT_NO_FATAL_FAILURE(startProgram(program));
-    const QStringList atStart = X11Test::visibleWindowsOf(program.processId());
-    const QStringList onlyForTheNetworkProcess { QStringLiteral("libQt6Network"),
-                                                 QStringLiteral("libsimdjson"),
-                                                 QStringLiteral("libcrypto") };
-    EXPECT_TRUE(childrenNamed(program.processId(), QStringLiteral("brimlark-network")).isEmpty());
-
-    X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
-    ASSERT_TRUE(X11Test::waitUntil(
-        [&] { return X11Test::visibleWindowsOf(program.processId()).size() > atStart.size(); },
-        5000));
-    QList<qint64> network;
-    EXPECT_TRUE(X11Test::waitUntil(
-        [&] {
-            network = childrenNamed(program.processId(), QStringLiteral("brimlark-network"));
-            return !network.isEmpty();
-        },
-        5000));
-    for (const QString &library : onlyForTheNetworkProcess) {
-        EXPECT_FALSE(isMapped(program.processId(), library)) << qPrintable(library);
-        if (!network.isEmpty()) {
-            EXPECT_TRUE(isMapped(network.first(), library)) << qPrintable(library);
-        }
-    }
-
-    // The key was read over the keyring's encrypted session without libsecret, which would
-    // have started GLib's threads for the rest of the process.
-    EXPECT_FALSE(isMapped(program.processId(), QStringLiteral("libsecret")));
-
-    X11Test::pump(300);
-    X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
-    EXPECT_TRUE(X11Test::waitUntil(
-        [&] { return X11Test::visibleWindowsOf(program.processId()) == atStart; }));
-    program.terminate();
-    EXPECT_TRUE(program.waitForFinished(5000));
-}
-
 // Started as `brimlark | head -1` or from a launcher whose log reader went away, the program
 // writes its lines into a pipe nobody reads any more: that must not end it.
 TEST(ProgramX11Test, KeepsRunningWhenNobodyReadsItsOutput)
@@ -189,9 +118,9 @@ QStringList threadsOf(qint64 pid)
 }
 
 // Drawing answers, with the keyring read for each run, leaves the process with the threads it
-// needs once idle, not one per core: the main thread, the X event reader and the D-Bus thread
-// (HTTP has its thread in the network process). The key is read without libsecret, whose GLib
-// threads would stay.
+// needs once idle, not one per core: the main thread, the X event reader, the D-Bus thread and
+// the GLib threads of libsecret, which QtKeychain reads the key with. HTTP's thread ends with
+// the released connections.
 TEST(ProgramX11Test, HoldsOnlyItsLongLivedThreadsOnceIdleAfterAnswers)
 {
     ChatStandIn standIn;
@@ -230,7 +159,7 @@ TEST(ProgramX11Test, HoldsOnlyItsLongLivedThreadsOnceIdleAfterAnswers)
     }
 
     // Idle threads of a pool (Qt's, GLib's) leave after an expiry; wait for that, then count.
-    constexpr qsizetype threadBudget = 3;
+    constexpr qsizetype threadBudget = 6;
     X11Test::waitUntil([&] { return threadsOf(program.processId()).size() <= threadBudget; },
                        30000);
     const QStringList threads = threadsOf(program.processId());

@@ -1,4 +1,4 @@
-#include "services/NetworkFeedDownloader.h"
+#include "services/FeedDownloader.h"
 
 #include "services/ExtraCaTrust.h"
 
@@ -30,11 +30,11 @@ FeedDownloader::Result resultOf(QNetworkReply &reply, ReplyEnd end, qsizetype ma
 
 } // namespace
 
-NetworkFeedDownloader::NetworkFeedDownloader()
+FeedDownloader::FeedDownloader()
     : m_network(new QNetworkAccessManager(this))
 { }
 
-NetworkFeedDownloader::~NetworkFeedDownloader()
+FeedDownloader::~FeedDownloader()
 {
     if (m_reply) {
         m_reply->disconnect(this);
@@ -42,7 +42,7 @@ NetworkFeedDownloader::~NetworkFeedDownloader()
     }
 }
 
-void NetworkFeedDownloader::download(const Request &feed,
+void FeedDownloader::download(const Request &feed,
                                      std::function<void(const Result &result)> onFinished)
 {
     if (m_reply)
