@@ -4,7 +4,7 @@
 //
 //   chunk_decode_bench EVENTS
 
-#include "services/ChatStreamReader.h"
+#include "network/ChatStreamReader.h"
 
 #include <QByteArray>
 #include <QString>

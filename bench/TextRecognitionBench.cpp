@@ -3,7 +3,7 @@
 
 #include "support/RenderedText.h"
 
-#include "services/TesseractEngine.h"
+#include "ocr/TesseractEngine.h"
 
 #include <QGuiApplication>
 #include <QProcess>

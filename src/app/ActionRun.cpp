@@ -2,8 +2,8 @@
 
 #include "models/BrimlarkError.h"
 #include "models/OpenAIRequest.h"
-#include "services/KeychainManager.h"
-#include "services/OpenAIAPIService.h"
+#include "network/OpenAIAPIService.h"
+#include "services/keyring/KeychainManager.h"
 #include "utilities/FailureMessage.h"
 #include "views/popup/ExplanationPopupController.h"
 

@@ -5,21 +5,21 @@
 #include "app/FollowUpChatClient.h"
 #include "app/FollowUpRun.h"
 #include "app/RunTextSources.h"
-#include "platform/AccessibilityTrust.h"
-#include "platform/Pasteboard.h"
+#include "network/OpenAIAPIService.h"
+#include "platform/InputAccess.h"
 #include "platform/PlatformServices.h"
+#include "platform/SystemClipboard.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
-#include "services/KeychainManager.h"
-#include "services/OpenAIAPIService.h"
-#include "services/ScreenCaptureManager.h"
 #include "services/UpdateManager.h"
+#include "services/keyring/KeychainManager.h"
 #include "views/about/AboutWindowController.h"
 #include "views/apikey/APIKeyInputView.h"
 #include "views/apikey/FirstLaunchWindow.h"
-#include "views/menu/MenuBarPopover.h"
-#include "views/menu/StatusItem.h"
+#include "views/capture/ScreenCaptureManager.h"
 #include "views/popup/ExplanationPopupController.h"
+#include "views/tray/TrayController.h"
+#include "views/tray/TrayMenuPopup.h"
 #include "views/update/UpdateCheckDialog.h"
 
 #include <QCoreApplication>
@@ -63,29 +63,29 @@ AppDelegate::AppDelegate(Services services, QObject *parent)
 
 AppDelegate::~AppDelegate() = default;
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::finishLaunching()
 {
     // The hotkeys first: a press soon after login should already reach us, and the tray
     // icon, its menu and the update check need a moment to build.
     setupHotkey();
     m_services.hotkeys.startMonitoring();
-    setupMenuBar();
+    setupTrayIcon();
     checkFirstLaunch();
     checkAccessibilityPermission();
 }
 
-void AppDelegate::setupMenuBar()
+void AppDelegate::setupTrayIcon()
 {
-    buildMenuBar();
+    buildTrayMenu();
     connect(&m_services.updates, &UpdateManager::checkFinished, this,
             [](const UpdateCheckResult &result) { UpdateCheckDialog::present(result); });
     m_services.updates.start();
 }
 
-void AppDelegate::buildMenuBar()
+void AppDelegate::buildTrayMenu()
 {
     const QPointer<AppDelegate> delegate(this);
-    MenuBarCallbacks callbacks;
+    TrayMenuCallbacks callbacks;
     callbacks.onAction = [delegate](const CustomAction &action) {
         if (!delegate)
             return;
@@ -109,27 +109,27 @@ void AppDelegate::buildMenuBar()
     };
     callbacks.onQuit = [] { QCoreApplication::quit(); };
 
-    const MenuBarView::Services menuServices { m_services.actions, m_services.launchAtLogin,
-                                               m_services.updates, m_services.keychain };
+    const TrayMenuView::Services menuServices { m_services.actions, m_services.launchAtLogin,
+                                                m_services.updates, m_services.keychain };
     m_popover.reset();
-    m_statusItem = std::make_unique<StatusItem>(menuServices, callbacks);
-    StatusItem *statusItem = m_statusItem.get();
-    m_popover = std::make_unique<MenuBarPopover>(
+    m_trayController = std::make_unique<TrayController>(menuServices, callbacks);
+    TrayController *trayController = m_trayController.get();
+    m_popover = std::make_unique<TrayMenuPopup>(
         menuServices, callbacks, m_services.eventMonitors, m_services.pointerPosition,
-        [statusItem] { return statusItem->iconGeometry().value_or(QRect()); });
-    connect(statusItem, &StatusItem::activated, this, &AppDelegate::togglePopover);
+        [trayController] { return trayController->iconGeometry().value_or(QRect()); });
+    connect(trayController, &TrayController::activated, this, &AppDelegate::togglePopover);
 }
 
 void AppDelegate::setActionsSettingsOpener(std::function<void()> opener)
 {
     m_showActionsSettings = std::move(opener);
-    if (m_statusItem)
-        buildMenuBar();
+    if (m_trayController)
+        buildTrayMenu();
 }
 
 void AppDelegate::togglePopover()
 {
-    m_popover->toggle(m_statusItem->iconGeometry());
+    m_popover->toggle(m_trayController->iconGeometry());
 }
 
 void AppDelegate::showPopover()
@@ -139,7 +139,7 @@ void AppDelegate::showPopover()
         m_popover->activateWindow();
         return;
     }
-    m_popover->showRelativeTo(m_statusItem->iconGeometry());
+    m_popover->showRelativeTo(m_trayController->iconGeometry());
 }
 
 void AppDelegate::openWindowAfterClosingPopover(std::function<void()> open)
@@ -192,7 +192,7 @@ InstanceReply AppDelegate::handleInstanceRequest(const InstanceRequest &request)
     return {};
 }
 
-void AppDelegate::applicationWillTerminate()
+void AppDelegate::prepareToQuit()
 {
     m_services.hotkeys.stopMonitoring();
 }
@@ -233,7 +233,7 @@ void AppDelegate::triggerAction(const CustomAction &action)
 void AppDelegate::triggerActionWithText(const CustomAction &action)
 {
     if (!m_services.accessibility.isProcessTrusted()
-        && !m_services.pasteboard.readsSelectedTextFromPrimary()) {
+        && !m_services.systemClipboard.readsSelectedTextFromPrimary()) {
         showAccessibilityAlert();
         return;
     }
@@ -254,7 +254,7 @@ void AppDelegate::triggerActionWithOCR(const CustomAction &action)
             { .originalText = QStringLiteral("Extracting text from image..."), .isLoading = true });
         delegate->startRun(action,
                            RunTextSources::recognizedText(delegate->m_services.ocr,
-                                                          delegate->m_services.pasteboard,
+                                                          delegate->m_services.systemClipboard,
                                                           std::move(*image)));
     });
 }
@@ -317,7 +317,7 @@ void AppDelegate::checkAccessibilityPermission()
         return;
     // Where the selection is read without trust (Wayland), only the hotkeys need the desktop's
     // help: the user binds each action's command instead.
-    if (m_services.pasteboard.readsSelectedTextFromPrimary()) {
+    if (m_services.systemClipboard.readsSelectedTextFromPrimary()) {
         if (m_showHotkeyBindingHelp)
             QTimer::singleShot(accessibilityAlertDelay, this, m_showHotkeyBindingHelp);
         return;
@@ -338,9 +338,7 @@ void AppDelegate::showAccessibilityAlert()
         : QStringLiteral("Brimlark needs an X11 session to copy selected text and to see its "
                          "hotkeys. Please log in to an X11 session (for example \"GNOME on "
                          "Xorg\" on the login screen) and start Brimlark again.");
-    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Accessibility Permission Required"),
-                      text, QMessageBox::Ok);
-    alert.exec();
+    showAlert(m_accessibilityAlert, QStringLiteral("Accessibility Permission Required"), text);
 }
 
 void AppDelegate::showScreenRecordingAlert()
@@ -355,7 +353,18 @@ void AppDelegate::showScreenRecordingAlert()
         : QStringLiteral("Brimlark needs an X11 session to capture screen regions for OCR. "
                          "Please log in to an X11 session (for example \"GNOME on Xorg\" on the "
                          "login screen) and start Brimlark again.");
-    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Screen Recording Permission Required"),
-                      text, QMessageBox::Ok);
-    alert.exec();
+    showAlert(m_screenRecordingAlert, QStringLiteral("Screen Recording Permission Required"), text);
+}
+
+void AppDelegate::showAlert(QPointer<QMessageBox> &alert, const QString &title, const QString &text)
+{
+    // One of each at a time, and never a nested event loop: another press raises the open one.
+    if (!alert) {
+        alert = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    alert->show();
+    alert->raise();
+    alert->activateWindow();
 }

@@ -13,8 +13,9 @@
 #include <memory>
 #include <optional>
 
+class QMessageBox;
 class AboutWindowController;
-class AccessibilityTrust;
+class InputAccess;
 class ClipboardManager;
 class CustomActionManager;
 class EventMonitors;
@@ -22,13 +23,13 @@ class ExplanationPopupController;
 class HotkeyManager;
 class KeychainManager;
 class LaunchAtLoginManager;
-class MenuBarPopover;
+class TrayMenuPopup;
 class OCRManager;
 class OpenAIAPIService;
-class Pasteboard;
+class SystemClipboard;
 class PointerPosition;
 class ScreenCaptureManager;
-class StatusItem;
+class TrayController;
 class UpdateManager;
 
 // Wires the services together at launch and turns a hotkey press into an action run.
@@ -44,7 +45,7 @@ public:
         ClipboardManager &clipboard;
         OpenAIAPIService &chat;
         ExplanationPopupController &popup;
-        AccessibilityTrust &accessibility;
+        InputAccess &accessibility;
         LaunchAtLoginManager &launchAtLogin;
         UpdateManager &updates;
         AboutWindowController &about;
@@ -52,7 +53,7 @@ public:
         PointerPosition &pointerPosition;
         ScreenCaptureManager &screenCapture;
         OCRManager &ocr;
-        Pasteboard &pasteboard;
+        SystemClipboard &systemClipboard;
     };
 
     // Windows open this long after the popover closed for them.
@@ -61,18 +62,18 @@ public:
     explicit AppDelegate(Services services, QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    void applicationDidFinishLaunching();
-    void applicationWillTerminate();
+    void finishLaunching();
+    void prepareToQuit();
 
     // The tray icon, its popover and its context menu.
-    void setupMenuBar();
+    void setupTrayIcon();
     // Opens the popover under the tray icon, or beside the pointer where the tray tells no
     // position; closes it when it is open.
     void togglePopover();
     // Opens the popover (a later start of the program asks for this); keeps it open if it is.
     void showPopover();
-    StatusItem *statusItem() const { return m_statusItem.get(); }
-    MenuBarPopover *popover() const { return m_popover.get(); }
+    TrayController *trayController() const { return m_trayController.get(); }
+    TrayMenuPopup *popover() const { return m_popover.get(); }
 
     // Where "Manage Actions..." leads; without one the entry is greyed out.
     void setActionsSettingsOpener(std::function<void()> opener);
@@ -95,6 +96,7 @@ public:
     void checkAccessibilityPermission();
     void showAccessibilityAlert();
     void showScreenRecordingAlert();
+    void showAlert(QPointer<QMessageBox> &alert, const QString &title, const QString &text);
 
     // The run in flight, if any; a run deletes itself once it has finished.
     ActionRun *currentStreamingTask() const { return m_currentStreamingTask; }
@@ -102,15 +104,17 @@ public:
 private:
     void cancelCurrentRun();
     void openWindowAfterClosingPopover(std::function<void()> open);
-    void buildMenuBar();
+    void buildTrayMenu();
     void startRun(const CustomAction &action, ActionRun::TextSource source);
     void askFollowUp(const QString &question);
 
     Services m_services;
-    std::unique_ptr<StatusItem> m_statusItem;
-    std::unique_ptr<MenuBarPopover> m_popover;
+    std::unique_ptr<TrayController> m_trayController;
+    std::unique_ptr<TrayMenuPopup> m_popover;
     std::function<void()> m_showActionsSettings;
     std::function<void()> m_showHotkeyBindingHelp;
     QPointer<ActionRun> m_currentStreamingTask;
+    QPointer<QMessageBox> m_accessibilityAlert;
+    QPointer<QMessageBox> m_screenRecordingAlert;
     HeapRelease m_heapRelease;
 };

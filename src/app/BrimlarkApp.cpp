@@ -1,38 +1,35 @@
 #include "app/BrimlarkApp.h"
 
 #include "app/AppDelegate.h"
+#include "network/OpenAIAPIService.h"
+#include "network/OpenAIEndpointConfiguration.h"
 #include "platform/PlatformServices.h"
 #include "platform/ScreenCapture.h"
 #include "services/ClipboardManager.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
-#include "services/KeychainManager.h"
 #include "services/LaunchAtLoginManager.h"
 #include "services/OCRManager.h"
-#include "services/OpenAIAPIService.h"
-#include "services/OpenAIEndpointConfiguration.h"
-#include "services/ScreenCaptureManager.h"
-#include "services/SettingsFile.h"
 #include "services/UpdateManager.h"
 #include "services/XdgAutostartLoginItem.h"
+#include "services/keyring/KeychainManager.h"
+#include "services/settings/SettingsFile.h"
 #include "views/about/AboutWindowController.h"
+#include "views/capture/ScreenCaptureManager.h"
 #include "views/commands/ActionCommandsWindow.h"
-#include "views/menu/MenuBarIcon.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/settings/ActionsSettingsWindowController.h"
 #include "views/settings/UnreadableActionsAlert.h"
+#include "views/tray/BrimlarkIcon.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-namespace {
-BrimlarkApp *liveInstance = nullptr;
-}
-
 BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
     : m_settings(std::make_unique<SettingsFile>(
         settingsFilePath.isEmpty() ? SettingsFile::defaultFilePath() : settingsFilePath))
-    , m_platform(PlatformServices::shared())
+    , m_platformServices(PlatformServices::create())
+    , m_platform(*m_platformServices)
     , m_loginItem(std::make_unique<XdgAutostartLoginItem>(QCoreApplication::applicationFilePath()))
     , m_launchAtLoginManager(std::make_unique<LaunchAtLoginManager>(*m_loginItem, *m_settings))
     , m_customActionManager(std::make_unique<CustomActionManager>(*m_settings))
@@ -44,7 +41,7 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
                                                       m_openAIAPIService->extraCaCertificates()))
     , m_aboutWindowController(std::make_unique<AboutWindowController>())
     , m_clipboardManager(std::make_unique<ClipboardManager>(
-          m_platform.accessibilityTrust(), m_platform.pasteboard(), m_platform.syntheticKeyboard(),
+          m_platform.inputAccess(), m_platform.systemClipboard(), m_platform.syntheticKeyboard(),
           m_platform.frontApplication()))
     , m_hotkeyManager(std::make_unique<HotkeyManager>(
           *m_customActionManager, m_platform.eventMonitors(), m_platform.hotkeyGrabs()))
@@ -58,10 +55,10 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
     , m_ocrManager(std::make_unique<OCRManager>(*m_settings))
     , m_delegate(std::make_unique<AppDelegate>(AppDelegate::Services {
           *m_customActionManager, *m_hotkeyManager, *m_keychainManager, *m_clipboardManager,
-          *m_openAIAPIService, *m_popupController, m_platform.accessibilityTrust(),
+          *m_openAIAPIService, *m_popupController, m_platform.inputAccess(),
           *m_launchAtLoginManager, *m_updateManager, *m_aboutWindowController,
           m_platform.eventMonitors(), m_platform.pointerPosition(), *m_screenCaptureManager,
-          *m_ocrManager, m_platform.pasteboard() }))
+          *m_ocrManager, m_platform.systemClipboard() }))
 {
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     m_popupController->setHotkeyGrabs(&m_platform.hotkeyGrabs());
@@ -76,92 +73,21 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
         if (m_platform.hotkeyGrabs().isAvailable())
             return;
         ActionCommandsWindow::presentOnce(*m_settings, m_customActionManager->actions(),
-                                          m_platform.pasteboard());
+                                          m_platform.systemClipboard());
     });
-    Q_ASSERT(!liveInstance);
-    liveInstance = this;
 }
 
-BrimlarkApp::~BrimlarkApp()
-{
-    liveInstance = nullptr;
-}
-
-BrimlarkApp &BrimlarkApp::instance()
-{
-    Q_ASSERT(liveInstance);
-    return *liveInstance;
-}
+BrimlarkApp::~BrimlarkApp() = default;
 
 void BrimlarkApp::launch()
 {
-    m_delegate->applicationDidFinishLaunching();
+    m_delegate->finishLaunching();
     // Rendered from SVG once the hotkeys and the tray icon are up: no window shows before.
-    QGuiApplication::setWindowIcon(MenuBarIcon::applicationIcon());
+    QGuiApplication::setWindowIcon(BrimlarkIcon::applicationIcon());
     showUnreadableActionsAlert(*m_customActionManager, m_settings->filePath());
 }
 
 void BrimlarkApp::terminate()
 {
-    m_delegate->applicationWillTerminate();
-}
-
-CustomActionManager &CustomActionManager::shared()
-{
-    return BrimlarkApp::instance().customActionManager();
-}
-
-KeychainManager &KeychainManager::shared()
-{
-    return BrimlarkApp::instance().keychainManager();
-}
-
-OpenAIAPIService &OpenAIAPIService::shared()
-{
-    return BrimlarkApp::instance().openAIAPIService();
-}
-
-ClipboardManager &ClipboardManager::shared()
-{
-    return BrimlarkApp::instance().clipboardManager();
-}
-
-HotkeyManager &HotkeyManager::shared()
-{
-    return BrimlarkApp::instance().hotkeyManager();
-}
-
-ActionsSettingsWindowController &ActionsSettingsWindowController::shared()
-{
-    return BrimlarkApp::instance().actionsSettingsWindowController();
-}
-
-ExplanationPopupController &ExplanationPopupController::shared()
-{
-    return BrimlarkApp::instance().explanationPopupController();
-}
-
-LaunchAtLoginManager &LaunchAtLoginManager::shared()
-{
-    return BrimlarkApp::instance().launchAtLoginManager();
-}
-
-UpdateManager &UpdateManager::shared()
-{
-    return BrimlarkApp::instance().updateManager();
-}
-
-AboutWindowController &AboutWindowController::shared()
-{
-    return BrimlarkApp::instance().aboutWindowController();
-}
-
-ScreenCaptureManager &ScreenCaptureManager::shared()
-{
-    return BrimlarkApp::instance().screenCaptureManager();
-}
-
-OCRManager &OCRManager::shared()
-{
-    return BrimlarkApp::instance().ocrManager();
+    m_delegate->prepareToQuit();
 }

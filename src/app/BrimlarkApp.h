@@ -21,18 +21,14 @@ class PlatformServices;
 class SettingsFile;
 class UpdateManager;
 
-// The program's composition: builds every shared service once, in dependency order, wires them
-// together and hands them to the delegate. The `shared()` accessors of the services reach the
-// live instance. Needs a QApplication.
+// The program's composition root: builds every service once, in dependency order, wires them
+// together and hands them to whoever needs them. Needs a QApplication, which must outlive it.
 class BrimlarkApp
 {
 public:
     // `settingsFilePath` empty: the user's settings file.
     explicit BrimlarkApp(const QString &settingsFilePath = {});
     ~BrimlarkApp();
-
-    // The running program; only valid while one BrimlarkApp exists.
-    static BrimlarkApp &instance();
 
     // Runs the launch sequence: tray icon, hotkeys on, first-launch and permission checks, and
     // says so when the saved actions could not be read.
@@ -61,6 +57,7 @@ public:
 
 private:
     std::unique_ptr<SettingsFile> m_settings;
+    std::unique_ptr<PlatformServices> m_platformServices;
     PlatformServices &m_platform;
     // Created in the order the tray menu first uses them: launch at login (which registers the
     // program on its first run), the actions, the updates.

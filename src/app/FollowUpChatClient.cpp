@@ -1,7 +1,7 @@
 #include "app/FollowUpChatClient.h"
 
-#include "services/KeychainManager.h"
-#include "services/OpenAIAPIService.h"
+#include "network/OpenAIAPIService.h"
+#include "services/keyring/KeychainManager.h"
 #include "utilities/Cancellation.h"
 
 FollowUpChatClient FollowUpChatClient::fromServices(OpenAIAPIService &service,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/OpenAIRequest.h"
-#include "services/ChatStreamHandlers.h"
-#include "services/KeychainManager.h"
+#include "network/ChatStreamHandlers.h"
+#include "services/keyring/KeychainManager.h"
 
 #include <QString>
 

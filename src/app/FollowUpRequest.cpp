@@ -1,6 +1,6 @@
 #include "app/FollowUpRequest.h"
 
-#include "services/OpenAIAPIService.h"
+#include "network/OpenAIAPIService.h"
 
 QString followUpSystemPrompt(const QString &originalText)
 {

@@ -1,6 +1,6 @@
 #include "app/RunTextSources.h"
 
-#include "platform/Pasteboard.h"
+#include "platform/SystemClipboard.h"
 #include "services/ClipboardManager.h"
 #include "services/OCRManager.h"
 
@@ -13,22 +13,24 @@ ActionRun::TextSource selectedText(ClipboardManager &clipboard)
     };
 }
 
-ActionRun::TextSource recognizedText(OCRManager &ocr, Pasteboard &pasteboard, QImage image)
+ActionRun::TextSource recognizedText(OCRManager &ocr, SystemClipboard &systemClipboard,
+                                     QImage image)
 {
-    return [&ocr, &pasteboard, image = std::move(image)](const CancellationToken &token,
-                                                         auto done) {
-        ocr.extractText(image, token,
-                        [&pasteboard, token, done](const QString &text, std::exception_ptr error) {
-                            if (!error && token.isCancelled())
-                                error = std::make_exception_ptr(CancelledError());
-                            if (error)
-                                return done(QString(), error);
-                            const Pasteboard::Representation utf8 { text.toUtf8(), {}, 8 };
-                            pasteboard.writeContents(
-                                { { QStringLiteral("UTF8_STRING"), utf8 },
-                                  { QStringLiteral("text/plain;charset=utf-8"), utf8 } },
-                                [done, text] { done(text, nullptr); });
-                        });
+    return [&ocr, &systemClipboard, image = std::move(image)](const CancellationToken &token,
+                                                              auto done) {
+        ocr.extractText(
+            image, token,
+            [&systemClipboard, token, done](const QString &text, std::exception_ptr error) {
+                if (!error && token.isCancelled())
+                    error = std::make_exception_ptr(CancelledError());
+                if (error)
+                    return done(QString(), error);
+                const SystemClipboard::Representation utf8 { text.toUtf8(), {}, 8 };
+                systemClipboard.writeContents(
+                    { { QStringLiteral("UTF8_STRING"), utf8 },
+                      { QStringLiteral("text/plain;charset=utf-8"), utf8 } },
+                    [done, text] { done(text, nullptr); });
+            });
     };
 }
 

@@ -6,7 +6,7 @@
 
 class ClipboardManager;
 class OCRManager;
-class Pasteboard;
+class SystemClipboard;
 
 // Where an action run's text comes from, one source per input kind.
 namespace RunTextSources {
@@ -14,6 +14,7 @@ namespace RunTextSources {
 // The text selected in the focused application.
 ActionRun::TextSource selectedText(ClipboardManager &clipboard);
 // The text read from a captured screen region; it is put on the clipboard and left there.
-ActionRun::TextSource recognizedText(OCRManager &ocr, Pasteboard &pasteboard, QImage image);
+ActionRun::TextSource recognizedText(OCRManager &ocr, SystemClipboard &systemClipboard,
+                                     QImage image);
 
 } // namespace RunTextSources

@@ -39,8 +39,10 @@ QString BrimlarkError::errorDescription() const
     case Kind::invalidResponse:
         return QStringLiteral("Invalid response from API");
     case Kind::accessibilityNotGranted:
-        return QStringLiteral("Accessibility permission required. Please grant access in System "
-                              "Settings > Privacy & Security > Accessibility.");
+        return QStringLiteral("Brimlark cannot read the selected text in this session. Log in to "
+                              "an X11 session (for example \"GNOME on Xorg\" on the login "
+                              "screen), or use a Wayland desktop that shares the selection (KDE "
+                              "Plasma, sway), and try again.");
     case Kind::keysHeld:
         return QStringLiteral("Keys are still held down. Release all keys and try again.");
     case Kind::clipboardTooLarge:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Pasteboard.h"
+#include "platform/SystemClipboard.h"
 
 #include <QStringList>
 
@@ -14,5 +14,5 @@ public:
     // WM_CLASS instance and class, e.g. "xterm", "XTerm"); empty when nothing has the focus.
     virtual QStringList windowClass() const = 0;
     // Whether the focused application itself holds `selection`.
-    virtual bool ownsSelection(Pasteboard::Selection selection) const = 0;
+    virtual bool ownsSelection(SystemClipboard::Selection selection) const = 0;
 };

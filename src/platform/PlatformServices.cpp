@@ -41,24 +41,3 @@ std::unique_ptr<PlatformServices> PlatformServices::create()
     Q_UNUSED(wantsWayland);
     return createNullPlatformServices();
 }
-
-namespace {
-
-std::unique_ptr<PlatformServices> &sharedInstance()
-{
-    static std::unique_ptr<PlatformServices> instance;
-    return instance;
-}
-
-} // namespace
-
-PlatformServices &PlatformServices::shared()
-{
-    std::unique_ptr<PlatformServices> &instance = sharedInstance();
-    if (!instance) {
-        instance = create();
-        // The X11 backend lives on Qt's connection, which closes with the application object.
-        qAddPostRoutine([] { sharedInstance().reset(); });
-    }
-    return *instance;
-}

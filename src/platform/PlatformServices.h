@@ -4,12 +4,12 @@
 
 #include <memory>
 
-class AccessibilityTrust;
+class InputAccess;
 class DesktopWindows;
 class EventMonitors;
 class FrontApplication;
 class HotkeyGrabs;
-class Pasteboard;
+class SystemClipboard;
 class PointerPosition;
 class ScreenCapture;
 class SyntheticKeyboard;
@@ -21,12 +21,12 @@ public:
     virtual ~PlatformServices() = default;
 
     virtual QString backendName() const = 0;
-    virtual AccessibilityTrust &accessibilityTrust() = 0;
+    virtual InputAccess &inputAccess() = 0;
     virtual DesktopWindows &desktopWindows() = 0;
     virtual EventMonitors &eventMonitors() = 0;
     virtual FrontApplication &frontApplication() = 0;
     virtual HotkeyGrabs &hotkeyGrabs() = 0;
-    virtual Pasteboard &pasteboard() = 0;
+    virtual SystemClipboard &systemClipboard() = 0;
     virtual PointerPosition &pointerPosition() = 0;
     virtual ScreenCapture &screenCapture() = 0;
     virtual SyntheticKeyboard &syntheticKeyboard() = 0;
@@ -39,7 +39,4 @@ public:
     static std::unique_ptr<PlatformServices> create();
     // Whether the desktop session is a Wayland one (WAYLAND_DISPLAY or XDG_SESSION_TYPE).
     static bool isWaylandSession();
-    // The program's instance, created on first use and kept until the application object is
-    // destroyed.
-    static PlatformServices &shared();
 };

@@ -61,12 +61,12 @@ const QStringList primaryOnlyTerminals = {
 
 } // namespace
 
-ClipboardManager::ClipboardManager(AccessibilityTrust &accessibilityTrust, Pasteboard &pasteboard,
+ClipboardManager::ClipboardManager(InputAccess &inputAccess, SystemClipboard &systemClipboard,
                                    SyntheticKeyboard &keyboard, FrontApplication &frontApplication,
                                    QObject *parent)
     : QObject(parent)
-    , m_accessibilityTrust(accessibilityTrust)
-    , m_pasteboard(pasteboard)
+    , m_inputAccess(inputAccess)
+    , m_systemClipboard(systemClipboard)
     , m_keyboard(keyboard)
     , m_frontApplication(frontApplication)
 { }
@@ -90,7 +90,7 @@ void ClipboardManager::startNext()
     m_waiting.pop_front();
     const QPointer<ClipboardManager> self(this);
     auto *capture = new SelectionCapture(
-        SelectionCapture::Platform { m_accessibilityTrust, m_pasteboard, m_keyboard,
+        SelectionCapture::Platform { m_inputAccess, m_systemClipboard, m_keyboard,
                                      m_frontApplication },
         request.token,
         [self, completion = std::move(request.completion)](const QString &text,

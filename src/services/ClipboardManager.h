@@ -11,9 +11,9 @@
 #include <exception>
 #include <functional>
 
-class AccessibilityTrust;
+class InputAccess;
 class FrontApplication;
-class Pasteboard;
+class SystemClipboard;
 class SyntheticKeyboard;
 
 // Obtains the text selected in the focused application: saves the clipboard, sends the
@@ -47,12 +47,9 @@ public:
     // Some browsers ignore a key press of zero length.
     static constexpr std::chrono::milliseconds copyKeyHoldTime { 40 };
 
-    ClipboardManager(AccessibilityTrust &accessibilityTrust, Pasteboard &pasteboard,
+    ClipboardManager(InputAccess &inputAccess, SystemClipboard &systemClipboard,
                      SyntheticKeyboard &keyboard, FrontApplication &frontApplication,
                      QObject *parent = nullptr);
-
-    // The program's instance, wired by the application's composition code.
-    static ClipboardManager &shared();
 
     // Asynchronous; `completion` runs once, on the main thread, never inside this call.
     // Captures run one after the other, each from its save to its restore: one that is asked
@@ -71,8 +68,8 @@ private:
 
     void startNext();
 
-    AccessibilityTrust &m_accessibilityTrust;
-    Pasteboard &m_pasteboard;
+    InputAccess &m_inputAccess;
+    SystemClipboard &m_systemClipboard;
     SyntheticKeyboard &m_keyboard;
     FrontApplication &m_frontApplication;
     std::deque<Request> m_waiting;

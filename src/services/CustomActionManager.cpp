@@ -1,6 +1,6 @@
 #include "services/CustomActionManager.h"
 
-#include "services/PreferencesStore.h"
+#include "services/settings/PreferencesStore.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -29,8 +29,6 @@ public:
     // Loads the stored list, seeds the defaults once and updates the default prompts once.
     explicit CustomActionManager(PreferencesStore &preferences, QObject *parent = nullptr);
 
-    static CustomActionManager &shared();
-
     const QList<CustomAction> &actions() const { return m_actions; }
     bool hasMissingDefaultActions() const;
     // Why the stored list could not be read at start; empty when it could (or there was none).

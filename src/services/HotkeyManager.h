@@ -31,9 +31,6 @@ public:
                   HotkeyGrabs &hotkeyGrabs, QObject *parent = nullptr);
     ~HotkeyManager() override;
 
-    // The program's instance, wired by the application's composition code.
-    static HotkeyManager &shared();
-
     // (Re)installs the monitors and grabs; calling it again never leaves a second set.
     void startMonitoring();
     void stopMonitoring();

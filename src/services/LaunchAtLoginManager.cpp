@@ -1,7 +1,7 @@
 #include "services/LaunchAtLoginManager.h"
 
 #include "services/LoginItemService.h"
-#include "services/PreferencesStore.h"
+#include "services/settings/PreferencesStore.h"
 
 #include <cstdio>
 

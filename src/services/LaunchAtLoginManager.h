@@ -20,8 +20,6 @@ public:
     LaunchAtLoginManager(LoginItemService &loginItem, PreferencesStore &preferences,
                          QObject *parent = nullptr);
 
-    static LaunchAtLoginManager &shared();
-
     bool isEnabled() const { return m_isEnabled; }
     // Stores the value, tells observers, then registers (true) or unregisters (false); on
     // failure writes one line to standard output and returns to the previous value.

@@ -1,10 +1,10 @@
 #include "services/OCRManager.h"
 
 #include "models/OCRError.h"
-#include "services/PreferencesStore.h"
 #include "services/TesseractLanguages.h"
 #include "services/TextRecognitionModule.h"
 #include "services/TextRecognizer.h"
+#include "services/settings/PreferencesStore.h"
 
 #include <QFutureWatcher>
 #include <QLocale>

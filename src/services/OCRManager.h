@@ -32,9 +32,6 @@ public:
                QObject *parent = nullptr);
     ~OCRManager() override;
 
-    // The program's instance, wired by the application's composition code.
-    static OCRManager &shared();
-
     // Asynchronous; `completion` runs once, on the main thread, never inside this call, unless
     // the manager is destroyed first.
     void extractText(const QImage &image, const CancellationToken &token, Completion completion);

@@ -2,8 +2,8 @@
 
 #include "models/BrimlarkError.h"
 #include "models/HotkeyCombo.h"
-#include "platform/AccessibilityTrust.h"
 #include "platform/FrontApplication.h"
+#include "platform/InputAccess.h"
 #include "platform/SyntheticKeyboard.h"
 
 #include <QPointer>
@@ -18,14 +18,14 @@ quint64 modifiersOf(ClipboardManager::CopyCommand command)
 }
 
 // Text cut short would be sent as if it were the whole selection.
-std::exception_ptr selectionReadFailure(Pasteboard::ContentsRead read)
+std::exception_ptr selectionReadFailure(SystemClipboard::ContentsRead read)
 {
     switch (read) {
-    case Pasteboard::ContentsRead::tooLarge:
+    case SystemClipboard::ContentsRead::tooLarge:
         return std::make_exception_ptr(BrimlarkError::selectionTooLarge());
-    case Pasteboard::ContentsRead::tooSlow:
+    case SystemClipboard::ContentsRead::tooSlow:
         return std::make_exception_ptr(BrimlarkError::selectionTooSlow());
-    case Pasteboard::ContentsRead::whole:
+    case SystemClipboard::ContentsRead::whole:
         break;
     }
     return nullptr;
@@ -45,11 +45,11 @@ SelectionCapture::SelectionCapture(Platform platform, CancellationToken token,
 
 void SelectionCapture::start()
 {
-    if (m_platform.pasteboard.readsSelectedTextFromPrimary()) {
+    if (m_platform.systemClipboard.readsSelectedTextFromPrimary()) {
         readPrimary();
         return;
     }
-    if (!m_platform.accessibilityTrust.isProcessTrusted()) {
+    if (!m_platform.inputAccess.isProcessTrusted()) {
         // Nothing else happens: no keystroke, the clipboard is not touched.
         m_stage = Stage::reading;
         QTimer::singleShot(0, this, [this] {
@@ -61,8 +61,8 @@ void SelectionCapture::start()
     if (m_stage == Stage::finished)
         return;
     const QPointer<SelectionCapture> self(this);
-    m_platform.pasteboard.readContents(
-        [self](Pasteboard::ContentsRead read, Pasteboard::Contents contents) {
+    m_platform.systemClipboard.readContents(
+        [self](SystemClipboard::ContentsRead read, SystemClipboard::Contents contents) {
             if (self)
                 self->onSaved(read, std::move(contents));
         });
@@ -81,9 +81,9 @@ void SelectionCapture::readPrimary()
 void SelectionCapture::finishWithPrimary()
 {
     const QPointer<SelectionCapture> self(this);
-    m_platform.pasteboard.readText(
-        Pasteboard::Selection::primary,
-        [self](Pasteboard::ContentsRead read, std::optional<QString> text) {
+    m_platform.systemClipboard.readText(
+        SystemClipboard::Selection::primary,
+        [self](SystemClipboard::ContentsRead read, std::optional<QString> text) {
             if (!self || self->m_stage == Stage::finished)
                 return;
             if (const std::exception_ptr failure = selectionReadFailure(read))
@@ -95,17 +95,18 @@ void SelectionCapture::finishWithPrimary()
         });
 }
 
-void SelectionCapture::onSaved(Pasteboard::ContentsRead read, Pasteboard::Contents contents)
+void SelectionCapture::onSaved(SystemClipboard::ContentsRead read,
+                               SystemClipboard::Contents contents)
 {
     if (m_stage != Stage::saving)
         return;
     // A copy now would replace contents that could not be put back whole.
-    if (read == Pasteboard::ContentsRead::tooLarge)
+    if (read == SystemClipboard::ContentsRead::tooLarge)
         return finish({}, std::make_exception_ptr(BrimlarkError::clipboardTooLarge()));
-    if (read == Pasteboard::ContentsRead::tooSlow)
+    if (read == SystemClipboard::ContentsRead::tooSlow)
         return finish({}, std::make_exception_ptr(BrimlarkError::clipboardTooSlow()));
     m_saved = std::move(contents);
-    m_changeCountBefore = m_platform.pasteboard.changeCount();
+    m_changeCountBefore = m_platform.systemClipboard.changeCount();
     const QStringList windowClass = m_platform.frontApplication.windowClass();
     m_copyCommand = ClipboardManager::copyCommandFor(windowClass);
     m_isTerminal = m_copyCommand != ClipboardManager::CopyCommand::controlC;
@@ -157,20 +158,20 @@ void SelectionCapture::checkClipboard()
         return;
     }
     const QPointer<SelectionCapture> self(this);
-    if (m_platform.pasteboard.changeCount() == m_changeCountBefore) {
+    if (m_platform.systemClipboard.changeCount() == m_changeCountBefore) {
         // The clipboard is exactly as saved, so there is nothing to put back. A terminal
         // without a copy shortcut still holds its selection in PRIMARY.
         if (m_isTerminal
-            && m_platform.frontApplication.ownsSelection(Pasteboard::Selection::primary)) {
+            && m_platform.frontApplication.ownsSelection(SystemClipboard::Selection::primary)) {
             finishWithPrimary();
             return;
         }
         finish({}, std::make_exception_ptr(BrimlarkError::noTextSelected()));
         return;
     }
-    m_platform.pasteboard.readText(
-        Pasteboard::Selection::clipboard,
-        [self](Pasteboard::ContentsRead read, std::optional<QString> text) {
+    m_platform.systemClipboard.readText(
+        SystemClipboard::Selection::clipboard,
+        [self](SystemClipboard::ContentsRead read, std::optional<QString> text) {
             if (!self || self->m_stage == Stage::finished)
                 return;
             if (const std::exception_ptr failure = selectionReadFailure(read)) {
@@ -200,14 +201,14 @@ void SelectionCapture::cancel()
 void SelectionCapture::restoreAndFinish(const QString &text, std::exception_ptr error)
 {
     m_stage = Stage::reading;
-    if (m_platform.pasteboard.changeCount() == m_changeCountBefore) {
+    if (m_platform.systemClipboard.changeCount() == m_changeCountBefore) {
         finish(text, error);
         return;
     }
     // Mark the run as finished for late callbacks, but complete only once restored.
     m_stage = Stage::finished;
     const QPointer<SelectionCapture> self(this);
-    m_platform.pasteboard.writeContents(m_saved, [self, text, error] {
+    m_platform.systemClipboard.writeContents(m_saved, [self, text, error] {
         if (self) {
             self->m_stage = Stage::reading;
             self->finish(text, error);

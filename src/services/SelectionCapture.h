@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Pasteboard.h"
+#include "platform/SystemClipboard.h"
 #include "services/ClipboardManager.h"
 
 #include <QElapsedTimer>
@@ -17,8 +17,8 @@ class SelectionCapture : public QObject
 public:
     struct Platform
     {
-        AccessibilityTrust &accessibilityTrust;
-        Pasteboard &pasteboard;
+        InputAccess &inputAccess;
+        SystemClipboard &systemClipboard;
         SyntheticKeyboard &keyboard;
         FrontApplication &frontApplication;
     };
@@ -43,7 +43,7 @@ private:
     void readPrimary();
     // Ends the capture with PRIMARY's text, or with "no text selected".
     void finishWithPrimary();
-    void onSaved(Pasteboard::ContentsRead read, Pasteboard::Contents contents);
+    void onSaved(SystemClipboard::ContentsRead read, SystemClipboard::Contents contents);
     // Sends the copy shortcut once the user holds no key, for at most keyReleaseTimeout.
     void pressCopyKey();
     void releaseCopyKey();
@@ -58,7 +58,7 @@ private:
     CancellationToken m_token;
     ClipboardManager::Completion m_completion;
     Stage m_stage = Stage::saving;
-    Pasteboard::Contents m_saved;
+    SystemClipboard::Contents m_saved;
     quint64 m_changeCountBefore = 0;
     ClipboardManager::CopyCommand m_copyCommand = ClipboardManager::CopyCommand::controlC;
     bool m_isTerminal = false;

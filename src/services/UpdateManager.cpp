@@ -1,6 +1,6 @@
 #include "services/UpdateManager.h"
 
-#include "services/PreferencesStore.h"
+#include "services/settings/PreferencesStore.h"
 
 #include <QTimer>
 

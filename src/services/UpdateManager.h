@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/FeedDownloader.h"
+#include "network/FeedDownloader.h"
 #include "services/UpdateCheckResult.h"
 
 #include <QByteArray>
@@ -38,8 +38,6 @@ public:
                   const QByteArray &extraCaCertificates, Clock clock = {},
                   QObject *parent = nullptr);
     ~UpdateManager() override;
-
-    static UpdateManager &shared();
 
     // Arms the scheduled check (when a feed is configured).
     void start();

@@ -1,5 +1,5 @@
 #include "FuzzCheck.h"
-#include "services/SettingsFile.h"
+#include "services/settings/SettingsFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

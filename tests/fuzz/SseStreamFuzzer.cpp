@@ -1,7 +1,7 @@
 #include "FuzzCheck.h"
 #include "models/OpenAIStreamResponse.h"
-#include "services/ChatStreamReader.h"
-#include "services/StreamLineSplitter.h"
+#include "network/ChatStreamReader.h"
+#include "network/StreamLineSplitter.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
-#include "services/KeychainManager.h"
-#include "services/OpenAIAPIService.h"
+#include "network/OpenAIAPIService.h"
+#include "services/keyring/KeychainManager.h"
 #include "views/apikey/APIKeyField.h"
 #include "views/apikey/APIKeyForm.h"
 #include "views/apikey/APIKeyInputView.h"

@@ -1,8 +1,8 @@
 #include "integration/ChatClientFixture.h"
 
 #include "models/BrimlarkError.h"
-#include "services/EndpointConfigurationError.h"
-#include "services/TransportError.h"
+#include "network/EndpointConfigurationError.h"
+#include "network/TransportError.h"
 
 #include <QtTest/QTest>
 

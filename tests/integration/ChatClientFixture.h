@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/OpenAIRequest.h"
-#include "services/KeychainManager.h"
-#include "services/OpenAIAPIService.h"
+#include "network/OpenAIAPIService.h"
+#include "services/keyring/KeychainManager.h"
 #include "support/ChatStandIn.h"
 #include "support/InMemoryPreferencesStore.h"
 #include "support/QtPrinters.h"

@@ -1,6 +1,6 @@
 #include "integration/ChatClientFixture.h"
 
-#include "services/TransportError.h"
+#include "network/TransportError.h"
 
 #include <QJsonDocument>
 #include <QNetworkReply>

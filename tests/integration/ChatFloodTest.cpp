@@ -4,7 +4,7 @@
 
 #include "integration/ChatClientFixture.h"
 
-#include "services/StreamLineSplitter.h"
+#include "network/StreamLineSplitter.h"
 
 #include <QFile>
 #include <QNetworkReply>

@@ -1,5 +1,5 @@
-#include "services/KeychainManager.h"
-#include "services/OpenAIAPIService.h"
+#include "network/OpenAIAPIService.h"
+#include "services/keyring/KeychainManager.h"
 #include "support/InMemoryPreferencesStore.h"
 #include "support/QtPrinters.h"
 #include "support/SecretServiceControl.h"

@@ -1,4 +1,4 @@
-#include "services/KeychainManager.h"
+#include "services/keyring/KeychainManager.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -88,8 +88,9 @@ TEST_F(KeychainManagerTest, HavingAKeyFollowsSavesDeletesAndItemsOfOtherClients)
     EXPECT_FALSE(keychain.hasAPIKey());
 
     QProcess tool;
-    tool.start("secret-tool", { "store", "--label=Brimlark", "user", KeychainManager::apiKeyAccount,
-                                "server", KeychainManager::defaultService, "type", "plaintext" });
+    tool.start("secret-tool",
+               { "store", "--label=Brimlark", "user", KeychainManager::apiKeyAccount, "server",
+                 KeychainManager::defaultService, "type", "plaintext" });
     tool.write("sk-from-secret-tool");
     tool.closeWriteChannel();
     ASSERT_TRUE(tool.waitForFinished(10000));

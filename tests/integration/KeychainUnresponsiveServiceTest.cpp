@@ -1,4 +1,4 @@
-#include "services/KeychainManager.h"
+#include "services/keyring/KeychainManager.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "support/FakeEventMonitors.h"
 
 #include "app/FollowUpRun.h"
-#include "services/KeychainManager.h"
-#include "services/OpenAIAPIService.h"
+#include "network/OpenAIAPIService.h"
+#include "services/keyring/KeychainManager.h"
 #include "support/ChatStandIn.h"
 #include "support/InMemoryPreferencesStore.h"
 #include "support/SecretServiceControl.h"

@@ -5,12 +5,12 @@
 
 #include "app/ActionRun.h"
 #include "app/FollowUpRun.h"
-#include "services/KeychainManager.h"
-#include "services/OpenAIAPIService.h"
+#include "network/OpenAIAPIService.h"
+#include "services/keyring/KeychainManager.h"
 #include "support/ChatStandIn.h"
 #include "support/InMemoryPreferencesStore.h"
 #include "views/popup/ExplanationPopupController.h"
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
 
 #include <QDir>

@@ -88,10 +88,12 @@ int main(int argc, char **argv)
         { text, select, html, plain, terminal, grab, lines, pixelSize, dark, logKeys });
     parser.process(app);
 
+    std::unique_ptr<PlatformServices> platform;
     if (parser.isSet(grab)) {
+        platform = PlatformServices::create();
         const QStringList parts = parser.value(grab).split(QLatin1Char(':'));
         const HotkeyCombo combo { quint16(parts.value(0).toUInt()), parts.value(1).toULongLong() };
-        PlatformServices::shared().hotkeyGrabs().setGrabs({ combo });
+        platform->hotkeyGrabs().setGrabs({ combo });
     }
     if (parser.isSet(html) || parser.isSet(plain)) {
         auto *mime = new QMimeData;

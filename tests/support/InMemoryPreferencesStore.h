@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/PreferencesStore.h"
+#include "services/settings/PreferencesStore.h"
 
 #include <QHash>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "services/ChatStreamReader.h"
+#include "network/ChatStreamReader.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "services/ClipboardManager.h"
 #include "models/BrimlarkError.h"
-#include "platform/AccessibilityTrust.h"
+#include "platform/InputAccess.h"
 #include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
@@ -54,8 +54,8 @@ TEST(ClipboardManager, UntrustedCaptureFailsWithAccessibilityNotGranted)
 {
     qputenv("BRIMLARK_PLATFORM", "null");
     const std::unique_ptr<PlatformServices> platform = PlatformServices::create();
-    ASSERT_FALSE(platform->accessibilityTrust().isProcessTrusted());
-    ClipboardManager manager(platform->accessibilityTrust(), platform->pasteboard(),
+    ASSERT_FALSE(platform->inputAccess().isProcessTrusted());
+    ClipboardManager manager(platform->inputAccess(), platform->systemClipboard(),
                              platform->syntheticKeyboard(), platform->frontApplication());
 
     int calls = 0;

@@ -1,5 +1,5 @@
 #include "services/CustomActionManager.h"
-#include "services/PreferencesStore.h"
+#include "services/settings/PreferencesStore.h"
 
 #include <QMap>
 #include <QSignalSpy>

@@ -34,8 +34,10 @@ TEST(Errors, EveryCaseHasItsFixedMessage)
           QStringLiteral("Clipboard is empty. Please select some text first.") },
         { BrimlarkError::invalidResponse(), QStringLiteral("Invalid response from API") },
         { BrimlarkError::accessibilityNotGranted(),
-          QStringLiteral("Accessibility permission required. Please grant access in System "
-                         "Settings > Privacy & Security > Accessibility.") },
+          QStringLiteral("Brimlark cannot read the selected text in this session. Log in to an "
+                         "X11 session (for example \"GNOME on Xorg\" on the login screen), or "
+                         "use a Wayland desktop that shares the selection (KDE Plasma, sway), "
+                         "and try again.") },
         { BrimlarkError::keysHeld(),
           QStringLiteral("Keys are still held down. Release all keys and try again.") },
         { BrimlarkError::clipboardTooLarge(),

@@ -3,7 +3,7 @@
 #include "views/markdown/MarkdownTextView.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/ExplanationPopupView.h"
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
 
 #include <QAbstractButton>
@@ -70,7 +70,7 @@ TEST_F(ControllerTest, ShowOpensAFocusLessPanelBesideThePointer)
     pointer.point = { 100, 100 };
     showLoading();
 
-    KeyablePanel *panel = controller.panel();
+    PopupPanel *panel = controller.panel();
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(controller.hostingView(), nullptr);
     EXPECT_TRUE(panel->isVisible());
@@ -114,7 +114,7 @@ TEST_F(ControllerTest, SecondShowKeepsPanelPositionMonitorsAndTypedTextButEmptie
     controller.updateContent(
         { .originalText = QStringLiteral("text"), .explanation = QStringLiteral("answer") });
     drainEvents();
-    KeyablePanel *panel = controller.panel();
+    PopupPanel *panel = controller.panel();
     panel->setGeometry(QRect(QPoint(40, 30), panel->size() + QSize(50, 20)));
     const QRect geometry = panel->geometry();
     controller.hostingView()->setFollowUpText(QStringLiteral("half a question"));
@@ -134,11 +134,11 @@ TEST_F(ControllerTest, SecondShowKeepsPanelPositionMonitorsAndTypedTextButEmptie
 }
 
 // The hidden panels that wait for the next popup.
-QList<KeyablePanel *> preparedPanels()
+QList<PopupPanel *> preparedPanels()
 {
-    QList<KeyablePanel *> panels;
+    QList<PopupPanel *> panels;
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        auto *panel = qobject_cast<KeyablePanel *>(window);
+        auto *panel = qobject_cast<PopupPanel *>(window);
         if (panel && !panel->isVisible())
             panels << panel;
     }
@@ -162,7 +162,7 @@ TEST_F(ControllerTest, APanelBuiltAheadShowsTheNewPopupAsAFreshOneWould)
 
     pointer.point = { 100, 100 };
     showLoading();
-    const QPointer<KeyablePanel> first = controller.panel();
+    const QPointer<PopupPanel> first = controller.panel();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->geometry().marginsRemoved(ExplanationPopupView::shadowMargins()),
@@ -179,7 +179,7 @@ TEST_F(ControllerTest, APanelBuiltAheadShowsTheNewPopupAsAFreshOneWould)
     drainEvents();
     QTest::qWait(20);
     ASSERT_EQ(preparedPanels().size(), 1);
-    KeyablePanel *next = preparedPanels().first();
+    PopupPanel *next = preparedPanels().first();
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(renderedAnswers(next).isEmpty());
 
@@ -326,7 +326,7 @@ TEST_F(ControllerTest, OutsideClicksDismissOnlyFromHalfASecondAfterShowing)
 {
     pointer.point = { 100, 100 };
     showLoading();
-    KeyablePanel *panel = controller.panel();
+    PopupPanel *panel = controller.panel();
     const QRect frame = panel->frameGeometry();
 
     pointer.point = { 790, 590 };

@@ -4,7 +4,7 @@
 #include "app/FollowUpRequest.h"
 #include "app/FollowUpRun.h"
 #include "models/BrimlarkError.h"
-#include "services/TransportError.h"
+#include "network/TransportError.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/PopupState.h"

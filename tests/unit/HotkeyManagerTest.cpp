@@ -3,7 +3,7 @@
 #include "platform/HotkeyGrabs.h"
 #include "platform/PlatformServices.h"
 #include "services/CustomActionManager.h"
-#include "services/SettingsFile.h"
+#include "services/settings/SettingsFile.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

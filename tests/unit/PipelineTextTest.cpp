@@ -1,7 +1,7 @@
 #include "app/ActionRun.h"
 #include "models/BrimlarkError.h"
 #include "models/OCRError.h"
-#include "services/TransportError.h"
+#include "network/TransportError.h"
 #include "utilities/Cancellation.h"
 #include "utilities/FailureMessage.h"
 

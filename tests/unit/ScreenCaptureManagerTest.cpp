@@ -1,7 +1,7 @@
 // A capture whose screens arrive later (as from a desktop portal): one capture at a time, and a
 // refusal with a reason reaches the user while the completion still gets none.
 
-#include "services/ScreenCaptureManager.h"
+#include "views/capture/ScreenCaptureManager.h"
 #include "platform/ScreenCapture.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "services/SettingsFile.h"
+#include "services/settings/SettingsFile.h"
 #include "services/CustomActionManager.h"
 
 #include "support/CustomActionPrinting.h"

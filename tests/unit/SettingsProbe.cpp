@@ -3,11 +3,11 @@
 // request through the configured endpoint. Prints what it saw, one "probe ..." line each, so
 // tests can run it as another user, in parallel, or kill it part way.
 #include "models/OpenAIRequest.h"
+#include "network/OpenAIAPIService.h"
+#include "network/OpenAIEndpointConfiguration.h"
 #include "services/CustomActionManager.h"
-#include "services/KeychainManager.h"
-#include "services/OpenAIAPIService.h"
-#include "services/OpenAIEndpointConfiguration.h"
-#include "services/SettingsFile.h"
+#include "services/keyring/KeychainManager.h"
+#include "services/settings/SettingsFile.h"
 #include "utilities/Cancellation.h"
 #include "utilities/FailureMessage.h"
 

@@ -1,4 +1,4 @@
-#include "services/StreamLineSplitter.h"
+#include "network/StreamLineSplitter.h"
 
 #include <QList>
 #include <QString>

@@ -12,10 +12,10 @@
 #include "platform/PlatformServices.h"
 #include "platform/wayland/WaylandPipeReader.h"
 #include "services/CustomActionManager.h"
-#include "services/KeychainManager.h"
+#include "services/keyring/KeychainManager.h"
 #include "views/commands/ActionCommandsWindow.h"
 #include "views/popup/ExplanationPopupController.h"
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
 
 #include <QApplication>
@@ -107,7 +107,7 @@ protected:
     virtual bool isFirstLaunch() const { return false; }
 
     PopupState &state() { return m_app->explanationPopupController().popupState(); }
-    KeyablePanel *panel() { return m_app->explanationPopupController().panel(); }
+    PopupPanel *panel() { return m_app->explanationPopupController().panel(); }
 
     void runFirstTextAction()
     {

@@ -13,10 +13,10 @@
 #include "platform/PlatformServices.h"
 #include "platform/portal/PortalProbe.h"
 #include "services/CustomActionManager.h"
-#include "services/KeychainManager.h"
+#include "services/keyring/KeychainManager.h"
 #include "views/commands/ActionCommandsWindow.h"
 #include "views/popup/ExplanationPopupController.h"
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
 
 #include <QApplication>

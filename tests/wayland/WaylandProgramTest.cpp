@@ -6,7 +6,7 @@
 #include "support/StandInSettings.h"
 #include "x11/X11TestSupport.h"
 
-#include "services/KeychainManager.h"
+#include "services/keyring/KeychainManager.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,12 +14,12 @@
 #include "app/BrimlarkApp.h"
 #include "models/CustomAction.h"
 #include "services/CustomActionManager.h"
-#include "services/KeychainManager.h"
-#include "services/ScreenCaptureManager.h"
+#include "services/keyring/KeychainManager.h"
 #include "views/capture/RegionPicker.h"
 #include "views/capture/RegionPickerOverlay.h"
+#include "views/capture/ScreenCaptureManager.h"
 #include "views/popup/ExplanationPopupController.h"
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
 
 #include <QDir>
@@ -106,7 +106,7 @@ protected:
     void runScreenAction() { m_app->delegate().triggerAction(CustomAction::defaultExplainScreen); }
 
     RegionPicker *picker() { return m_app->screenCaptureManager().picker(); }
-    KeyablePanel *panel() { return m_app->explanationPopupController().panel(); }
+    PopupPanel *panel() { return m_app->explanationPopupController().panel(); }
     PopupState &state() { return m_app->explanationPopupController().popupState(); }
 
     void pointerTo(QPoint point)

@@ -10,17 +10,17 @@
 #include "app/BrimlarkApp.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
-#include "services/KeychainManager.h"
-#include "services/SettingsFile.h"
-#include "views/menu/MenuBarPopover.h"
-#include "views/menu/MenuBarView.h"
+#include "services/keyring/KeychainManager.h"
+#include "services/settings/SettingsFile.h"
 #include "views/popup/ExplanationPopupController.h"
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 #include "views/settings/ActionEditorView.h"
 #include "views/settings/ActionRow.h"
 #include "views/settings/ActionsSettingsView.h"
 #include "views/settings/ActionsSettingsWindowController.h"
 #include "views/settings/ServiceSettingsView.h"
+#include "views/tray/TrayMenuPopup.h"
+#include "views/tray/TrayMenuView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -101,7 +101,7 @@ protected:
 
     QAbstractButton *popoverEntry(const QString &text)
     {
-        MenuBarPopover *popover = m_app->delegate().popover();
+        TrayMenuPopup *popover = m_app->delegate().popover();
         if (!popover || !popover->isShown())
             return nullptr;
         for (QAbstractButton *button : popover->findChildren<QAbstractButton *>()) {

@@ -1,14 +1,14 @@
 #include "X11TestSupport.h"
 
 #include "models/BrimlarkError.h"
-#include "platform/AccessibilityTrust.h"
-#include "platform/Pasteboard.h"
+#include "platform/InputAccess.h"
 #include "platform/PlatformServices.h"
 #include "platform/SyntheticKeyboard.h"
+#include "platform/SystemClipboard.h"
 #include "services/ClipboardManager.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
-#include "services/SettingsFile.h"
+#include "services/settings/SettingsFile.h"
 #include "support/ResourceGuard.h"
 #include "utilities/FailureMessage.h"
 
@@ -192,7 +192,7 @@ class ClipboardCaptureX11Test : public testing::Test
 protected:
     ClipboardCaptureX11Test()
         : m_platform(PlatformServices::create())
-        , m_clipboard(m_platform->accessibilityTrust(), m_platform->pasteboard(),
+        , m_clipboard(m_platform->inputAccess(), m_platform->systemClipboard(),
                       m_platform->syntheticKeyboard(), m_platform->frontApplication())
     { }
 
@@ -337,7 +337,7 @@ TEST_F(ClipboardCaptureX11Test, AClipboardTooLargeToSaveIsLeftAloneAndNamed)
     {
         QFile large(path);
         ASSERT_TRUE(large.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(large.resize(Pasteboard::maxContentsBytes + 1024 * 1024));
+        ASSERT_TRUE(large.resize(SystemClipboard::maxContentsBytes + 1024 * 1024));
     }
     // xclip serves it through INCR.
     QProcess xclip;
@@ -358,7 +358,7 @@ TEST_F(ClipboardCaptureX11Test, AClipboardTooLargeToSaveIsLeftAloneAndNamed)
     Outcome outcome;
     {
         const ResourceGuard guard("saving a clipboard past the bound", std::chrono::seconds(60),
-                                  Pasteboard::maxContentsBytes / (1024 * 1024) + 128);
+                                  SystemClipboard::maxContentsBytes / (1024 * 1024) + 128);
         outcome = capture();
     }
     EXPECT_EQ(outcome.errorName(), "clipboardTooLarge");
@@ -423,7 +423,7 @@ TEST_F(ClipboardCaptureX11Test, ACancelledCaptureEndsOnlyOnceRestored)
     startCapture(token);
     // During the wait after the copy.
     ASSERT_TRUE(X11Test::waitUntil(
-        [this] { return m_platform->pasteboard().changeCount() > 0 || m_outcome->isDone; }));
+        [this] { return m_platform->systemClipboard().changeCount() > 0 || m_outcome->isDone; }));
     token.cancel();
     const Outcome outcome = finishCapture();
     EXPECT_EQ(outcome.errorName(), "cancelled");

@@ -9,14 +9,14 @@
 #include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
 #include "models/CustomAction.h"
-#include "services/KeychainManager.h"
+#include "services/keyring/KeychainManager.h"
 #include "views/markdown/BulletListView.h"
 #include "views/markdown/CodeBlockView.h"
 #include "views/markdown/MarkdownTextView.h"
 #include "views/markdown/TableGridView.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/ExplanationPopupView.h"
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
 
 #include <QAbstractButton>
@@ -100,7 +100,7 @@ protected:
     }
 
     PopupState &state() { return m_app->explanationPopupController().popupState(); }
-    KeyablePanel *panel() { return m_app->explanationPopupController().panel(); }
+    PopupPanel *panel() { return m_app->explanationPopupController().panel(); }
 
     void pressHotkey(QPoint pointer = { 400, 300 })
     {

@@ -1,12 +1,12 @@
 #include "X11TestSupport.h"
 
-#include "platform/AccessibilityTrust.h"
 #include "platform/EventMonitors.h"
 #include "platform/HotkeyGrabs.h"
+#include "platform/InputAccess.h"
 #include "platform/PlatformServices.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
-#include "services/SettingsFile.h"
+#include "services/settings/SettingsFile.h"
 
 #include <QTemporaryDir>
 
@@ -51,7 +51,7 @@ protected:
 TEST_F(HotkeyManagerX11Test, UsesTheX11Backend)
 {
     ASSERT_EQ(m_platform->backendName(), QStringLiteral("x11"));
-    EXPECT_TRUE(m_platform->accessibilityTrust().isProcessTrusted());
+    EXPECT_TRUE(m_platform->inputAccess().isProcessTrusted());
 }
 
 TEST_F(HotkeyManagerX11Test, DefaultHotkeyFiresAndDoesNotReachTheFocusedField)

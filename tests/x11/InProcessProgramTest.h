@@ -2,7 +2,7 @@
 
 #include "X11TestSupport.h"
 #include "app/BrimlarkApp.h"
-#include "services/KeychainManager.h"
+#include "services/keyring/KeychainManager.h"
 #include "support/ChatStandIn.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "views/popup/ActivatingTextField.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/ExplanationPopupView.h"
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
 
 #include <QApplication>
@@ -78,6 +78,7 @@ protected:
     QString terminalWindow;
     FakeEventMonitors monitors;
     QtCursorPosition pointer;
+    std::unique_ptr<PlatformServices> platform = PlatformServices::create();
     ExplanationPopupController controller { monitors, pointer };
 
 private:
@@ -86,14 +87,14 @@ private:
 
 TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
 {
-    controller.setDesktopWindows(&PlatformServices::shared().desktopWindows());
+    controller.setDesktopWindows(&platform->desktopWindows());
     controller.show({ .originalText = QStringLiteral("ephemeral"), .isLoading = true });
     controller.updateContent(
         { .originalText = QStringLiteral("ephemeral"),
           .explanation = QStringLiteral("**Ephemeral** means lasting a very short time.") });
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return controller.panel() && controller.panel()->isVisible(); }, 5000));
-    KeyablePanel *panel = controller.panel();
+    PopupPanel *panel = controller.panel();
     QTest::qWait(500);
 
     // Beside the pointer, and the terminal keeps the keyboard.

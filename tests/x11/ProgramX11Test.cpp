@@ -4,7 +4,7 @@
 #include "support/ChatStandIn.h"
 #include "support/StandInSettings.h"
 
-#include "services/KeychainManager.h"
+#include "services/keyring/KeychainManager.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,12 +8,12 @@
 
 #include "app/BrimlarkApp.h"
 #include "models/CustomAction.h"
-#include "services/KeychainManager.h"
-#include "services/ScreenCaptureManager.h"
+#include "services/keyring/KeychainManager.h"
 #include "views/capture/RegionPicker.h"
 #include "views/capture/RegionPickerOverlay.h"
+#include "views/capture/ScreenCaptureManager.h"
 #include "views/popup/ExplanationPopupController.h"
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
 
 #include <QJsonArray>
@@ -67,7 +67,7 @@ protected:
     }
 
     RegionPicker *picker() { return m_app->screenCaptureManager().picker(); }
-    KeyablePanel *panel() { return m_app->explanationPopupController().panel(); }
+    PopupPanel *panel() { return m_app->explanationPopupController().panel(); }
     PopupState &state() { return m_app->explanationPopupController().popupState(); }
 
     // Presses the screen action's hotkey and waits until the user can draw.

@@ -5,7 +5,7 @@
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
 
-#include "services/KeychainManager.h"
+#include "services/keyring/KeychainManager.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,7 +2,7 @@
 // starts hand their request to the running instance over its private socket.
 #include "X11TestSupport.h"
 #include "app/LocalSocket.h"
-#include "services/KeychainManager.h"
+#include "services/keyring/KeychainManager.h"
 #include "support/ChatStandIn.h"
 
 #include <QFile>

@@ -4,21 +4,21 @@
 #include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
 #include "services/CustomActionManager.h"
-#include "services/KeychainManager.h"
 #include "services/LaunchAtLoginManager.h"
 #include "services/XdgAutostartLoginItem.h"
+#include "services/keyring/KeychainManager.h"
 #include "views/about/AboutView.h"
 #include "views/about/AboutWindowController.h"
 #include "views/apikey/APIKeyField.h"
 #include "views/apikey/APIKeyForm.h"
 #include "views/apikey/APIKeyInputView.h"
-#include "views/menu/MenuBarPopover.h"
-#include "views/menu/MenuBarView.h"
-#include "views/menu/MenuItemButton.h"
-#include "views/menu/StatusItem.h"
 #include "views/popup/ExplanationPopupController.h"
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
+#include "views/tray/MenuItemButton.h"
+#include "views/tray/TrayController.h"
+#include "views/tray/TrayMenuPopup.h"
+#include "views/tray/TrayMenuView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,7 +95,7 @@ protected:
         int stableRounds = 0;
         ASSERT_TRUE(waitUntil(
             [&] {
-                const QRect now = statusItem().iconGeometry().value_or(QRect());
+                const QRect now = trayController().iconGeometry().value_or(QRect());
                 stableRounds = !now.isEmpty() && now == last ? stableRounds + 1 : 0;
                 last = now;
                 X11Test::pump(50);
@@ -113,13 +113,13 @@ protected:
         X11Test::pump(100);
     }
 
-    StatusItem &statusItem() { return *m_app->delegate().statusItem(); }
-    MenuBarPopover &popover() { return *m_app->delegate().popover(); }
-    MenuItemButton *entry(const QString &text) { return popover().menuBarView()->entry(text); }
+    TrayController &trayController() { return *m_app->delegate().trayController(); }
+    TrayMenuPopup &popover() { return *m_app->delegate().popover(); }
+    MenuItemButton *entry(const QString &text) { return popover().trayMenuView()->entry(text); }
 
     void openPopover()
     {
-        clickAt(statusItem().iconGeometry()->center());
+        clickAt(trayController().iconGeometry()->center());
         ASSERT_TRUE(waitUntil([&] { return popover().isShown(); }));
         X11Test::pump(200);
     }
@@ -130,9 +130,9 @@ protected:
 
 TEST_F(TrayX11Test, ClickingTheIconOpensThePopoverUnderItAndItClosesAsAPopoverShould)
 {
-    const QRect icon = *statusItem().iconGeometry();
+    const QRect icon = *trayController().iconGeometry();
     openPopover();
-    EXPECT_EQ(popover().width(), MenuBarView::width);
+    EXPECT_EQ(popover().width(), TrayMenuView::width);
     EXPECT_GE(popover().y(), icon.bottom()) << "it hangs below the icon";
     // Centred under the icon, unless the screen's edge stops it.
     const QRect screen = popover().screen()->availableGeometry();
@@ -306,10 +306,10 @@ TEST_F(TrayX11Test, AboutOpensAfterThePopoverClosedAndIsShownAgainWhereItWas)
 
 TEST_F(TrayX11Test, TheContextMenuOffersTheSameEntries)
 {
-    const QRect icon = *statusItem().iconGeometry();
+    const QRect icon = *trayController().iconGeometry();
     xdotool({ QStringLiteral("mousemove"), QString::number(icon.center().x()),
               QString::number(icon.center().y()), QStringLiteral("click"), QStringLiteral("3") });
-    QMenu &menu = statusItem().contextMenu();
+    QMenu &menu = trayController().contextMenu();
     ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
     X11Test::pump(200);
     X11Test::saveScreenshot(QStringLiteral("tray-context-menu"));
@@ -339,13 +339,13 @@ TEST_F(TrayX11Test, WithoutActionsThePopoverSaysSoAndTheListFollowsChanges)
         actions.deleteAction(action);
     openPopover();
     QStringList labels;
-    for (const QLabel *label : popover().menuBarView()->findChildren<QLabel *>()) {
+    for (const QLabel *label : popover().trayMenuView()->findChildren<QLabel *>()) {
         if (label->isVisible())
             labels << label->text();
     }
     EXPECT_EQ(labels, QStringList { QStringLiteral("No actions configured") });
     const QList<MenuItemButton *> buttons =
-        popover().menuBarView()->findChildren<MenuItemButton *>();
+        popover().trayMenuView()->findChildren<MenuItemButton *>();
     EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(),
                             [](const MenuItemButton *button) { return button->isVisible(); }),
               6)

@@ -1,21 +1,21 @@
 #include "platform/null/NullPlatformServices.h"
 
-#include "platform/AccessibilityTrust.h"
 #include "platform/DesktopWindows.h"
 #include "platform/EventMonitors.h"
 #include "platform/FrontApplication.h"
 #include "platform/HotkeyGrabs.h"
+#include "platform/InputAccess.h"
 #include "platform/LocalEventMonitors.h"
-#include "platform/Pasteboard.h"
 #include "platform/QtPointerPosition.h"
 #include "platform/ScreenCapture.h"
 #include "platform/SyntheticKeyboard.h"
+#include "platform/SystemClipboard.h"
 
 #include <QTimer>
 
 namespace {
 
-class NullAccessibilityTrust : public AccessibilityTrust
+class NullInputAccess : public InputAccess
 {
 public:
     bool isProcessTrusted() const override { return false; }
@@ -45,7 +45,7 @@ class NullFrontApplication : public FrontApplication
 {
 public:
     QStringList windowClass() const override { return {}; }
-    bool ownsSelection(Pasteboard::Selection) const override { return false; }
+    bool ownsSelection(SystemClipboard::Selection) const override { return false; }
 };
 
 class NullHotkeyGrabs : public HotkeyGrabs
@@ -61,7 +61,7 @@ public:
 };
 
 // Never written to: without trust no capture reaches it.
-class NullPasteboard : public Pasteboard
+class NullSystemClipboard : public SystemClipboard
 {
 public:
     quint64 changeCount() const override { return 0; }
@@ -112,23 +112,23 @@ class NullPlatformServices : public PlatformServices
 {
 public:
     QString backendName() const override { return QStringLiteral("null"); }
-    AccessibilityTrust &accessibilityTrust() override { return m_trust; }
+    InputAccess &inputAccess() override { return m_trust; }
     DesktopWindows &desktopWindows() override { return m_desktopWindows; }
     EventMonitors &eventMonitors() override { return m_eventMonitors; }
     FrontApplication &frontApplication() override { return m_frontApplication; }
     HotkeyGrabs &hotkeyGrabs() override { return m_hotkeyGrabs; }
-    Pasteboard &pasteboard() override { return m_pasteboard; }
+    SystemClipboard &systemClipboard() override { return m_systemClipboard; }
     PointerPosition &pointerPosition() override { return m_pointerPosition; }
     ScreenCapture &screenCapture() override { return m_screenCapture; }
     SyntheticKeyboard &syntheticKeyboard() override { return m_keyboard; }
 
 private:
-    NullAccessibilityTrust m_trust;
+    NullInputAccess m_trust;
     NullDesktopWindows m_desktopWindows;
     NullEventMonitors m_eventMonitors;
     NullFrontApplication m_frontApplication;
     NullHotkeyGrabs m_hotkeyGrabs;
-    NullPasteboard m_pasteboard;
+    NullSystemClipboard m_systemClipboard;
     QtPointerPosition m_pointerPosition;
     NullScreenCapture m_screenCapture;
     NullSyntheticKeyboard m_keyboard;

@@ -4,8 +4,8 @@
 #include "platform/portal/PortalProbe.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandDesktopWindows.h"
-#include "platform/wayland/WaylandPasteboard.h"
 #include "platform/wayland/WaylandScreenCapture.h"
+#include "platform/wayland/WaylandSystemClipboard.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ public:
                             const PortalVersions &portal,
                             std::unique_ptr<PlatformServices> fallback)
         : m_connection(std::move(connection))
-        , m_pasteboard(WaylandPasteboard::create(*m_connection))
+        , m_systemClipboard(WaylandSystemClipboard::create(*m_connection))
         , m_screenCapture(*m_connection)
         , m_fallback(std::move(fallback))
     {
@@ -26,7 +26,7 @@ public:
 
     QString backendName() const override { return QStringLiteral("wayland"); }
     // Wayland keeps other clients' input from us and takes no synthetic keys from us.
-    AccessibilityTrust &accessibilityTrust() override { return m_fallback->accessibilityTrust(); }
+    InputAccess &inputAccess() override { return m_fallback->inputAccess(); }
     DesktopWindows &desktopWindows() override { return m_desktopWindows; }
     EventMonitors &eventMonitors() override { return m_fallback->eventMonitors(); }
     FrontApplication &frontApplication() override { return m_fallback->frontApplication(); }
@@ -36,9 +36,9 @@ public:
         return m_portalShortcuts ? *m_portalShortcuts : m_fallback->hotkeyGrabs();
     }
     // Without data control (GNOME's compositor) no selection can be read from outside.
-    Pasteboard &pasteboard() override
+    SystemClipboard &systemClipboard() override
     {
-        return m_pasteboard ? *m_pasteboard : m_fallback->pasteboard();
+        return m_systemClipboard ? *m_systemClipboard : m_fallback->systemClipboard();
     }
     PointerPosition &pointerPosition() override { return m_fallback->pointerPosition(); }
     ScreenCapture &screenCapture() override { return m_screenCapture; }
@@ -46,7 +46,7 @@ public:
 
 private:
     std::unique_ptr<WaylandConnection> m_connection;
-    std::unique_ptr<WaylandPasteboard> m_pasteboard;
+    std::unique_ptr<WaylandSystemClipboard> m_systemClipboard;
     WaylandDesktopWindows m_desktopWindows;
     WaylandScreenCapture m_screenCapture;
     std::unique_ptr<PortalGlobalShortcuts> m_portalShortcuts;

@@ -14,11 +14,11 @@ QStringList X11FrontApplication::windowClass() const
     return window == XCB_NONE ? QStringList() : windowClassOf(window);
 }
 
-bool X11FrontApplication::ownsSelection(Pasteboard::Selection selection) const
+bool X11FrontApplication::ownsSelection(SystemClipboard::Selection selection) const
 {
     const xcb_window_t owner = m_connection.selectionOwner(
-        selection == Pasteboard::Selection::primary ? xcb_atom_t(XCB_ATOM_PRIMARY)
-                                                    : m_connection.atom("CLIPBOARD"));
+        selection == SystemClipboard::Selection::primary ? xcb_atom_t(XCB_ATOM_PRIMARY)
+                                                         : m_connection.atom("CLIPBOARD"));
     if (owner == XCB_NONE)
         return false;
     const xcb_window_t focused = focusedClientWindow();

@@ -13,7 +13,7 @@ public:
     explicit X11FrontApplication(X11Connection &connection);
 
     QStringList windowClass() const override;
-    bool ownsSelection(Pasteboard::Selection selection) const override;
+    bool ownsSelection(SystemClipboard::Selection selection) const override;
 
 private:
     xcb_window_t focusedClientWindow() const;

@@ -1,15 +1,15 @@
 #include "platform/x11/X11PlatformServices.h"
 
 #include "platform/QtPointerPosition.h"
-#include "platform/x11/X11AccessibilityTrust.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DesktopWindows.h"
 #include "platform/x11/X11EventMonitors.h"
 #include "platform/x11/X11FrontApplication.h"
+#include "platform/x11/X11InputAccess.h"
 #include "platform/x11/X11KeyGrabs.h"
-#include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11ScreenCapture.h"
 #include "platform/x11/X11SyntheticKeyboard.h"
+#include "platform/x11/X11SystemClipboard.h"
 
 namespace {
 
@@ -23,30 +23,30 @@ public:
         , m_eventMonitors(*m_connection)
         , m_frontApplication(*m_connection)
         , m_hotkeyGrabs(*m_connection)
-        , m_pasteboard(*m_connection)
+        , m_systemClipboard(*m_connection)
         , m_screenCapture(*m_connection)
         , m_keyboard(*m_connection)
     { }
 
     QString backendName() const override { return QStringLiteral("x11"); }
-    AccessibilityTrust &accessibilityTrust() override { return m_trust; }
+    InputAccess &inputAccess() override { return m_trust; }
     DesktopWindows &desktopWindows() override { return m_desktopWindows; }
     EventMonitors &eventMonitors() override { return m_eventMonitors; }
     FrontApplication &frontApplication() override { return m_frontApplication; }
     HotkeyGrabs &hotkeyGrabs() override { return m_hotkeyGrabs; }
-    Pasteboard &pasteboard() override { return m_pasteboard; }
+    SystemClipboard &systemClipboard() override { return m_systemClipboard; }
     PointerPosition &pointerPosition() override { return m_pointerPosition; }
     ScreenCapture &screenCapture() override { return m_screenCapture; }
     SyntheticKeyboard &syntheticKeyboard() override { return m_keyboard; }
 
 private:
     std::unique_ptr<X11Connection> m_connection;
-    X11AccessibilityTrust m_trust;
+    X11InputAccess m_trust;
     X11DesktopWindows m_desktopWindows;
     X11EventMonitors m_eventMonitors;
     X11FrontApplication m_frontApplication;
     X11KeyGrabs m_hotkeyGrabs;
-    X11Pasteboard m_pasteboard;
+    X11SystemClipboard m_systemClipboard;
     QtPointerPosition m_pointerPosition;
     X11ScreenCapture m_screenCapture;
     X11SyntheticKeyboard m_keyboard;

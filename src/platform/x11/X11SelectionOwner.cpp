@@ -34,7 +34,7 @@ X11SelectionOwner::~X11SelectionOwner()
     m_connection.flush();
 }
 
-void X11SelectionOwner::own(const Pasteboard::Contents &contents, std::function<void()> done)
+void X11SelectionOwner::own(const SystemClipboard::Contents &contents, std::function<void()> done)
 {
     m_pendingContents = contents;
     m_pendingDone.push_back(std::move(done));

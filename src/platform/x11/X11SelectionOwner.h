@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Pasteboard.h"
+#include "platform/SystemClipboard.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QObject>
@@ -29,9 +29,9 @@ public:
     ~X11SelectionOwner() override;
 
     // Takes the clipboard with `contents`; empty contents leave the clipboard without owner.
-    void own(const Pasteboard::Contents &contents, std::function<void()> done);
+    void own(const SystemClipboard::Contents &contents, std::function<void()> done);
     bool isOwner() const { return m_isOwner; }
-    const Pasteboard::Contents &contents() const { return m_contents; }
+    const SystemClipboard::Contents &contents() const { return m_contents; }
 
 private:
     struct Transfer
@@ -56,11 +56,11 @@ private:
     X11Connection &m_connection;
     xcb_window_t m_window;
     xcb_atom_t m_clipboard;
-    Pasteboard::Contents m_contents;
-    Pasteboard::Contents m_pendingContents;
+    SystemClipboard::Contents m_contents;
+    SystemClipboard::Contents m_pendingContents;
     std::vector<std::function<void()>> m_pendingDone;
     // Data targets with their representations, in the order offered.
-    std::vector<std::pair<xcb_atom_t, Pasteboard::Representation>> m_targets;
+    std::vector<std::pair<xcb_atom_t, SystemClipboard::Representation>> m_targets;
     std::vector<xcb_atom_t> m_encodings;
     bool m_isOwner = false;
     bool m_isWaitingForTime = false;

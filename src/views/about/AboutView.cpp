@@ -1,8 +1,8 @@
 #include "views/about/AboutView.h"
 
-#include "utilities/DesktopStyle.h"
-#include "utilities/ProminentButton.h"
-#include "views/menu/MenuBarIcon.h"
+#include "views/tray/BrimlarkIcon.h"
+#include "views/widgets/DesktopStyle.h"
+#include "views/widgets/ProminentButton.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -34,7 +34,7 @@ AboutView::AboutView(std::function<void()> onClose, QWidget *parent)
     layout->setContentsMargins(24, 24, 24, 24);
 
     auto *icon = new QLabel(this);
-    icon->setPixmap(MenuBarIcon::applicationIcon().pixmap(QSize(128, 128)));
+    icon->setPixmap(BrimlarkIcon::applicationIcon().pixmap(QSize(128, 128)));
     icon->setFixedSize(128, 128);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
 

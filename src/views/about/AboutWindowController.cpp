@@ -1,7 +1,7 @@
 #include "views/about/AboutWindowController.h"
 
 #include "views/about/AboutView.h"
-#include "views/menu/MenuBarIcon.h"
+#include "views/tray/BrimlarkIcon.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -30,7 +30,7 @@ void AboutWindowController::showWindow()
                                Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                    | Qt::WindowCloseButtonHint);
     window->setWindowTitle(QStringLiteral("About Brimlark"));
-    window->setWindowIcon(MenuBarIcon::applicationIcon());
+    window->setWindowIcon(BrimlarkIcon::applicationIcon());
     window->setObjectName(QStringLiteral("AboutWindow"));
     const QPointer<AboutWindowController> self(this);
     auto *view = new AboutView(

@@ -13,8 +13,6 @@ public:
     explicit AboutWindowController(QObject *parent = nullptr);
     ~AboutWindowController() override;
 
-    static AboutWindowController &shared();
-
     void showWindow();
     QWidget *window() const { return m_window; }
 

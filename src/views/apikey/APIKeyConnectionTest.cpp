@@ -1,7 +1,7 @@
 #include "views/apikey/APIKeyConnectionTest.h"
 
-#include "services/KeychainManager.h"
-#include "services/OpenAIAPIService.h"
+#include "network/OpenAIAPIService.h"
+#include "services/keyring/KeychainManager.h"
 #include "views/apikey/KeyringProblemText.h"
 
 APIKeyConnectionTest::APIKeyConnectionTest(KeychainManager &keychain, OpenAIAPIService &service,

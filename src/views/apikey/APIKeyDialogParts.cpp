@@ -1,6 +1,6 @@
 #include "views/apikey/APIKeyDialogParts.h"
 
-#include "utilities/DesktopStyle.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QLabel>
 

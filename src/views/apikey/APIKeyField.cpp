@@ -1,7 +1,7 @@
 #include "views/apikey/APIKeyField.h"
 
-#include "utilities/DesktopStyle.h"
 #include "views/popup/PopupSymbols.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "views/apikey/APIKeyForm.h"
 
-#include "services/KeychainManager.h"
-#include "utilities/DesktopStyle.h"
+#include "services/keyring/KeychainManager.h"
 #include "views/apikey/KeyringProblemText.h"
 #include "views/popup/LoadingIndicator.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QLabel>
 #include <QPushButton>

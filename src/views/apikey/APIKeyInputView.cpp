@@ -1,10 +1,10 @@
 #include "views/apikey/APIKeyInputView.h"
 
-#include "services/KeychainManager.h"
-#include "utilities/DesktopStyle.h"
+#include "services/keyring/KeychainManager.h"
 #include "views/apikey/APIKeyDialogParts.h"
 #include "views/apikey/APIKeyForm.h"
 #include "views/popup/LoadingIndicator.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

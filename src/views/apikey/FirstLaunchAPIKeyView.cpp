@@ -1,12 +1,12 @@
 #include "views/apikey/FirstLaunchAPIKeyView.h"
 
 #include "utilities/BrimlarkColors.h"
-#include "utilities/DesktopStyle.h"
-#include "utilities/ProminentButton.h"
 #include "views/apikey/APIKeyDialogParts.h"
 #include "views/apikey/APIKeyForm.h"
 #include "views/popup/LoadingIndicator.h"
 #include "views/popup/PopupSymbols.h"
+#include "views/widgets/DesktopStyle.h"
+#include "views/widgets/ProminentButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "views/apikey/APIKeyForm.h"
 #include "views/apikey/FirstLaunchAPIKeyView.h"
-#include "views/menu/MenuBarIcon.h"
+#include "views/tray/BrimlarkIcon.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -17,7 +17,7 @@ FirstLaunchWindow::FirstLaunchWindow(KeychainManager &keychain, OpenAIAPIService
 {
     setObjectName(QStringLiteral("FirstLaunchWindow"));
     setWindowTitle(QStringLiteral("Welcome to Brimlark"));
-    setWindowIcon(MenuBarIcon::applicationIcon());
+    setWindowIcon(BrimlarkIcon::applicationIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     // Writing false closes the window; writing true changes nothing.
     m_form = new FirstLaunchAPIKeyView(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/KeychainManager.h"
+#include "services/keyring/KeychainManager.h"
 
 #include <QString>
 

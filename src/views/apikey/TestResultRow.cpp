@@ -1,7 +1,7 @@
 #include "views/apikey/TestResultRow.h"
 
-#include "utilities/DesktopStyle.h"
 #include "views/popup/PopupSymbols.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

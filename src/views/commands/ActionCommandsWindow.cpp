@@ -1,7 +1,7 @@
 #include "views/commands/ActionCommandsWindow.h"
 
-#include "platform/Pasteboard.h"
-#include "services/PreferencesStore.h"
+#include "platform/SystemClipboard.h"
+#include "services/settings/PreferencesStore.h"
 #include "views/commands/ActionCommands.h"
 
 #include <QGridLayout>
@@ -18,7 +18,7 @@ const QString hasShownKey = QStringLiteral("hasShownActionCommands");
 
 ActionCommandsWindow::ActionCommandsWindow(const QList<CustomAction> &actions,
                                            const QString &program, const QString &currentDesktop,
-                                           Pasteboard &pasteboard, QWidget *parent)
+                                           SystemClipboard &systemClipboard, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Keyboard Shortcuts for Brimlark"));
@@ -48,11 +48,11 @@ ActionCommandsWindow::ActionCommandsWindow(const QList<CustomAction> &actions,
         command->setMinimumWidth(command->fontMetrics().horizontalAdvance(command->text()) + 16);
         grid->addWidget(command, row, 1);
         auto *copy = new QPushButton(QStringLiteral("Copy"));
-        connect(copy, &QPushButton::clicked, command, [command, &pasteboard] {
-            const Pasteboard::Representation utf8 { command->text().toUtf8(), {}, 8 };
-            pasteboard.writeContents({ { QStringLiteral("text/plain;charset=utf-8"), utf8 },
-                                       { QStringLiteral("UTF8_STRING"), utf8 } },
-                                     [] {});
+        connect(copy, &QPushButton::clicked, command, [command, &systemClipboard] {
+            const SystemClipboard::Representation utf8 { command->text().toUtf8(), {}, 8 };
+            systemClipboard.writeContents({ { QStringLiteral("text/plain;charset=utf-8"), utf8 },
+                                            { QStringLiteral("UTF8_STRING"), utf8 } },
+                                          [] {});
             command->selectAll();
         });
         grid->addWidget(copy, row, 2);
@@ -69,14 +69,14 @@ ActionCommandsWindow::ActionCommandsWindow(const QList<CustomAction> &actions,
 
 ActionCommandsWindow *ActionCommandsWindow::presentOnce(PreferencesStore &preferences,
                                                         const QList<CustomAction> &actions,
-                                                        Pasteboard &pasteboard)
+                                                        SystemClipboard &systemClipboard)
 {
     if (preferences.boolValue(hasShownKey))
         return nullptr;
     preferences.setBoolValue(hasShownKey, true);
     auto *window =
         new ActionCommandsWindow(actions, ActionCommands::programReference(),
-                                 qEnvironmentVariable("XDG_CURRENT_DESKTOP"), pasteboard);
+                                 qEnvironmentVariable("XDG_CURRENT_DESKTOP"), systemClipboard);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->raise();

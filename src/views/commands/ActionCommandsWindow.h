@@ -5,7 +5,7 @@
 #include <QList>
 #include <QWidget>
 
-class Pasteboard;
+class SystemClipboard;
 class PreferencesStore;
 
 // Explains, once, how to give actions their keys in the desktop's own shortcut settings, with
@@ -15,15 +15,15 @@ class ActionCommandsWindow : public QWidget
     Q_OBJECT
 
 public:
-    // "Copy" puts a command on `pasteboard`'s clipboard: the platform's, which needs no input
+    // "Copy" puts a command on `systemClipboard`'s clipboard: the platform's, which needs no input
     // serial of ours (Qt's clipboard on Wayland does).
     ActionCommandsWindow(const QList<CustomAction> &actions, const QString &program,
-                         const QString &currentDesktop, Pasteboard &pasteboard,
+                         const QString &currentDesktop, SystemClipboard &systemClipboard,
                          QWidget *parent = nullptr);
 
     // Shows the window unless it has been shown before for this user; returns it when shown.
     // It deletes itself when closed.
     static ActionCommandsWindow *presentOnce(PreferencesStore &preferences,
                                              const QList<CustomAction> &actions,
-                                             Pasteboard &pasteboard);
+                                             SystemClipboard &systemClipboard);
 };

@@ -1,7 +1,7 @@
 #include "views/markdown/CodeBlockView.h"
 
-#include "utilities/DesktopStyle.h"
-#include "utilities/RoundedBox.h"
+#include "views/widgets/DesktopStyle.h"
+#include "views/widgets/RoundedBox.h"
 
 #include "views/markdown/MarkdownStyle.h"
 #include "views/markdown/StyledTextLabel.h"

@@ -1,10 +1,10 @@
 #include "views/markdown/ListBlockView.h"
 
-#include "utilities/DesktopStyle.h"
 #include "views/markdown/InlineMarkdown.h"
 #include "views/markdown/MarkdownStyle.h"
 #include "views/markdown/OmissionNote.h"
 #include "views/markdown/StyledTextLabel.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

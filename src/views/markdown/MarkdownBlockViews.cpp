@@ -1,6 +1,5 @@
 #include "views/markdown/MarkdownBlockViews.h"
 
-#include "utilities/DesktopStyle.h"
 #include "views/markdown/BulletListView.h"
 #include "views/markdown/CodeBlockView.h"
 #include "views/markdown/InlineMarkdown.h"
@@ -8,6 +7,7 @@
 #include "views/markdown/NumberedListView.h"
 #include "views/markdown/StyledTextLabel.h"
 #include "views/markdown/TableGridView.h"
+#include "views/widgets/DesktopStyle.h"
 
 namespace markdown {
 namespace {

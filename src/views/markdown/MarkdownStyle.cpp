@@ -1,6 +1,6 @@
 #include "views/markdown/MarkdownStyle.h"
 
-#include "utilities/DesktopStyle.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QApplication>
 #include <QFontDatabase>

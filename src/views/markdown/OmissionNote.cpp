@@ -1,6 +1,6 @@
 #include "views/markdown/OmissionNote.h"
 
-#include "utilities/DesktopStyle.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QEvent>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "views/markdown/StyledTextLabel.h"
 
-#include "utilities/DesktopStyle.h"
 #include "views/markdown/MarkdownStyle.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

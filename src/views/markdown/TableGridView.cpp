@@ -1,11 +1,11 @@
 #include "views/markdown/TableGridView.h"
 
-#include "utilities/DesktopStyle.h"
 #include "views/markdown/MarkdownPatterns.h"
 #include "views/markdown/MarkdownStyle.h"
 #include "views/markdown/OmissionNote.h"
 #include "views/markdown/RuleLine.h"
 #include "views/markdown/StyledTextLabel.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

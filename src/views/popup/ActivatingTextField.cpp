@@ -1,6 +1,6 @@
 #include "views/popup/ActivatingTextField.h"
 
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 
 #include <QKeyEvent>
 
@@ -15,7 +15,7 @@ ActivatingTextField::ActivatingTextField(QWidget *parent)
 
 void ActivatingTextField::requestKeyStatus()
 {
-    if (auto *panel = qobject_cast<KeyablePanel *>(window()))
+    if (auto *panel = qobject_cast<PopupPanel *>(window()))
         panel->setAllowsKeyStatus(true);
 }
 

@@ -1,7 +1,7 @@
 #include "views/popup/ConversationView.h"
 
-#include "utilities/DesktopStyle.h"
 #include "views/markdown/MarkdownTextView.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include "views/popup/ErrorRow.h"
 #include "views/popup/LoadingIndicator.h"

@@ -3,7 +3,7 @@
 #include "platform/DesktopWindows.h"
 #include "platform/PointerPosition.h"
 #include "views/popup/ExplanationPopupView.h"
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 #include "views/popup/PopupPlacement.h"
 #include "views/popup/PopupState.h"
 
@@ -42,7 +42,7 @@ ExplanationPopupController::~ExplanationPopupController()
     delete m_preparedPanel.panel.data();
 }
 
-KeyablePanel *ExplanationPopupController::panel() const
+PopupPanel *ExplanationPopupController::panel() const
 {
     return m_panel;
 }
@@ -81,7 +81,7 @@ void ExplanationPopupController::dismiss()
             removeMonitor(m_localEventMonitor);
             removeMonitor(m_globalKeyMonitor);
             m_escapeGrab.reset();
-            KeyablePanel *panel = m_panel;
+            PopupPanel *panel = m_panel;
             m_panel = nullptr;
             m_hostingView = nullptr;
             if (panel) {
@@ -118,7 +118,7 @@ void ExplanationPopupController::createAndShowPanel(const PopupContent &content)
     m_popupState->setContent(content);
 
     const BuiltPanel built = takePanel();
-    KeyablePanel *panel = built.panel;
+    PopupPanel *panel = built.panel;
     const QMargins margins = panel->cardMargins();
     const QPoint cardTopLeft = panelCardTopLeft(panel->cardRect().size());
     panel->showAt(cardTopLeft - QPoint(margins.left(), margins.top()));
@@ -127,7 +127,7 @@ void ExplanationPopupController::createAndShowPanel(const PopupContent &content)
 
     m_panel = panel;
     m_hostingView = built.view;
-    connect(panel, &KeyablePanel::closed, this, [this, panel] {
+    connect(panel, &PopupPanel::closed, this, [this, panel] {
         if (m_panel == panel)
             dismiss();
     });
@@ -177,7 +177,7 @@ ExplanationPopupController::buildPanel(bool composited, ConversationView::Refres
                    : ExplanationPopupView::Backdrop::opaque,
         refresh);
     const QMargins margins = view->cardMargins();
-    auto *panel = new KeyablePanel(margins, minimumSize, maximumSize);
+    auto *panel = new PopupPanel(margins, minimumSize, maximumSize);
     if (composited)
         panel->setAttribute(Qt::WA_TranslucentBackground);
     else
@@ -218,7 +218,7 @@ bool ExplanationPopupController::panelContains(QPoint pointer) const
 void ExplanationPopupController::setupDismissalMonitoring()
 {
     const QPointer<ExplanationPopupController> self(this);
-    const QPointer<KeyablePanel> shownPanel = m_panel;
+    const QPointer<PopupPanel> shownPanel = m_panel;
     QTimer::singleShot(outsideClickDelayMilliseconds, this, [this, self, shownPanel] {
         // Only for the panel that asked: a panel closed and replaced within the delay must not
         // leave a second mouse monitor behind.

@@ -14,7 +14,7 @@
 #include <optional>
 
 class ExplanationPopupView;
-class KeyablePanel;
+class PopupPanel;
 class PointerPosition;
 class PopupState;
 class DesktopWindows;
@@ -31,13 +31,10 @@ public:
                                QObject *parent = nullptr);
     ~ExplanationPopupController() override;
 
-    // The program's instance, wired by the application's composition code.
-    static ExplanationPopupController &shared();
-
     // The one popup state; main thread only.
     PopupState &popupState() const { return *m_popupState; }
     // The panel on screen, or null.
-    KeyablePanel *panel() const;
+    PopupPanel *panel() const;
     ExplanationPopupView *hostingView() const;
 
     // Starts a new popup showing (and clears the conversation); a popup already on screen
@@ -80,7 +77,7 @@ Q_SIGNALS:
 private:
     struct BuiltPanel
     {
-        QPointer<KeyablePanel> panel;
+        QPointer<PopupPanel> panel;
         QPointer<ExplanationPopupView> view;
         bool isComposited = true;
     };
@@ -102,7 +99,7 @@ private:
     HotkeyGrabs *m_hotkeyGrabs = nullptr;
     std::unique_ptr<HotkeyGrabs::ScopedGrab> m_escapeGrab;
     std::unique_ptr<PopupState> m_popupState;
-    QPointer<KeyablePanel> m_panel;
+    QPointer<PopupPanel> m_panel;
     QPointer<ExplanationPopupView> m_hostingView;
     bool m_preparesPanelsAhead = false;
     BuiltPanel m_preparedPanel;

@@ -1,12 +1,12 @@
 #include "views/popup/ExplanationPopupView.h"
 
-#include "utilities/CardBackdrop.h"
-#include "utilities/Divider.h"
 #include "views/popup/ConversationView.h"
 #include "views/popup/FollowUpSection.h"
 #include "views/popup/PopupHeader.h"
 #include "views/popup/PopupState.h"
 #include "views/popup/PopupText.h"
+#include "views/widgets/CardBackdrop.h"
+#include "views/widgets/Divider.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utilities/CardBackdrop.h"
 #include "views/popup/ConversationView.h"
+#include "views/widgets/CardBackdrop.h"
 
 #include <QMargins>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "views/popup/FollowUpSection.h"
 
-#include "utilities/DesktopStyle.h"
-#include "utilities/RoundedBox.h"
+#include "views/widgets/DesktopStyle.h"
+#include "views/widgets/RoundedBox.h"
 
 #include "utilities/BrimlarkColors.h"
 #include "views/popup/ActivatingTextField.h"

@@ -1,7 +1,7 @@
 #include "views/popup/LoadingIndicator.h"
 
-#include "utilities/DesktopStyle.h"
 #include "views/popup/PopupStyle.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "views/popup/UserMessageBubble.h"
 
 #include "utilities/BrimlarkColors.h"
-#include "utilities/DesktopStyle.h"
 #include "views/popup/PopupStyle.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QEvent>
 #include <QPainter>

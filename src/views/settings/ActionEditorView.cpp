@@ -1,12 +1,12 @@
 #include "views/settings/ActionEditorView.h"
 
 #include "services/ActionHotkeyRecorder.h"
-#include "utilities/DesktopStyle.h"
-#include "utilities/Divider.h"
-#include "utilities/ProminentButton.h"
-#include "utilities/RoundedBox.h"
 #include "views/settings/InputTypeButton.h"
 #include "views/settings/SettingsParts.h"
+#include "views/widgets/DesktopStyle.h"
+#include "views/widgets/Divider.h"
+#include "views/widgets/ProminentButton.h"
+#include "views/widgets/RoundedBox.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/CustomAction.h"
-#include "utilities/CardBackdrop.h"
 #include "views/settings/HotkeyWarning.h"
+#include "views/widgets/CardBackdrop.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "views/settings/ActionRow.h"
 
-#include "utilities/DesktopStyle.h"
-#include "utilities/RoundedBox.h"
 #include "views/popup/PopupSymbols.h"
 #include "views/settings/SettingsParts.h"
+#include "views/widgets/DesktopStyle.h"
+#include "views/widgets/RoundedBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "views/settings/ActionsSettingsView.h"
 
 #include "services/CustomActionManager.h"
-#include "utilities/DesktopStyle.h"
-#include "utilities/Divider.h"
-#include "utilities/ProminentButton.h"
 #include "views/popup/PopupSymbols.h"
 #include "views/settings/ActionRow.h"
 #include "views/settings/SettingsParts.h"
 #include "views/settings/SheetWindow.h"
+#include "views/widgets/DesktopStyle.h"
+#include "views/widgets/Divider.h"
+#include "views/widgets/ProminentButton.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

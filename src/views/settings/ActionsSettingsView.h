@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/CustomAction.h"
-#include "utilities/CardBackdrop.h"
 #include "views/settings/ActionEditorView.h"
 #include "views/settings/ServiceSettingsView.h"
+#include "views/widgets/CardBackdrop.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "platform/DesktopWindows.h"
 #include "platform/PointerPosition.h"
-#include "views/popup/KeyablePanel.h"
+#include "views/popup/PopupPanel.h"
 #include "views/settings/ActionsSettingsView.h"
 
 #include <QGuiApplication>
@@ -20,7 +20,7 @@ ActionsSettingsWindowController::~ActionsSettingsWindowController()
     delete m_panel.data();
 }
 
-KeyablePanel *ActionsSettingsWindowController::panel() const
+PopupPanel *ActionsSettingsWindowController::panel() const
 {
     return m_panel;
 }
@@ -70,8 +70,8 @@ void ActionsSettingsWindowController::showWindow()
     const QSize size = view->size();
     const QMargins margins(ActionsSettingsView::shadowMargin, ActionsSettingsView::shadowMargin,
                            ActionsSettingsView::shadowMargin, ActionsSettingsView::shadowMargin);
-    auto *panel = new KeyablePanel(margins, ActionsSettingsView::contentSize,
-                                   ActionsSettingsView::contentSize);
+    auto *panel =
+        new PopupPanel(margins, ActionsSettingsView::contentSize, ActionsSettingsView::contentSize);
     panel->setObjectName(QStringLiteral("actionsSettingsPanel"));
     panel->setWindowTitle(QStringLiteral("Actions"));
     if (composited)
@@ -90,7 +90,7 @@ void ActionsSettingsWindowController::showWindow()
         m_desktopWindows->showOnAllWorkspaces(*panel->windowHandle());
     // Unlike the popup, this window is for typing into: it takes the focus at once.
     panel->setAllowsKeyStatus(true);
-    connect(panel, &KeyablePanel::closed, this, [this, panel] {
+    connect(panel, &PopupPanel::closed, this, [this, panel] {
         if (m_panel == panel)
             closeWindow();
     });
@@ -100,7 +100,7 @@ void ActionsSettingsWindowController::showWindow()
 
 void ActionsSettingsWindowController::closeWindow()
 {
-    KeyablePanel *panel = m_panel;
+    PopupPanel *panel = m_panel;
     m_panel.clear();
     m_view.clear();
     if (!panel)

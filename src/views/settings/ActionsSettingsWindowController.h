@@ -12,7 +12,7 @@
 class ActionsSettingsView;
 class CustomActionManager;
 class DesktopWindows;
-class KeyablePanel;
+class PopupPanel;
 class PointerPosition;
 
 // Owns the actions window: a floating 480 × 500 panel near the pointer at the top of the
@@ -35,9 +35,6 @@ public:
     explicit ActionsSettingsWindowController(Services services, QObject *parent = nullptr);
     ~ActionsSettingsWindowController() override;
 
-    // The program's instance, wired by the application's composition code.
-    static ActionsSettingsWindowController &shared();
-
     void setDesktopWindows(DesktopWindows *desktopWindows) { m_desktopWindows = desktopWindows; }
     // What the window's "Service..." changes; without it the button is not shown.
     void setServiceSettings(ServiceSettingsView::Services services);
@@ -46,7 +43,7 @@ public:
     void showWindow();
     void closeWindow();
 
-    KeyablePanel *panel() const;
+    PopupPanel *panel() const;
     ActionsSettingsView *view() const;
 
     // The panel's top-left corner: centred on the pointer, kept `edgeMargin` inside the left
@@ -57,6 +54,6 @@ private:
     Services m_services;
     DesktopWindows *m_desktopWindows = nullptr;
     std::optional<ServiceSettingsView::Services> m_serviceSettings;
-    QPointer<KeyablePanel> m_panel;
+    QPointer<PopupPanel> m_panel;
     QPointer<ActionsSettingsView> m_view;
 };

@@ -1,8 +1,8 @@
 #include "views/settings/InputTypeButton.h"
 
 #include "utilities/BrimlarkColors.h"
-#include "utilities/DesktopStyle.h"
 #include "views/popup/PopupSymbols.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>

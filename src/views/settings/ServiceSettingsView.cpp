@@ -1,14 +1,14 @@
 #include "views/settings/ServiceSettingsView.h"
 
-#include "services/OpenAIAPIService.h"
-#include "services/OpenAIEndpointConfiguration.h"
-#include "services/PreferencesStore.h"
-#include "utilities/DesktopStyle.h"
-#include "utilities/Divider.h"
-#include "utilities/ProminentButton.h"
+#include "network/OpenAIAPIService.h"
+#include "network/OpenAIEndpointConfiguration.h"
+#include "services/settings/PreferencesStore.h"
 #include "views/apikey/TestResultRow.h"
 #include "views/popup/LoadingIndicator.h"
 #include "views/settings/SettingsParts.h"
+#include "views/widgets/DesktopStyle.h"
+#include "views/widgets/Divider.h"
+#include "views/widgets/ProminentButton.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "utilities/Cancellation.h"
-#include "utilities/CardBackdrop.h"
 #include "views/apikey/TestResult.h"
+#include "views/widgets/CardBackdrop.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "views/settings/SettingsParts.h"
 
-#include "utilities/DesktopStyle.h"
 #include "views/popup/PopupStyle.h"
 #include "views/popup/PopupSymbols.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

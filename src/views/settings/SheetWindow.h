@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utilities/CardBackdrop.h"
+#include "views/widgets/CardBackdrop.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "views/update/UpdateCheckDialog.h"
 
-#include "views/menu/MenuBarIcon.h"
+#include "views/tray/BrimlarkIcon.h"
 
 #include <QDesktopServices>
 #include <QPushButton>
@@ -10,8 +10,8 @@ UpdateCheckDialog::UpdateCheckDialog(const UpdateCheckResult &result, QWidget *p
 {
     setObjectName(QStringLiteral("UpdateCheckDialog"));
     setWindowTitle(QStringLiteral("Software Update"));
-    setWindowIcon(MenuBarIcon::applicationIcon());
-    setIconPixmap(MenuBarIcon::applicationIcon().pixmap(64, 64));
+    setWindowIcon(BrimlarkIcon::applicationIcon());
+    setIconPixmap(BrimlarkIcon::applicationIcon().pixmap(64, 64));
     setTextFormat(Qt::PlainText);
     switch (result.outcome) {
     case UpdateCheckResult::Outcome::updateAvailable: {

@@ -1,0 +1,154 @@
+#include "network/NetworkChatTransport.h"
+
+#include "models/BrimlarkError.h"
+#include "network/ChatStreamTransfer.h"
+#include "network/ExtraCaTrust.h"
+#include "network/ReplyDisposal.h"
+#include "network/ReplyErrors.h"
+#include "network/SingleSendBody.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QtConcurrent>
+
+NetworkChatTransport::NetworkChatTransport(std::function<void()> onConnectionsReleased)
+    : m_onConnectionsReleased(std::move(onConnectionsReleased))
+    , m_network(new QNetworkAccessManager(this))
+{
+    // One build at a time, and no thread kept once it is done.
+    m_tlsWorker.setMaxThreadCount(1);
+    m_tlsWorker.setExpiryTimeout(0);
+    m_releaseTimer.setSingleShot(true);
+    connect(&m_releaseTimer, &QTimer::timeout, this, &NetworkChatTransport::release);
+}
+
+NetworkChatTransport::~NetworkChatTransport() = default;
+
+void NetworkChatTransport::setEndpoint(const Endpoint &endpoint)
+{
+    m_endpoint = endpoint;
+    m_tls.reset();
+    m_tlsBuild = {}; // one under way is for the CAs of before
+}
+
+const QSslConfiguration *NetworkChatTransport::tlsConfiguration() const
+{
+    if (m_endpoint.extraCaCertificates.isEmpty())
+        return nullptr;
+    // Built for the first request, or ahead of it (waited for if still under way), and kept for
+    // the next ones until the connections are released.
+    if (!m_tls) {
+        m_tls = m_tlsBuild.isValid() ? m_tlsBuild.result()
+                                     : tlsConfigurationTrusting(m_endpoint.extraCaCertificates);
+        m_tlsBuild = {};
+    }
+    return &*m_tls;
+}
+
+void NetworkChatTransport::prepareForRequest()
+{
+    cancelRelease();
+    if (m_endpoint.extraCaCertificates.isEmpty() || m_tls || m_tlsBuild.isValid())
+        return;
+    m_tlsBuild =
+        QtConcurrent::run(&m_tlsWorker, &tlsConfigurationTrusting, m_endpoint.extraCaCertificates);
+}
+
+QNetworkRequest NetworkChatTransport::networkRequest(const QString &apiKey) const
+{
+    QNetworkRequest request(m_endpoint.chatCompletionsURL);
+    request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(int(m_endpoint.idleTimeout.count()));
+    // A redirect would carry the key to wherever it points; report it as the status it is.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    if (const QSslConfiguration *tls = tlsConfiguration())
+        request.setSslConfiguration(*tls);
+    return request;
+}
+
+QNetworkReply *NetworkChatTransport::send(QNetworkRequest request, const OpenAIRequest &body)
+{
+    auto *device = new SingleSendBody(body.toJson());
+    request.setHeader(QNetworkRequest::ContentLengthHeader, device->bytesAvailable());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    QNetworkReply *reply = m_network->post(request, device);
+    device->setParent(reply);
+    cancelRelease();
+    ++m_liveReplies;
+    connect(reply, &QObject::destroyed, this, [this] {
+        if (--m_liveReplies == 0 && m_releasesWhenIdle)
+            m_releaseTimer.start();
+    });
+    return reply;
+}
+
+void NetworkChatTransport::releaseConnectionsWhenIdle(std::chrono::milliseconds idle)
+{
+    m_releasesWhenIdle = true;
+    m_releaseTimer.setInterval(idle);
+    if (m_liveReplies == 0)
+        m_releaseTimer.start();
+}
+
+void NetworkChatTransport::cancelRelease()
+{
+    m_releasesWhenIdle = false;
+    m_releaseTimer.stop();
+}
+
+void NetworkChatTransport::release()
+{
+    m_releasesWhenIdle = false;
+    // Also ends the network thread, which is why this never runs while a reply exists.
+    m_network->clearConnectionCache();
+    m_tls.reset();
+    m_tlsBuild = {};
+    m_onConnectionsReleased();
+}
+
+void NetworkChatTransport::streamRequest(const OpenAIRequest &request, const QString &apiKey,
+                                         bool isCustomServer, const CancellationToken &token,
+                                         ChatStreamHandlers handlers)
+{
+    new ChatStreamTransfer(send(networkRequest(apiKey), request), token, std::move(handlers),
+                           isCustomServer, apiKey, this);
+}
+
+void NetworkChatTransport::testConnection(const OpenAIRequest &hello, const QString &apiKey,
+                                          const CancellationToken &token,
+                                          ConnectionTestHandler onFinished)
+{
+    QNetworkReply *reply = send(networkRequest(apiKey), hello);
+    reply->setParent(this);
+    // The answer is in the status line; the body is never wanted, so little of it is held.
+    ChatStreamTransfer::limitReadBuffer(reply, 16 * 1024);
+    auto done = std::make_shared<bool>(false);
+    const auto report = [this, reply, done, onFinished](bool accepted, std::exception_ptr error) {
+        if (*done)
+            return;
+        *done = true;
+        reply->disconnect(this); // only ours: the reply's own connections carry the abort
+        abortAndDeleteLater(reply);
+        onFinished(accepted, error);
+    };
+    token.onCancelled(reply,
+                      [report] { report(false, std::make_exception_ptr(CancelledError())); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, report] {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid())
+            report(status.toInt() == 200,
+                   nullptr); // any other status: the key or request was refused
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, report] {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid())
+            report(status.toInt() == 200, nullptr);
+        else if (reply->error() != QNetworkReply::NoError)
+            report(false, transportFailure(*reply));
+        else
+            report(false, std::make_exception_ptr(BrimlarkError::invalidResponse()));
+    });
+}

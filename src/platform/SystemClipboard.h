@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// The system clipboard with every representation of its contents and a change counter.
+// Reads and writes are asynchronous because the contents live in another process; callbacks run
+// on the main thread.
+class SystemClipboard
+{
+public:
+    enum class Selection {
+        clipboard,
+        primary, // the X11 selection that holds whatever text is highlighted
+    };
+
+    // One representation as the owner offered it, kept byte for byte.
+    struct Representation
+    {
+        QByteArray data;
+        // How the data is tagged on the wire (on X11 the property type and unit size).
+        QByteArray encoding;
+        int unitBits = 8;
+
+        friend bool operator==(const Representation &, const Representation &) = default;
+    };
+    // Type name (on X11 the target name, e.g. "text/html", "UTF8_STRING") to its data.
+    using Contents = QMap<QString, Representation>;
+
+    // The clipboard is read whole or not at all: the owner is another program, and contents cut
+    // short would be put back as if they were the user's.
+    static constexpr qsizetype maxContentsBytes = qsizetype(64) * 1024 * 1024;
+    static constexpr std::chrono::milliseconds maxContentsReadTime { 5000 };
+    enum class ContentsRead {
+        whole,
+        // Its representations together hold more than maxContentsBytes.
+        tooLarge,
+        // The owner did not hand them over within maxContentsReadTime.
+        tooSlow,
+    };
+
+    virtual ~SystemClipboard() = default;
+
+    // Raised whenever the clipboard's contents are replaced, by anyone.
+    virtual quint64 changeCount() const = 0;
+    // Every data representation of the clipboard; empty when it holds nothing. `contents` is
+    // empty unless `read` is ContentsRead::whole.
+    virtual void readContents(std::function<void(ContentsRead read, Contents contents)> done) = 0;
+    // Replaces the clipboard with `contents`; empty contents leave the clipboard empty.
+    virtual void writeContents(const Contents &contents, std::function<void()> done) = 0;
+    // The plain text of `selection`, or std::nullopt when it holds none. `read` says whether the
+    // owner handed the text over within the platform's bounds; `text` is std::nullopt unless
+    // `read` is ContentsRead::whole.
+    using TextReadDone = std::function<void(ContentsRead read, std::optional<QString> text)>;
+    virtual void readText(Selection selection, TextReadDone done) = 0;
+    // Whether the text selected in the focused application is read from PRIMARY, with no copy
+    // shortcut and the clipboard left alone: where PRIMARY can be read whoever has the focus
+    // but no keys can be posted (Wayland's data control).
+    virtual bool readsSelectedTextFromPrimary() const { return false; }
+};
