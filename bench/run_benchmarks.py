@@ -13,6 +13,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTENV = os.path.join(HERE, "..", "tests", "support", "testenv.py")
@@ -126,6 +127,28 @@ def decode_table(build):
     return ["## Instructions per decoded event (callgrind)", "", table.rstrip(), ""]
 
 
+def shipped_table(build):
+    """What an install puts in place: executables and run-time modules, and what the program links."""
+    with tempfile.TemporaryDirectory() as prefix:
+        subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
+                       capture_output=True)
+        executables, modules = [], []
+        for folder, _, names in os.walk(prefix):
+            for name in names:
+                path = os.path.join(folder, name)
+                with open(path, "rb") as file:
+                    if file.read(4) != b"\x7fELF":
+                        continue
+                (modules if name.endswith(".so") else executables).append(
+                    os.path.relpath(path, prefix))
+    linked = subprocess.run(["ldd", os.path.join(build, "brimlark")], check=True,
+                            capture_output=True, text=True).stdout.strip().splitlines()
+    return ["## What an install holds", "", "| executables | run-time modules | "
+            "libraries the program links (ldd) |", "|---|---|---|",
+            f"| {len(executables)} ({', '.join(sorted(executables))}) | "
+            f"{len(modules)} ({', '.join(sorted(modules))}) | {len(linked)} |", ""]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -138,7 +161,7 @@ def main():
     options = parser.parse_args()
     build = os.path.abspath(options.build)
 
-    lines = ["# Brimlark benchmarks", ""]
+    lines = ["# Brimlark benchmarks", ""] + shipped_table(build)
     if options.desktop:
         if options.peers:
             install_peers()
