@@ -2,12 +2,12 @@
 
 #include "platform/HotkeyGrabs.h"
 #include "services/CustomActionManager.h"
+#include "utilities/Logging.h"
 
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 
 HotkeyManager::HotkeyManager(CustomActionManager &actionManager, EventMonitors &eventMonitors,
                              HotkeyGrabs &hotkeyGrabs, QObject *parent)
@@ -125,10 +125,9 @@ void HotkeyManager::syncGrabs()
         if (m_reportedTaken.contains(key))
             continue;
         m_reportedTaken.insert(key);
-        std::printf("Hotkey %s (%s) is already taken by another application\n",
-                    combo.displayString().toUtf8().constData(),
-                    combo.linuxDisplayString().toUtf8().constData());
-        std::fflush(stdout);
+        qCWarning(lcHotkeys, "Hotkey %ls (%ls) is already taken by another application",
+                  qUtf16Printable(combo.displayString()),
+                  qUtf16Printable(combo.linuxDisplayString()));
     }
 }
 

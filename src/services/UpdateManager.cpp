@@ -1,11 +1,11 @@
 #include "services/UpdateManager.h"
 
 #include "services/settings/PreferencesStore.h"
+#include "utilities/Logging.h"
 
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 
 using namespace std::chrono_literals;
 
@@ -26,8 +26,7 @@ QString readFeedURL(const PreferencesStore &preferences, QUrl &url)
         const QString problem = QStringLiteral("The setting %1 is not usable: it must be an "
                                                "https:// address without a user name.")
                                     .arg(UpdateManager::feedURLKey);
-        std::printf("%s\n", problem.toUtf8().constData());
-        std::fflush(stdout);
+        qCWarning(lcUpdates, "%ls", qUtf16Printable(problem));
         return problem;
     }
     url = candidate;
