@@ -9,6 +9,22 @@
 
 #include <algorithm>
 
+namespace {
+
+// "⌥⇧E (Alt+Shift+E) Explain Selected Text, ..." for the debug output.
+QString describe(const QList<HotkeyGrab> &grabs)
+{
+    QStringList names;
+    for (const HotkeyGrab &grab : grabs) {
+        names << QStringLiteral("%1 (%2) %3")
+                     .arg(grab.combo.displayString(), grab.combo.linuxDisplayString(),
+                          grab.description);
+    }
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 HotkeyManager::HotkeyManager(CustomActionManager &actionManager, EventMonitors &eventMonitors,
                              HotkeyGrabs &hotkeyGrabs, QObject *parent)
     : QObject(parent)
@@ -119,7 +135,9 @@ QList<HotkeyGrab> HotkeyManager::wantedGrabs() const
 
 void HotkeyManager::syncGrabs()
 {
-    const QList<HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(wantedGrabs());
+    const QList<HotkeyGrab> wanted = wantedGrabs();
+    qCDebug(lcHotkeys, "Grabbing the hotkeys: %ls", qUtf16Printable(describe(wanted)));
+    const QList<HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(wanted);
     for (const HotkeyCombo &combo : taken) {
         const QPair<quint16, quint64> key(combo.keyCode, combo.modifiers & hotkeyModifierMask);
         if (m_reportedTaken.contains(key))
@@ -139,6 +157,8 @@ void HotkeyManager::handleKeyEvent(const InputEvent &event)
         matchingActionId(m_actionManager.actions(), event.keyCode, event.modifierFlags);
     if (!id)
         return;
+    qCDebug(lcHotkeys, "Hotkey pressed for the action %ls",
+            qUtf16Printable(id->toString(QUuid::WithoutBraces)));
     // Never inside the monitor's handler: the callback reads the callback set when it runs.
     QTimer::singleShot(0, this, [this, id = *id] {
         if (onActionHotkeyPressed)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/QtPrinters.h" // readable failures for the texts collected
+
 #include <QList>
 #include <QMutex>
 #include <QStringList>
