@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "platform/DisplayProbe.h"
+#include "utilities/Logging.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -66,6 +67,7 @@ std::optional<int> settleWithoutDisplay(int argc, char **argv, SingleInstance &i
 
 int main(int argc, char **argv)
 {
+    useBrimlarkMessageStyle();
     // Output nobody reads any more (`brimlark | head -1`, a launcher's log reader gone) fails
     // the write instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
@@ -78,7 +80,7 @@ int main(int argc, char **argv)
     if (const std::optional<int> status = settleWithoutDisplay(argc, argv, instance, commandLine))
         return *status;
     if (const QString problem = displayProblem(); !problem.isEmpty()) {
-        printLine(stderr, QStringLiteral("brimlark: %1\n").arg(problem));
+        qCWarning(lcApp, "%ls", qUtf16Printable(problem));
         return 1;
     }
 
@@ -120,11 +122,9 @@ int main(int argc, char **argv)
                 return brimlark.delegate().handleInstanceRequest(request);
             },
             &listenError);
-        if (!isListening) {
-            printLine(stdout,
-                      QStringLiteral("Later starts of Brimlark cannot reach this one: %1\n")
-                          .arg(listenError));
-        }
+        if (!isListening)
+            qCWarning(lcApp, "Later starts of Brimlark cannot reach this one: %ls",
+                      qUtf16Printable(listenError));
     });
     if (commandLine.hasExplicitRequest)
         QTimer::singleShot(0, &app, [&brimlark] { brimlark.delegate().showPopover(); });

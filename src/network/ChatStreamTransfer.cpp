@@ -4,6 +4,8 @@
 #include "network/ReplyDisposal.h"
 #include "network/ReplyErrors.h"
 #include "network/ServiceErrorText.h"
+#include "utilities/FailureMessage.h"
+#include "utilities/Logging.h"
 
 #include <QDateTime>
 #include <QNetworkReply>
@@ -77,6 +79,7 @@ void ChatStreamTransfer::checkStatus()
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         return;
+    qCDebug(lcNetwork, "The chat service answered with HTTP status %d", status.toInt());
     if (status.toInt() == 200) {
         m_statusAccepted = true;
         return;
@@ -177,7 +180,12 @@ void ChatStreamTransfer::finish(std::exception_ptr error, AnswerEnd end)
     abortAndDeleteLater(m_reply);
     deleteLater();
     auto onFinished = std::move(m_handlers.onFinished);
-    onFinished(withoutKey(error), end);
+    const std::exception_ptr reported = withoutKey(error);
+    qCDebug(lcNetwork, "The chat request ended: %ls",
+            qUtf16Printable(
+                reported ? failureMessage(reported)
+                         : answerEndNote(end).value_or(QStringLiteral("The answer is complete."))));
+    onFinished(reported, end);
 }
 
 std::exception_ptr ChatStreamTransfer::withoutKey(std::exception_ptr error) const

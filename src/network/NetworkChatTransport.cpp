@@ -6,6 +6,7 @@
 #include "network/ReplyDisposal.h"
 #include "network/ReplyErrors.h"
 #include "network/SingleSendBody.h"
+#include "utilities/Logging.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -71,6 +72,11 @@ QNetworkRequest NetworkChatTransport::networkRequest(const QString &apiKey) cons
 
 QNetworkReply *NetworkChatTransport::send(QNetworkRequest request, const OpenAIRequest &body)
 {
+    // Neither the key nor the user's text: the address, without any user name or query.
+    qCDebug(
+        lcNetwork, "Sending a request to %ls (model %ls, messages: %lld)",
+        qUtf16Printable(request.url().toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)),
+        qUtf16Printable(body.model), static_cast<long long>(body.messages.size()));
     auto *device = new SingleSendBody(body.toJson());
     request.setHeader(QNetworkRequest::ContentLengthHeader, device->bytesAvailable());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);

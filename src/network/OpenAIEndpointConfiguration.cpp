@@ -2,13 +2,13 @@
 
 #include "services/settings/DurableFile.h"
 #include "services/settings/PreferencesStore.h"
+#include "utilities/Logging.h"
 
 #include <QDir>
 #include <QSslCertificate>
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 
 #include <arpa/inet.h>
 
@@ -160,9 +160,8 @@ OpenAIEndpointConfiguration::fromPreferences(const PreferencesStore &preferences
     }
     configuration.problem = problems.join(QLatin1Char(' '));
     if (!configuration.isUsable()) {
-        std::printf("Failed to load the chat service settings: %s\n",
-                    configuration.problem.toUtf8().constData());
-        std::fflush(stdout);
+        qCWarning(lcNetwork, "Failed to load the chat service settings: %ls",
+                  qUtf16Printable(configuration.problem));
     }
     return configuration;
 }

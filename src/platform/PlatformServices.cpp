@@ -1,6 +1,7 @@
 #include "platform/PlatformServices.h"
 
 #include "platform/null/NullPlatformServices.h"
+#include "utilities/Logging.h"
 
 #ifdef BRIMLARK_HAVE_X11_BACKEND
 #include "platform/x11/X11PlatformServices.h"
@@ -18,14 +19,17 @@ bool PlatformServices::isWaylandSession()
         || qgetenv("XDG_SESSION_TYPE") == "wayland";
 }
 
-std::unique_ptr<PlatformServices> PlatformServices::create()
+namespace {
+
+std::unique_ptr<PlatformServices> createBackend()
 {
     const QByteArray forced = qgetenv("BRIMLARK_PLATFORM");
     if (forced == "null")
         return createNullPlatformServices();
     // In a Wayland session the X11 backend would run on Xwayland, where its grabs see keys
     // only while an X11 window has the focus: the session's own protocols come first.
-    const bool wantsWayland = forced == "wayland" || (forced != "x11" && isWaylandSession());
+    const bool wantsWayland =
+        forced == "wayland" || (forced != "x11" && PlatformServices::isWaylandSession());
 #ifdef BRIMLARK_HAVE_WAYLAND_BACKEND
     if (wantsWayland) {
         if (std::unique_ptr<PlatformServices> wayland = WaylandModule::createPlatformServices())
@@ -40,4 +44,13 @@ std::unique_ptr<PlatformServices> PlatformServices::create()
 #endif
     Q_UNUSED(wantsWayland);
     return createNullPlatformServices();
+}
+
+} // namespace
+
+std::unique_ptr<PlatformServices> PlatformServices::create()
+{
+    std::unique_ptr<PlatformServices> services = createBackend();
+    qCDebug(lcPlatform, "Platform backend: %ls", qUtf16Printable(services->backendName()));
+    return services;
 }

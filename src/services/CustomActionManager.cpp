@@ -1,20 +1,13 @@
 #include "services/CustomActionManager.h"
 
 #include "services/settings/PreferencesStore.h"
+#include "utilities/Logging.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <set>
 
 namespace {
-
-// Persistence failures nobody asked about go to standard output as one line.
-void logLine(const QString &line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
 
 // Position of a default identifier in the canonical order; any other identifier ranks first.
 int defaultRank(const QUuid &id)
@@ -162,8 +155,7 @@ void CustomActionManager::saveActions()
     try {
         encoded = encodeCustomActions(m_actions);
     } catch (const std::exception &error) {
-        logLine(QStringLiteral("Failed to save custom actions: ")
-                + QString::fromUtf8(error.what()));
+        qCWarning(lcActions, "Failed to save custom actions: %s", error.what());
         return;
     }
     if (!m_unreadableList) {
@@ -190,7 +182,7 @@ void CustomActionManager::loadActions()
         // The stored bytes stay as they are until the next save moves them aside.
         m_loadProblem = QString::fromUtf8(error.what());
         m_unreadableList = *stored;
-        logLine(QStringLiteral("Failed to load custom actions: ") + m_loadProblem);
+        qCWarning(lcActions, "Failed to load custom actions: %ls", qUtf16Printable(m_loadProblem));
     }
 }
 

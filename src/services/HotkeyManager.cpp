@@ -2,12 +2,28 @@
 
 #include "platform/HotkeyGrabs.h"
 #include "services/CustomActionManager.h"
+#include "utilities/Logging.h"
 
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
+
+namespace {
+
+// "⌥⇧E (Alt+Shift+E) Explain Selected Text, ..." for the debug output.
+QString describe(const QList<HotkeyGrab> &grabs)
+{
+    QStringList names;
+    for (const HotkeyGrab &grab : grabs) {
+        names << QStringLiteral("%1 (%2) %3")
+                     .arg(grab.combo.displayString(), grab.combo.linuxDisplayString(),
+                          grab.description);
+    }
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 HotkeyManager::HotkeyManager(CustomActionManager &actionManager, EventMonitors &eventMonitors,
                              HotkeyGrabs &hotkeyGrabs, QObject *parent)
@@ -119,16 +135,17 @@ QList<HotkeyGrab> HotkeyManager::wantedGrabs() const
 
 void HotkeyManager::syncGrabs()
 {
-    const QList<HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(wantedGrabs());
+    const QList<HotkeyGrab> wanted = wantedGrabs();
+    qCDebug(lcHotkeys, "Grabbing the hotkeys: %ls", qUtf16Printable(describe(wanted)));
+    const QList<HotkeyCombo> taken = m_hotkeyGrabs.setGrabs(wanted);
     for (const HotkeyCombo &combo : taken) {
         const QPair<quint16, quint64> key(combo.keyCode, combo.modifiers & hotkeyModifierMask);
         if (m_reportedTaken.contains(key))
             continue;
         m_reportedTaken.insert(key);
-        std::printf("Hotkey %s (%s) is already taken by another application\n",
-                    combo.displayString().toUtf8().constData(),
-                    combo.linuxDisplayString().toUtf8().constData());
-        std::fflush(stdout);
+        qCWarning(lcHotkeys, "Hotkey %ls (%ls) is already taken by another application",
+                  qUtf16Printable(combo.displayString()),
+                  qUtf16Printable(combo.linuxDisplayString()));
     }
 }
 
@@ -140,6 +157,8 @@ void HotkeyManager::handleKeyEvent(const InputEvent &event)
         matchingActionId(m_actionManager.actions(), event.keyCode, event.modifierFlags);
     if (!id)
         return;
+    qCDebug(lcHotkeys, "Hotkey pressed for the action %ls",
+            qUtf16Printable(id->toString(QUuid::WithoutBraces)));
     // Never inside the monitor's handler: the callback reads the callback set when it runs.
     QTimer::singleShot(0, this, [this, id = *id] {
         if (onActionHotkeyPressed)

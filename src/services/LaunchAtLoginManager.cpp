@@ -2,18 +2,7 @@
 
 #include "services/LoginItemService.h"
 #include "services/settings/PreferencesStore.h"
-
-#include <cstdio>
-
-namespace {
-
-void logFailure(const char *prefix, const QString &description)
-{
-    std::printf("%s%s\n", prefix, description.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-} // namespace
+#include "utilities/Logging.h"
 
 LaunchAtLoginManager::LaunchAtLoginManager(LoginItemService &loginItem,
                                            PreferencesStore &preferences, QObject *parent)
@@ -51,7 +40,7 @@ void LaunchAtLoginManager::setIsEnabled(bool isEnabled)
 void LaunchAtLoginManager::enable()
 {
     if (const std::optional<QString> error = m_loginItem.registerLoginItem()) {
-        logFailure("Failed to enable launch at login: ", *error);
+        qCWarning(lcAutostart, "Failed to enable launch at login: %ls", qUtf16Printable(*error));
         storeFlag(false);
     }
 }
@@ -59,7 +48,7 @@ void LaunchAtLoginManager::enable()
 void LaunchAtLoginManager::disable()
 {
     if (const std::optional<QString> error = m_loginItem.unregisterLoginItem()) {
-        logFailure("Failed to disable launch at login: ", *error);
+        qCWarning(lcAutostart, "Failed to disable launch at login: %ls", qUtf16Printable(*error));
         storeFlag(true);
     }
 }

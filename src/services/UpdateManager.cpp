@@ -1,11 +1,11 @@
 #include "services/UpdateManager.h"
 
 #include "services/settings/PreferencesStore.h"
+#include "utilities/Logging.h"
 
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 
 using namespace std::chrono_literals;
 
@@ -26,8 +26,7 @@ QString readFeedURL(const PreferencesStore &preferences, QUrl &url)
         const QString problem = QStringLiteral("The setting %1 is not usable: it must be an "
                                                "https:// address without a user name.")
                                     .arg(UpdateManager::feedURLKey);
-        std::printf("%s\n", problem.toUtf8().constData());
-        std::fflush(stdout);
+        qCWarning(lcUpdates, "%ls", qUtf16Printable(problem));
         return problem;
     }
     url = candidate;
@@ -106,6 +105,7 @@ void UpdateManager::runCheck(bool userInitiated)
         return;
     // Counted when it starts: a feed that keeps failing is still asked only once a day.
     m_preferences.setData(lastCheckKey, m_clock().toUTC().toString(Qt::ISODate).toUtf8());
+    qCDebug(lcUpdates, "Reading the update feed %ls", qUtf16Printable(m_feedURL.toDisplayString()));
     if (!m_downloader)
         m_downloader = std::make_unique<FeedDownloader>();
     m_downloader->download({ m_feedURL, m_extraCaCertificates, ReleaseFeed::maximumBytes, timeout },
@@ -132,6 +132,10 @@ void UpdateManager::report(const FeedDownloader::Result &download, bool userInit
             result.outcome = UpdateCheckResult::Outcome::upToDate;
         }
     }
+    qCDebug(lcUpdates, "The update check ended: %ls",
+            qUtf16Printable(result.release ? QStringLiteral("The feed's newest version is %1.")
+                                                 .arg(result.release->version.toString())
+                                           : result.error));
     scheduleNextCheck();
     if (userInitiated || result.outcome == UpdateCheckResult::Outcome::updateAvailable)
         Q_EMIT checkFinished(result, userInitiated);

@@ -59,6 +59,10 @@ SHORTCUTS_BACKEND_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__
                                         "global_shortcuts_backend.py")
 DEBIAN_PYTHON = "/usr/bin/python3"
 PORTAL_FRONTEND = "/usr/libexec/xdg-desktop-portal"
+SYSTEM_PORTALS = "/usr/share/xdg-desktop-portal/portals"
+# The portal backends of a sway session; one installed for another desktop (KDE's offers
+# GlobalShortcuts) would otherwise be picked for what these lack, and fail when called.
+SWAY_PORTALS = ("wlr.portal", "gtk.portal")
 
 RUN_VARIABLE = "BRIMLARK_TEST_RUN"
 ROOT_VARIABLE = "BRIMLARK_TEST_ROOT"
@@ -291,6 +295,12 @@ class Environment:
         self.env.update(WAYLAND_DISPLAY=socket, SWAYSOCK=os.path.join(runtime, ipc),
                         XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway",
                         QT_QPA_PLATFORM="wayland", QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
+        # Also for a portal frontend that the session bus starts on demand.
+        portals = os.path.join(self.root, "sway-portals")
+        os.makedirs(portals)
+        for backend in SWAY_PORTALS:
+            os.symlink(os.path.join(SYSTEM_PORTALS, backend), os.path.join(portals, backend))
+        self.env["XDG_DESKTOP_PORTAL_DIR"] = portals
         self.wait_for(lambda: self.quiet(["wl-paste", "--list-types"], expect=b"",
                                          accept_failure=True), "sway")
 

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "support/CustomActionPrinting.h"
+#include "support/LoggedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -231,17 +232,18 @@ TEST(CustomActionManager, UnreadableDataIsLoggedAndLeftAlone)
     preferences.setData(actionsKey, unreadable);
     preferences.writes.clear();
 
-    testing::internal::CaptureStdout();
+    const LoggedMessages logged;
     const CustomActionManager manager(preferences);
-    const std::string output = testing::internal::GetCapturedStdout();
 
     EXPECT_TRUE(manager.actions().isEmpty());
     EXPECT_TRUE(manager.hasMissingDefaultActions());
     EXPECT_TRUE(preferences.writes.isEmpty());
     EXPECT_EQ(preferences.data(actionsKey), unreadable);
-    EXPECT_TRUE(output.starts_with("Failed to load custom actions: action 0"));
-    EXPECT_TRUE(output.ends_with("\n"));
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
+    const QStringList warnings = logged.texts("brimlark.actions");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith("Failed to load custom actions: action 0"))
+        << qPrintable(warnings[0]);
+    EXPECT_FALSE(warnings[0].contains('\n'));
 }
 
 TEST(CustomActionManager, TheFirstSaveMovesAnUnreadableListAsideInsteadOfLosingIt)
@@ -249,9 +251,8 @@ TEST(CustomActionManager, TheFirstSaveMovesAnUnreadableListAsideInsteadOfLosingI
     MemoryPreferences preferences;
     store(preferences, {}, true, true);
     preferences.setData(actionsKey, "[{\"id\": \"typo\"}]");
-    testing::internal::CaptureStdout();
+    const LoggedMessages logged; // the line about the unreadable list
     CustomActionManager manager(preferences);
-    testing::internal::GetCapturedStdout();
     EXPECT_FALSE(manager.loadProblem().isEmpty());
     EXPECT_FALSE(manager.hasKeptUnreadableList());
 
@@ -270,10 +271,10 @@ TEST(CustomActionManager, UnreadableDataBeforeSeedingIsReplacedByTheDefaults)
     const QList<CustomAction> defaults = defaultList();
     MemoryPreferences preferences;
     preferences.setData(actionsKey, "{not json");
-    testing::internal::CaptureStdout();
+    const LoggedMessages logged;
     const CustomActionManager manager(preferences);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Failed to load custom actions: the stored data is not valid JSON\n");
+    EXPECT_EQ(logged.texts("brimlark.actions"),
+              QStringList { "Failed to load custom actions: the stored data is not valid JSON" });
     EXPECT_EQ(manager.actions(), defaults);
     EXPECT_EQ(preferences.storedActions(), defaults);
     EXPECT_EQ(preferences.data(CustomActionManager::unreadableKey), QByteArray("{not json"));

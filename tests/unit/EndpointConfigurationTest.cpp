@@ -6,6 +6,7 @@
 #include "services/keyring/KeychainManager.h"
 #include "services/settings/SettingsFile.h"
 #include "support/InMemoryPreferencesStore.h"
+#include "support/LoggedMessages.h"
 #include "utilities/Cancellation.h"
 
 #include <QDir>
@@ -77,6 +78,7 @@ class BaseURL : public testing::TestWithParam<BaseURLCase>
 
 TEST_P(BaseURL, IsCheckedAndGetsThePathAppended)
 {
+    const LoggedMessages logged;
     const auto configuration = read("apiBaseURL", GetParam().value);
     // The settings form refuses a value with the very reason a stored one gets.
     EXPECT_EQ(OpenAIEndpointConfiguration::problemWith("apiBaseURL", GetParam().value),
@@ -85,11 +87,15 @@ TEST_P(BaseURL, IsCheckedAndGetsThePathAppended)
         EXPECT_FALSE(configuration.isUsable());
         EXPECT_TRUE(configuration.problem.contains("apiBaseURL"))
             << configuration.problem.toStdString();
+        EXPECT_EQ(
+            logged.texts("brimlark.network"),
+            QStringList { "Failed to load the chat service settings: " + configuration.problem });
         // A refused URL never falls back to another server.
         return;
     }
     EXPECT_TRUE(configuration.isUsable()) << configuration.problem.toStdString();
     EXPECT_EQ(configuration.chatCompletionsURL.toString().toStdString(), GetParam().endpoint);
+    EXPECT_EQ(logged.texts("brimlark.network"), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(

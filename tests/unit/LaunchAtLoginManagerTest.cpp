@@ -1,6 +1,7 @@
 #include "services/LaunchAtLoginManager.h"
 #include "services/XdgAutostartLoginItem.h"
 #include "support/InMemoryPreferencesStore.h"
+#include "support/LoggedMessages.h"
 
 #include <QFile>
 #include <QProcess>
@@ -102,15 +103,15 @@ TEST(LaunchAtLoginManagerTest, AFailureIsLoggedAndTheFlagReturnsWithoutAnotherCa
         loginItem.failure = QStringLiteral("Permission denied");
         QSignalSpy changes(&manager, &LaunchAtLoginManager::isEnabledChanged);
 
-        testing::internal::CaptureStdout();
+        const LoggedMessages logged;
         manager.toggle();
-        const std::string output = testing::internal::GetCapturedStdout();
 
         EXPECT_EQ(manager.isEnabled(), startEnabled);
         EXPECT_EQ(loginItem.calls.size(), 1);
-        EXPECT_EQ(output,
-                  startEnabled ? "Failed to disable launch at login: Permission denied\n"
-                               : "Failed to enable launch at login: Permission denied\n");
+        EXPECT_EQ(logged.texts("brimlark.autostart"),
+                  QStringList { startEnabled
+                                    ? "Failed to disable launch at login: Permission denied"
+                                    : "Failed to enable launch at login: Permission denied" });
         // Observers saw the change and its reversal, so a check mark shows what really holds.
         ASSERT_EQ(changes.size(), 2);
         EXPECT_EQ(changes.last()[0].toBool(), startEnabled);
@@ -122,15 +123,16 @@ TEST(LaunchAtLoginManagerTest, AFailedFirstRunRegistrationIsNotTriedAgain)
     RecordingLoginItem loginItem;
     loginItem.failure = QStringLiteral("No space left on device");
     InMemoryPreferencesStore preferences;
-    testing::internal::CaptureStdout();
+    const LoggedMessages logged;
     {
         const LaunchAtLoginManager first(loginItem, preferences);
         EXPECT_FALSE(first.isEnabled());
     }
     const LaunchAtLoginManager second(loginItem, preferences);
-    testing::internal::GetCapturedStdout();
     EXPECT_FALSE(second.isEnabled());
     EXPECT_EQ(loginItem.calls, QStringList({ "register" }));
+    EXPECT_EQ(logged.texts("brimlark.autostart"),
+              QStringList { "Failed to enable launch at login: No space left on device" });
 }
 
 TEST(XdgAutostartLoginItemTest, RegisterWritesTheEntryAndUnregisterRemovesIt)

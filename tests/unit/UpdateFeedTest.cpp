@@ -2,6 +2,7 @@
 #include "services/UpdateManager.h"
 #include "services/VersionNumber.h"
 #include "support/InMemoryPreferencesStore.h"
+#include "support/LoggedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -113,12 +114,17 @@ TEST(UpdateFeedTest, WithoutAnHttpsFeedNoCheckCanStartAndTheReasonIsGiven)
         InMemoryPreferencesStore preferences;
         if (c.url)
             preferences.setStringValue(UpdateManager::feedURLKey, *c.url);
-        testing::internal::CaptureStdout();
+        const LoggedMessages logged;
         const UpdateManager manager(preferences, QStringLiteral("0.1.0"), {});
-        testing::internal::GetCapturedStdout();
         EXPECT_FALSE(manager.canCheckForUpdates()) << qPrintable(c.url.value_or("unset"));
         EXPECT_TRUE(manager.unavailableReason().contains(QLatin1String(c.reasonPart)))
             << qPrintable(manager.unavailableReason());
+        // A feed left unset is the usual case, not worth a line; a wrong one is.
+        EXPECT_EQ(logged.texts("brimlark.updates"),
+                  c.reasonPart == QLatin1String("https://")
+                      ? QStringList { manager.unavailableReason() }
+                      : QStringList())
+            << qPrintable(c.url.value_or("unset"));
     }
     InMemoryPreferencesStore preferences;
     preferences.setStringValue(UpdateManager::feedURLKey,

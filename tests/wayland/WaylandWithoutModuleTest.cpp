@@ -3,6 +3,7 @@
 
 #include "platform/PlatformServices.h"
 #include "platform/wayland/WaylandModule.h"
+#include "support/LoggedMessages.h"
 #include "utilities/RunTimeModule.h"
 
 #include <QCoreApplication>
@@ -17,21 +18,20 @@ TEST(WaylandWithoutModuleTest, TheSessionFallsBackAndSaysOnceWhy)
     const QDir program(QCoreApplication::applicationDirPath());
     ASSERT_FALSE(program.exists(QLatin1String(WaylandModule::fileName)));
 
-    testing::internal::CaptureStderr();
+    const LoggedMessages logged;
     for (const char *forced : { "", "wayland", "" }) {
         qputenv("BRIMLARK_PLATFORM", forced);
         EXPECT_EQ(PlatformServices::create()->backendName(), QStringLiteral("null")) << forced;
     }
     qunsetenv("BRIMLARK_PLATFORM");
-    const QString errors = QString::fromStdString(testing::internal::GetCapturedStderr());
 
     const QStringList places =
         RunTimeModule::locations(program.path(), QLatin1String(WaylandModule::fileName));
     ASSERT_EQ(places.size(), 2);
-    EXPECT_EQ(errors,
-              QStringLiteral("brimlark: the Wayland module %1 could not be loaded: the file does "
-                             "not exist, nor does %2\n")
-                  .arg(places[0], places[1]));
+    EXPECT_EQ(logged.texts("brimlark.platform"),
+              QStringList { QStringLiteral("the Wayland module %1 could not be loaded: the file "
+                                           "does not exist, nor does %2")
+                                .arg(places[0], places[1]) });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "InProcessProgramTest.h"
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
+#include "support/LoggedMessages.h"
 
 #include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
@@ -381,15 +382,15 @@ protected:
         m_holder = std::make_unique<FrontApp>(
             QStringList { QStringLiteral("--grab-hotkey"), QStringLiteral("17:655360") });
         ASSERT_TRUE(m_holder->isReady());
-        testing::internal::CaptureStdout(); // the line about the taken hotkey
+        m_logged = std::make_unique<LoggedMessages>(); // the line about the taken hotkey
     }
 
     std::unique_ptr<FrontApp> m_holder;
+    std::unique_ptr<LoggedMessages> m_logged;
 };
 
 TEST_F(HeldHotkeyX11Test, EditingTheActionSaysSoAndQuittingWhileRecordingEndsCleanly)
 {
-    testing::internal::GetCapturedStdout();
     // The press never reaches us, so it cannot be typed into the recorder either; editing the
     // action that has it says why it does nothing.
     openFromThePopover();

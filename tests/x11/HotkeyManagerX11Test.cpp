@@ -7,6 +7,7 @@
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/settings/SettingsFile.h"
+#include "support/LoggedMessages.h"
 
 #include <QTemporaryDir>
 
@@ -140,7 +141,7 @@ TEST_F(HotkeyManagerX11Test, ATakenCombinationIsReportedOnceAndTheOthersWork)
     FrontApp other({ QStringLiteral("--grab-hotkey"), QStringLiteral("17:655360") });
     ASSERT_TRUE(other.isReady());
 
-    testing::internal::CaptureStdout();
+    const LoggedMessages logged;
     m_hotkeys.startMonitoring();
     m_hotkeys.startMonitoring();
     m_actions.addAction({ QUuid::createUuid(),
@@ -149,8 +150,8 @@ TEST_F(HotkeyManagerX11Test, ATakenCombinationIsReportedOnceAndTheOthersWork)
                           QStringLiteral("{text}"),
                           CustomAction::InputType::textSelection,
                           false });
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(output, "Hotkey ⌥⇧T (Alt+Shift+T) is already taken by another application\n");
+    EXPECT_EQ(logged.texts("brimlark.hotkeys"),
+              QStringList { "Hotkey ⌥⇧T (Alt+Shift+T) is already taken by another application" });
 
     EXPECT_EQ(press(QStringLiteral("alt+shift+e")), QList<QUuid> { CustomAction::explainTextID });
     EXPECT_TRUE(press(QStringLiteral("alt+shift+t")).isEmpty());

@@ -71,14 +71,14 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     EXPECT_TRUE(program.waitForFinished(5000));
 }
 
-// Started as `brimlark | head -1` or from a launcher whose log reader went away, the program
-// writes its lines into a pipe nobody reads any more: that must not end it.
+// Started as `brimlark 2>&1 | head -1` or from a launcher whose log reader went away, the
+// program writes its lines into a pipe nobody reads any more: that must not end it.
 TEST(ProgramX11Test, KeepsRunningWhenNobodyReadsItsOutput)
 {
     QDir().mkpath(QFileInfo(X11Test::settingsFilePath()).absolutePath());
     QFile settings(X11Test::settingsFilePath());
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    // An actions line that cannot be read is reported on standard output at start.
+    // An actions line that cannot be read is reported on standard error at start.
     settings.write("customActions = [not json\n");
     settings.close();
 
@@ -86,9 +86,9 @@ TEST(ProgramX11Test, KeepsRunningWhenNobodyReadsItsOutput)
     ASSERT_EQ(::pipe(output), 0);
     ::close(output[0]);
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.setChildProcessModifier([writeEnd = output[1]] {
         ::dup2(writeEnd, STDOUT_FILENO);
+        ::dup2(writeEnd, STDERR_FILENO);
         // As a shell starts it: the test harness may have left SIGPIPE ignored.
         std::signal(SIGPIPE, SIG_DFL);
     });

@@ -4,13 +4,12 @@
 #include "platform/portal/PortalNames.h"
 #include "platform/portal/PortalRequest.h"
 #include "platform/portal/PortalShortcutTrigger.h"
+#include "utilities/Logging.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-
-#include <cstdio>
 
 using namespace std::chrono_literals;
 
@@ -209,6 +208,5 @@ void PortalGlobalShortcuts::handleActivated(const QDBusObjectPath &sessionHandle
 
 void PortalGlobalShortcuts::report(const QString &problem)
 {
-    std::printf("Failed to bind global shortcuts: %s\n", problem.toUtf8().constData());
-    std::fflush(stdout);
+    qCWarning(lcHotkeys, "Failed to bind global shortcuts: %ls", qUtf16Printable(problem));
 }

@@ -2,9 +2,8 @@
 
 #include "platform/null/NullPlatformServices.h"
 #include "platform/wayland/WaylandPlatformServices.h"
+#include "utilities/Logging.h"
 #include "utilities/RunTimeModule.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -16,10 +15,8 @@ Factory loadFactory()
         RunTimeModule::load(RunTimeModule::locations(QLatin1String(WaylandModule::fileName)),
                             WaylandModule::entryPointName);
     if (!entryPoint.function) {
-        const QString line = QStringLiteral("brimlark: %1\n")
-                                 .arg(entryPoint.failure(QStringLiteral("Wayland module")));
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-        std::fflush(stderr);
+        qCWarning(lcPlatform, "%ls",
+                  qUtf16Printable(entryPoint.failure(QStringLiteral("Wayland module"))));
     }
     return reinterpret_cast<Factory>(entryPoint.function);
 }
