@@ -31,7 +31,6 @@ public:
                              std::chrono::milliseconds timeout = defaultTimeout);
 
     QString service() const { return m_service; }
-    std::chrono::milliseconds timeout() const { return m_timeout; }
 
     // Why a call could not use the keyring; none when the keyring answered.
     enum class Problem {
