@@ -21,17 +21,44 @@ QString ActionRun::fillPrompt(const QString &prompt, const QString &text)
 
 void ActionRun::start()
 {
-    m_source(m_cancellation, [this](const QString &text, std::exception_ptr error) {
-        if (error)
-            fail(error);
-        else
-            streamAnswer(text);
+    m_isReadingKey = true;
+    m_services.keychain.readAPIKey(this, [this](const KeychainManager::APIKeyRead &stored) {
+        useKey(stored.key, stored.problem);
     });
 }
 
 void ActionRun::cancel()
 {
     m_cancellation.cancel();
+    // Nothing of the run is under way but the read, whose answer now goes nowhere.
+    if (m_isReadingKey) {
+        m_isReadingKey = false;
+        m_isDone = true;
+        finish();
+    }
+}
+
+void ActionRun::useKey(const std::optional<QString> &key, const QString &problem)
+{
+    if (!m_isReadingKey)
+        return; // cancelled meanwhile
+    m_isReadingKey = false;
+    if (!key) {
+        // A keyring that could not tell is named as the cause: the user may well have a key.
+        // Shown, not updated: a screen action has no popup on screen yet.
+        m_isDone = true;
+        m_services.popup.show({ .error = problem.isEmpty()
+                                    ? noAPIKeyMessage
+                                    : BrimlarkError::keyUnavailable(problem).errorDescription() });
+        return finish();
+    }
+    m_apiKey = *key;
+    m_source(m_cancellation, [this](const QString &text, std::exception_ptr error) {
+        if (error)
+            fail(error);
+        else
+            streamAnswer(text);
+    });
 }
 
 void ActionRun::streamAnswer(const QString &capturedText)
@@ -42,10 +69,6 @@ void ActionRun::streamAnswer(const QString &capturedText)
     m_services.popup.updateContent({ .originalText = m_capturedText, .isLoading = true });
     m_answer.clear();
 
-    const KeychainManager::APIKeyRead stored = m_services.keychain.readAPIKey();
-    if (!stored.key)
-        return fail(std::make_exception_ptr(stored.missingKeyError()));
-
     const OpenAIRequest request {
         m_services.chat.model(),
         { { QStringLiteral("user"), fillPrompt(m_action.prompt, m_capturedText) } },
@@ -53,7 +76,7 @@ void ActionRun::streamAnswer(const QString &capturedText)
         true,
     };
     m_services.chat.streamRequest(
-        request, *stored.key, m_cancellation,
+        request, m_apiKey, m_cancellation,
         { .onUpdate =
               [this](const QString &answerSoFar) {
                   // Only what is new is appended: a copy of the stream's text would make the

@@ -8,14 +8,16 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class ExplanationPopupController;
 class KeychainManager;
 class OpenAIAPIService;
 
-// One run of an action: obtain its text (the selection, or the text read from a screen region),
-// fill the prompt, stream the answer into the popup. A cancelled run makes no further popup call,
-// not even a final update already on its way.
+// One run of an action: read the API key (once, asynchronously), obtain the text (the selection,
+// or the text read from a screen region), fill the prompt, stream the answer into the popup. A
+// cancelled run makes no further popup call, not even a final update already on its way nor
+// the answer of a key read still under way.
 class ActionRun : public QObject
 {
     Q_OBJECT
@@ -32,11 +34,20 @@ public:
         ExplanationPopupController &popup;
     };
 
+    // What the popup says when the store answered that no key is stored.
+    static inline const QString noAPIKeyMessage =
+        QStringLiteral("API key not configured. Click the Brimlark icon in the system tray to set "
+                       "up your API key.");
+
     ActionRun(CustomAction action, TextSource source, Services services, QObject *parent = nullptr);
 
+    // Main thread only. Without a key (none stored, or the keyring could not tell) the popup
+    // shows why, and the text is never obtained.
     void start();
+    // A run still waiting for the key finishes at once.
     void cancel();
     bool isCancelled() const { return m_cancellation.isCancelled(); }
+    bool isReadingKey() const { return m_isReadingKey; }
 
     // Every "{text}" of `prompt` replaced literally by `text`.
     static QString fillPrompt(const QString &prompt, const QString &text);
@@ -45,6 +56,7 @@ Q_SIGNALS:
     void finished();
 
 private:
+    void useKey(const std::optional<QString> &key, const QString &problem);
     void streamAnswer(const QString &capturedText);
     void schedulePublish();
     void publish();
@@ -55,8 +67,10 @@ private:
     TextSource m_source;
     Services m_services;
     CancellationToken m_cancellation;
+    QString m_apiKey;
     QString m_capturedText;
     QString m_answer;
+    bool m_isReadingKey = false;
     bool m_isThinking = false;
     bool m_isPublishPending = false;
     bool m_isDone = false; // the final update or the failure has been sent

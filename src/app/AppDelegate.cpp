@@ -181,7 +181,7 @@ InstanceReply AppDelegate::handleInstanceRequest(const InstanceRequest &request)
         if (!action)
             return { false,
                      QStringLiteral("There is no action named \"%1\".").arg(request.action) };
-        // After the answer has gone out: the run may wait for the keyring.
+        // After the answer has gone out.
         QTimer::singleShot(0, this, [this, action = *action] { triggerAction(action); });
         return {};
     }
@@ -210,13 +210,8 @@ void AppDelegate::setupHotkey()
 
 void AppDelegate::triggerAction(const CustomAction &action)
 {
-    if (const KeychainManager::APIKeyRead stored = m_services.keychain.readAPIKey(); !stored.key) {
-        showError(stored.problem.isEmpty()
-                      ? QStringLiteral("API key not configured. Click the Brimlark icon in the "
-                                       "system tray to set up your API key.")
-                      : stored.problem);
-        return;
-    }
+    // The run reads the key itself, once, while its popup shows (or, for a screen action, before
+    // the region picker opens): nothing waits for the keyring here.
     switch (action.inputType) {
     case CustomAction::InputType::textSelection:
         triggerActionWithText(action);
@@ -244,19 +239,28 @@ void AppDelegate::triggerActionWithText(const CustomAction &action)
 
 void AppDelegate::triggerActionWithOCR(const CustomAction &action)
 {
-    // The old run stops before the user starts drawing; the new one starts once a region is drawn.
+    // The old run stops before the user starts drawing; the new one lets the user draw once it
+    // has the key, and shows its popup once a region is drawn.
     cancelCurrentRun();
-    QPointer<AppDelegate> delegate(this);
-    m_services.screenCapture.captureRegion([delegate, action](std::optional<QImage> image) {
-        if (!delegate || !image)
-            return;
-        delegate->m_services.popup.show(
-            { .originalText = QStringLiteral("Extracting text from image..."), .isLoading = true });
-        delegate->startRun(action,
-                           RunTextSources::recognizedText(delegate->m_services.ocr,
-                                                          delegate->m_services.systemClipboard,
-                                                          std::move(*image)));
-    });
+    const QPointer<AppDelegate> delegate(this);
+    startRun(action,
+             [delegate](const CancellationToken &token,
+                        std::function<void(const QString &, std::exception_ptr)> done) {
+                 if (!delegate || token.isCancelled())
+                     return done({}, std::make_exception_ptr(CancelledError()));
+                 delegate->m_services.screenCapture.captureRegion(
+                     [delegate, token, done](std::optional<QImage> image) {
+                         // No region (the picker was cancelled or failed): a silent end.
+                         if (!delegate || !image || token.isCancelled())
+                             return done({}, std::make_exception_ptr(CancelledError()));
+                         Services &services = delegate->m_services;
+                         services.popup.show(
+                             { .originalText = QStringLiteral("Extracting text from image..."),
+                               .isLoading = true });
+                         RunTextSources::recognizedText(services.ocr, services.systemClipboard,
+                                                        std::move(*image))(token, done);
+                     });
+             });
 }
 
 void AppDelegate::startRun(const CustomAction &action, ActionRun::TextSource source)
@@ -266,8 +270,8 @@ void AppDelegate::startRun(const CustomAction &action, ActionRun::TextSource sou
     connect(run, &ActionRun::finished, run, &QObject::deleteLater);
     m_currentStreamingTask = run;
     run->start();
-    // The request follows once the text is in (a copied selection, a recognised region): its
-    // TLS set-up gets ready meanwhile, after the popup went out to the display.
+    // The request follows once the key and the text are in (a copied selection, a recognised
+    // region): its TLS set-up gets ready meanwhile, after the popup went out to the display.
     QTimer::singleShot(0, &m_services.chat, &OpenAIAPIService::prepareForRequest);
 }
 
@@ -294,9 +298,11 @@ void AppDelegate::showError(const QString &message)
 
 void AppDelegate::checkFirstLaunch()
 {
-    if (m_services.keychain.hasAPIKey())
-        return;
-    QTimer::singleShot(firstLaunchWindowDelay, this, &AppDelegate::showFirstLaunchWindow);
+    // Asked without waiting: the launch goes on while the keyring answers.
+    m_services.keychain.hasAPIKey(this, [this](const KeychainManager::KeyPresence &presence) {
+        if (!presence.hasKey)
+            QTimer::singleShot(firstLaunchWindowDelay, this, &AppDelegate::showFirstLaunchWindow);
+    });
 }
 
 void AppDelegate::showFirstLaunchWindow()

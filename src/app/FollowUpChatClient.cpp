@@ -9,7 +9,9 @@ FollowUpChatClient FollowUpChatClient::fromServices(OpenAIAPIService &service,
 {
     FollowUpChatClient client;
     client.model = [&service] { return service.model(); };
-    client.readAPIKey = [&keychain] { return keychain.readAPIKey(); };
+    client.readAPIKey = [&keychain](QObject *context, KeychainManager::ReadHandler done) {
+        keychain.readAPIKey(context, std::move(done));
+    };
     client.streamRequest = [&service](const OpenAIRequest &request, const QString &apiKey,
                                       ChatStreamHandlers handlers) {
         // A follow-up runs to its end, even when the popup is closed meanwhile.

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QObject;
+
 #include <exception>
 #include <functional>
 #include <optional>
@@ -17,7 +19,9 @@ class OpenAIAPIService;
 struct FollowUpChatClient
 {
     std::function<QString()> model;
-    std::function<KeychainManager::APIKeyRead()> readAPIKey;
+    // Reads the stored key and hands the read to the handler later (queued), unless `context`
+    // is gone by then; as KeychainManager::readAPIKey.
+    std::function<void(QObject *context, KeychainManager::ReadHandler)> readAPIKey;
     // Streams the request (never cancelled) and reports as OpenAIAPIService::streamRequest.
     std::function<void(const OpenAIRequest &, const QString &apiKey, ChatStreamHandlers)>
         streamRequest;

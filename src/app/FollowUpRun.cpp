@@ -28,16 +28,21 @@ void FollowUpRun::start(const QString &question)
     QList<ConversationMessage> conversation = state.conversationHistory();
     m_answerId = conversation.takeLast().id();
     const QString originalText = state.originalText();
-    QMetaObject::invokeMethod(
-        this, [this, originalText, conversation] { streamAnswer(originalText, conversation); },
-        Qt::QueuedConnection);
+    const auto streamWith = [this, originalText,
+                             conversation](const KeychainManager::APIKeyRead &stored) {
+        streamAnswer(originalText, conversation, stored);
+    };
+    if (m_chatClient.readAPIKey)
+        m_chatClient.readAPIKey(this, streamWith);
+    else
+        QMetaObject::invokeMethod(
+            this, [streamWith] { streamWith({}); }, Qt::QueuedConnection);
 }
 
 void FollowUpRun::streamAnswer(const QString &originalText,
-                               const QList<ConversationMessage> &conversation)
+                               const QList<ConversationMessage> &conversation,
+                               const KeychainManager::APIKeyRead &stored)
 {
-    const KeychainManager::APIKeyRead stored =
-        m_chatClient.readAPIKey ? m_chatClient.readAPIKey() : KeychainManager::APIKeyRead {};
     if (!stored.key || !m_chatClient.streamRequest) {
         finish(std::make_exception_ptr(stored.missingKeyError()), AnswerEnd::complete);
         return;

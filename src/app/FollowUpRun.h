@@ -13,8 +13,9 @@ class ConversationMessage;
 class PopupState;
 
 // One follow-up question about the popup's text: the question and its streamed answer join the
-// popup's conversation. It is never cancelled and runs to its end even when the popup closes;
-// once a new popup has replaced the conversation, it changes nothing more.
+// popup's conversation; the key is read, asynchronously, for each question. It is never
+// cancelled and runs to its end even when the popup closes; once a new popup has replaced the
+// conversation, it changes nothing more.
 class FollowUpRun : public QObject
 {
     Q_OBJECT
@@ -28,7 +29,8 @@ Q_SIGNALS:
     void finished();
 
 private:
-    void streamAnswer(const QString &originalText, const QList<ConversationMessage> &conversation);
+    void streamAnswer(const QString &originalText, const QList<ConversationMessage> &conversation,
+                      const KeychainManager::APIKeyRead &stored);
     void updateAnswer(const QString &answerSoFar);
     void finish(std::exception_ptr error, AnswerEnd end);
     qsizetype answerIndex() const;

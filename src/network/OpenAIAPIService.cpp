@@ -102,19 +102,26 @@ void OpenAIAPIService::streamRequest(const OpenAIRequest &request, const QString
 void OpenAIAPIService::testConnection(const CancellationToken &token,
                                       ConnectionTestHandler onFinished)
 {
-    const KeychainManager::APIKeyRead stored = m_keychain.readAPIKey();
-    std::exception_ptr error;
-    if (token.isCancelled())
-        error = std::make_exception_ptr(CancelledError());
-    else if (!stored.key)
-        error = std::make_exception_ptr(stored.missingKeyError());
-    else
-        error = problemWith(*stored.key);
-    if (!error) {
-        const OpenAIRequest hello {
-            model(), { { QStringLiteral("user"), QStringLiteral("Hi") } }, 10, false
-        };
-        return transport().testConnection(hello, *stored.key, token, std::move(onFinished));
+    if (token.isCancelled()) {
+        post([onFinished] { onFinished(false, std::make_exception_ptr(CancelledError())); });
+        return;
     }
-    post([onFinished, error] { onFinished(false, error); });
+    // The key store answers later, on the event loop: nothing waits for it meanwhile.
+    m_keychain.readAPIKey(
+        this, [this, token, onFinished](const KeychainManager::APIKeyRead &stored) {
+            std::exception_ptr error;
+            if (token.isCancelled())
+                error = std::make_exception_ptr(CancelledError());
+            else if (!stored.key)
+                error = std::make_exception_ptr(stored.missingKeyError());
+            else
+                error = problemWith(*stored.key);
+            if (!error) {
+                const OpenAIRequest hello {
+                    model(), { { QStringLiteral("user"), QStringLiteral("Hi") } }, 10, false
+                };
+                return transport().testConnection(hello, *stored.key, token, onFinished);
+            }
+            onFinished(false, error);
+        });
 }

@@ -51,8 +51,9 @@ public:
     void streamRequest(const OpenAIRequest &request, const QString &apiKey,
                        const CancellationToken &token, ChatStreamHandlers handlers);
 
-    // Sends a tiny request with the stored key and tells whether the service answered 200.
-    // Decided on the status line: the body is never read.
+    // Reads the stored key (asynchronously), sends a tiny request with it and tells whether the
+    // service answered 200. Decided on the status line: the body is never read. A key that
+    // could not be read fails it with BrimlarkError (noAPIKey or keyUnavailable).
     void testConnection(const CancellationToken &token, ConnectionTestHandler onFinished);
 
     // Starts building the TLS set-up for the settings' extra CAs on a worker, when there is none:

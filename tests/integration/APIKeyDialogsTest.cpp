@@ -3,6 +3,7 @@
 #include "support/InMemoryPreferencesStore.h"
 #include "support/QtPrinters.h"
 #include "support/StandInTest.h"
+#include "support/SyncKeychain.h"
 #include "views/apikey/APIKeyField.h"
 #include "views/apikey/APIKeyForm.h"
 #include "views/apikey/APIKeyInputView.h"
@@ -35,7 +36,7 @@ protected:
         preferences.setStringValue("caCertificates", s_server->caCertificatesPath());
         m_service = std::make_unique<OpenAIAPIService>(
             OpenAIEndpointConfiguration::fromPreferences(preferences), m_keychain);
-        ASSERT_TRUE(m_keychain.deleteAPIKey());
+        ASSERT_TRUE(SyncKeychain::remove(m_keychain));
     }
 
     // The Authorization header of the last request the stand-in received.
@@ -57,6 +58,17 @@ protected:
         return QTest::qWaitFor([&] { return !form.isTesting(); }, 15000);
     }
 
+    static bool waitUntilIdle(const APIKeyForm &form)
+    {
+        return QTest::qWaitFor([&] { return !form.isBusy(); }, 15000);
+    }
+
+    // The sheet fills its field from the keyring once that answers.
+    static bool waitForStoredKey(const APIKeyInputView &sheet)
+    {
+        return QTest::qWaitFor([&] { return sheet.hasReadStoredKey(); }, 15000);
+    }
+
     KeychainManager m_keychain;
     std::unique_ptr<OpenAIAPIService> m_service;
 };
@@ -65,6 +77,7 @@ TEST_F(APIKeyDialogsTest, TheSheetShowsTheStoredKeyMaskedAndItsButtonsFollowTheF
 {
     {
         APIKeyInputView sheet(m_keychain, *m_service);
+        ASSERT_TRUE(waitForStoredKey(sheet));
         EXPECT_EQ(sheet.form()->keyField()->text(), QString());
         EXPECT_FALSE(sheet.form()->testButton()->isEnabled());
         EXPECT_FALSE(sheet.saveButton()->isEnabled());
@@ -74,8 +87,11 @@ TEST_F(APIKeyDialogsTest, TheSheetShowsTheStoredKeyMaskedAndItsButtonsFollowTheF
         EXPECT_TRUE(sheet.form()->testButton()->isEnabled());
         EXPECT_TRUE(sheet.saveButton()->isEnabled());
     }
-    ASSERT_TRUE(m_keychain.saveAPIKey(QStringLiteral("sk-stored")));
+    ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-stored"), m_keychain));
     APIKeyInputView sheet(m_keychain, *m_service);
+    EXPECT_EQ(sheet.form()->keyField()->text(), QString()) << "the keyring answers later";
+    EXPECT_TRUE(sheet.removeButton()->isHidden());
+    ASSERT_TRUE(waitForStoredKey(sheet));
     EXPECT_EQ(sheet.form()->keyField()->text(), QStringLiteral("sk-stored"));
     EXPECT_EQ(sheet.form()->keyField()->lineEdit()->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(sheet.removeButton()->isHidden());
@@ -109,9 +125,9 @@ TEST_F(APIKeyDialogsTest, TheSheetPutsThePreviousKeyBackAfterATestThatDoesNotSuc
     };
     for (const Case &c : cases) {
         if (c.previous)
-            ASSERT_TRUE(m_keychain.saveAPIKey(*c.previous));
+            ASSERT_TRUE(SyncKeychain::save(*c.previous, m_keychain));
         else
-            ASSERT_TRUE(m_keychain.deleteAPIKey());
+            ASSERT_TRUE(SyncKeychain::remove(m_keychain));
         s_server->enqueue(c.answer);
         APIKeyInputView sheet(m_keychain, *m_service);
         type(sheet.form()->keyField(), QStringLiteral("sk-typed"));
@@ -127,21 +143,28 @@ TEST_F(APIKeyDialogsTest, TheSheetPutsThePreviousKeyBackAfterATestThatDoesNotSuc
             EXPECT_EQ(sheet.form()->resultRow()->text(), c.shown) << c.name;
         else
             EXPECT_FALSE(sheet.form()->resultRow()->text().isEmpty()) << c.name;
-        EXPECT_EQ(m_keychain.getAPIKey(), c.previous) << c.name;
+        EXPECT_EQ(SyncKeychain::key(m_keychain), c.previous) << c.name;
         EXPECT_TRUE(sheet.form()->testButton()->isEnabled()) << c.name;
     }
 
-    // Saving afterwards stores what was typed and closes the sheet.
+    // Saving afterwards stores what was typed and closes the sheet once it is stored; its
+    // buttons wait meanwhile.
     APIKeyInputView sheet(m_keychain, *m_service);
+    ASSERT_TRUE(waitForStoredKey(sheet));
     type(sheet.form()->keyField(), QStringLiteral("sk-typed"));
     sheet.saveButton()->click();
-    EXPECT_EQ(sheet.result(), QDialog::Accepted);
-    EXPECT_EQ(m_keychain.getAPIKey(), QStringLiteral("sk-typed"));
+    EXPECT_TRUE(sheet.form()->isBusy());
+    EXPECT_FALSE(sheet.saveButton()->isEnabled());
+    EXPECT_FALSE(sheet.form()->testButton()->isEnabled());
+    EXPECT_FALSE(sheet.removeButton()->isEnabled());
+    EXPECT_EQ(sheet.result(), 0) << "closed before the keyring answered";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.result() == QDialog::Accepted; }, 15000));
+    EXPECT_EQ(SyncKeychain::key(m_keychain), QStringLiteral("sk-typed"));
 }
 
 TEST_F(APIKeyDialogsTest, AnAcceptedKeyStaysStoredEvenAfterCancel)
 {
-    ASSERT_TRUE(m_keychain.saveAPIKey(QStringLiteral("sk-old")));
+    ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-old"), m_keychain));
     s_server->enqueue(json(200, R"({"choices":[]})"));
     APIKeyInputView sheet(m_keychain, *m_service);
     type(sheet.form()->keyField(), QStringLiteral("sk-good"));
@@ -150,20 +173,25 @@ TEST_F(APIKeyDialogsTest, AnAcceptedKeyStaysStoredEvenAfterCancel)
     EXPECT_EQ(sheet.form()->resultRow()->text(), QStringLiteral("Connection successful!"));
     sheet.cancelButton()->click();
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
-    EXPECT_EQ(m_keychain.getAPIKey(), QStringLiteral("sk-good"));
+    EXPECT_EQ(SyncKeychain::key(m_keychain), QStringLiteral("sk-good"));
 }
 
 TEST_F(APIKeyDialogsTest, RemoveKeyEmptiesTheFieldHidesTheResultAndItself)
 {
-    ASSERT_TRUE(m_keychain.saveAPIKey(QStringLiteral("sk-old")));
+    ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-old"), m_keychain));
     s_server->enqueue(json(200, R"({"choices":[]})"));
     APIKeyInputView sheet(m_keychain, *m_service);
+    ASSERT_TRUE(waitForStoredKey(sheet));
     sheet.form()->testButton()->click();
     ASSERT_TRUE(waitForResult(*sheet.form()));
     ASSERT_FALSE(sheet.form()->resultRow()->isHidden());
 
     sheet.removeButton()->click();
-    EXPECT_EQ(m_keychain.getAPIKey(), std::nullopt);
+    EXPECT_FALSE(sheet.removeButton()->isEnabled());
+    EXPECT_FALSE(sheet.saveButton()->isEnabled());
+    EXPECT_FALSE(sheet.form()->testButton()->isEnabled());
+    ASSERT_TRUE(waitUntilIdle(*sheet.form()));
+    EXPECT_EQ(SyncKeychain::key(m_keychain), std::nullopt);
     EXPECT_EQ(sheet.form()->keyField()->text(), QString());
     EXPECT_TRUE(sheet.form()->resultRow()->isHidden());
     EXPECT_TRUE(sheet.removeButton()->isHidden());
@@ -184,12 +212,85 @@ TEST_F(APIKeyDialogsTest, TheWelcomeFormKeepsTheTypedKeyWhateverTheTestSays)
     form.form()->testButton()->click();
     ASSERT_TRUE(waitForResult(*form.form()));
     EXPECT_EQ(form.form()->resultRow()->text(), QStringLiteral("Connection failed"));
-    EXPECT_EQ(m_keychain.getAPIKey(), QStringLiteral("sk-welcome"));
+    EXPECT_EQ(SyncKeychain::key(m_keychain), QStringLiteral("sk-welcome"));
     EXPECT_TRUE(presented);
 
     form.saveButton()->click();
-    EXPECT_FALSE(presented);
-    EXPECT_EQ(m_keychain.getAPIKey(), QStringLiteral("sk-welcome"));
+    EXPECT_TRUE(presented) << "done before the keyring answered";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !presented; }, 15000));
+    EXPECT_EQ(SyncKeychain::key(m_keychain), QStringLiteral("sk-welcome"));
+}
+
+// A key over 4 KiB of UTF-8 is refused in both dialogs, with a line under the field, and never
+// stored (the stored key stays as it was); counted in bytes, not characters.
+TEST_F(APIKeyDialogsTest, BothDialogsRefuseAKeyLongerThan4096BytesOfUtf8)
+{
+    const QString threeBytes(QChar(0x20AC));
+    const QString fourBytes = QString::fromUtf8("\xF0\x9F\x94\x91"); // two UTF-16 units
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        bool accepted;
+    };
+    const QList<Case> cases {
+        { "4096 ASCII bytes", QString(4096, 'a'), true },
+        { "4097 ASCII bytes", QString(4097, 'a'), false },
+        { "2048 two-byte characters", QString(2048, QChar(0xE9)), true },
+        { "2049 two-byte characters (4098 bytes)", QString(2049, QChar(0xE9)), false },
+        { "1365 three-byte characters and one byte", threeBytes.repeated(1365) + 'a', true },
+        { "1365 three-byte characters and two bytes", threeBytes.repeated(1365) + "ab", false },
+        { "1024 four-byte characters", fourBytes.repeated(1024), true },
+        { "1024 four-byte characters and one byte", fourBytes.repeated(1024) + 'a', false },
+    };
+    const QString refusal = QStringLiteral("This key is too long to store");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-before"), m_keychain));
+        APIKeyInputView sheet(m_keychain, *m_service);
+        ASSERT_TRUE(waitForStoredKey(sheet));
+        sheet.form()->keyField()->setText(c.typed);
+        sheet.saveButton()->click();
+        if (c.accepted) {
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return sheet.result() == QDialog::Accepted; }, 15000));
+            EXPECT_TRUE(sheet.form()->storeProblemLabel()->isHidden());
+            EXPECT_EQ(SyncKeychain::key(m_keychain), c.typed);
+        } else {
+            ASSERT_TRUE(waitUntilIdle(*sheet.form()));
+            QTest::qWait(50);
+            EXPECT_EQ(sheet.result(), 0) << "the sheet stays open";
+            EXPECT_FALSE(sheet.form()->storeProblemLabel()->isHidden());
+            EXPECT_TRUE(sheet.form()->storeProblemLabel()->text().startsWith(refusal))
+                << sheet.form()->storeProblemLabel()->text().toStdString();
+            EXPECT_TRUE(sheet.form()->storeProblemLabel()->text().contains(
+                QString::number(c.typed.toUtf8().size())));
+            EXPECT_EQ(sheet.form()->keyField()->text(), c.typed) << "the typed key is kept";
+            // Nor does a connection test store it.
+            sheet.form()->testButton()->click();
+            EXPECT_FALSE(sheet.form()->isTesting());
+            EXPECT_TRUE(sheet.form()->storeProblemLabel()->text().startsWith(refusal));
+            EXPECT_EQ(SyncKeychain::key(m_keychain), QStringLiteral("sk-before"));
+        }
+
+        ASSERT_TRUE(SyncKeychain::remove(m_keychain));
+        bool presented = true;
+        FirstLaunchAPIKeyView welcome(m_keychain, *m_service,
+                                      [&presented](bool isPresented) { presented = isPresented; });
+        welcome.form()->keyField()->setText(c.typed);
+        welcome.saveButton()->click();
+        if (c.accepted) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !presented; }, 15000));
+            EXPECT_EQ(SyncKeychain::key(m_keychain), c.typed);
+        } else {
+            ASSERT_TRUE(waitUntilIdle(*welcome.form()));
+            QTest::qWait(50);
+            EXPECT_TRUE(presented);
+            EXPECT_TRUE(welcome.form()->storeProblemLabel()->text().startsWith(refusal));
+            EXPECT_FALSE(welcome.form()->storeProblemLabel()->isHidden());
+            EXPECT_EQ(SyncKeychain::key(m_keychain), std::nullopt);
+        }
+    }
 }
 
 } // namespace

@@ -24,10 +24,17 @@ TEST(APIKeyDialogsWithoutService, SavingSaysThatNoSecretServiceRuns)
         "No Secret Service is running, so the key cannot be stored. Start gnome-keyring or "
         "KWallet and try again.");
 
-    testing::internal::CaptureStdout();
     APIKeyInputView sheet(keychain, service);
+    // Opening the sheet already says that the key cannot be read.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.hasReadStoredKey(); }, 15000));
+    EXPECT_TRUE(sheet.form()->storeProblemLabel()->text().startsWith(
+        "No Secret Service is running, so Brimlark cannot read your API key."))
+        << sheet.form()->storeProblemLabel()->text().toStdString();
     QTest::keyClicks(sheet.form()->keyField()->lineEdit(), QStringLiteral("sk-typed"));
     sheet.saveButton()->click();
+    EXPECT_FALSE(sheet.saveButton()->isEnabled()) << "while the keyring is asked";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.form()->isBusy(); }, 15000));
+    EXPECT_TRUE(sheet.saveButton()->isEnabled());
     EXPECT_EQ(sheet.result(), 0) << "the sheet stays open";
     EXPECT_FALSE(sheet.form()->storeProblemLabel()->isHidden());
     EXPECT_EQ(sheet.form()->storeProblemLabel()->text(), expected);
@@ -38,9 +45,9 @@ TEST(APIKeyDialogsWithoutService, SavingSaysThatNoSecretServiceRuns)
                                [&](bool isPresented) { presented = isPresented; });
     QTest::keyClicks(form.form()->keyField()->lineEdit(), QStringLiteral("sk-typed"));
     form.saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.form()->isBusy(); }, 15000));
     EXPECT_TRUE(presented);
     EXPECT_EQ(form.form()->storeProblemLabel()->text(), expected);
-    testing::internal::GetCapturedStdout();
 }
 
 } // namespace

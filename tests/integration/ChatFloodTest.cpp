@@ -5,6 +5,7 @@
 #include "integration/ChatClientFixture.h"
 
 #include "network/StreamLineSplitter.h"
+#include "support/SyncKeychain.h"
 
 #include <QFile>
 #include <QNetworkReply>
@@ -149,7 +150,7 @@ TEST_F(ChatClientTest, ALineLongerThanOneMebibyteFailsTheRunInBoundedMemory)
 
 TEST_F(ChatClientTest, TheConnectionTestReadsNoneOfAFloodedBody)
 {
-    ASSERT_TRUE(m_keychain->saveAPIKey("sk-flood"));
+    ASSERT_TRUE(SyncKeychain::save("sk-flood", *m_keychain));
     server().enqueue(stream({ repeated(QString(1024, 'x'), 50 * 1024) }, "length"));
     MemoryWatch memory;
     bool finished = false;

@@ -1,6 +1,7 @@
 #include "integration/ChatClientFixture.h"
 
 #include "network/TransportError.h"
+#include "support/SyncKeychain.h"
 
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -142,7 +143,7 @@ TEST_F(ChatClientTest, AConnectionClosedWithoutAnyAnswerFailsAndTheRequestIsSent
     server().clearScripts();
 
     // The same holds for the connection test, which sends a request too.
-    ASSERT_TRUE(m_keychain->saveAPIKey("sk-once"));
+    ASSERT_TRUE(SyncKeychain::save("sk-once", *m_keychain));
     for (int attempt = 0; attempt < 5; ++attempt)
         server().enqueue({ { "status", 0 } });
     bool finished = false;

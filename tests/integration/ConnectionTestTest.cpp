@@ -2,6 +2,7 @@
 
 #include "network/TransportError.h"
 #include "support/SecretServiceControl.h"
+#include "support/SyncKeychain.h"
 
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -37,7 +38,7 @@ const QByteArray completion = R"({"id":"chatcmpl-1","object":"chat.completion","
 
 TEST_F(ChatClientTest, ConnectionTestSendsHiWithTheStoredKey)
 {
-    ASSERT_TRUE(m_keychain->saveAPIKey("sk-stored"));
+    ASSERT_TRUE(SyncKeychain::save("sk-stored", *m_keychain));
     server().enqueue(json(200, completion));
     const TestResult result = runConnectionTest(*m_service);
     EXPECT_EQ(result.error, "none");
@@ -55,7 +56,7 @@ TEST_F(ChatClientTest, ConnectionTestSendsHiWithTheStoredKey)
 
 TEST_F(ChatClientTest, ConnectionTestAnswersFalseForAnyOtherStatus)
 {
-    ASSERT_TRUE(m_keychain->saveAPIKey("sk-rejected"));
+    ASSERT_TRUE(SyncKeychain::save("sk-rejected", *m_keychain));
     for (int status : { 401, 429, 500 }) {
         server().enqueue(json(status, R"({"error":{"message":"no"}})"));
         const TestResult result = runConnectionTest(*m_service);
@@ -66,7 +67,7 @@ TEST_F(ChatClientTest, ConnectionTestAnswersFalseForAnyOtherStatus)
 
 TEST_F(ChatClientTest, ConnectionTestWithoutAStoredKeyFails)
 {
-    ASSERT_TRUE(m_keychain->deleteAPIKey());
+    ASSERT_TRUE(SyncKeychain::remove(*m_keychain));
     const TestResult result = runConnectionTest(*m_service);
     EXPECT_EQ(result.error,
               "BrimlarkError: API key not configured. Please set your OpenAI API key in settings.");
@@ -75,7 +76,7 @@ TEST_F(ChatClientTest, ConnectionTestWithoutAStoredKeyFails)
 
 TEST_F(ChatClientTest, ConnectionTestWithALockedKeyringSaysSo)
 {
-    ASSERT_TRUE(m_keychain->saveAPIKey("sk-locked-away"));
+    ASSERT_TRUE(SyncKeychain::save("sk-locked-away", *m_keychain));
     ASSERT_TRUE(SecretServiceControl::lockDefaultCollection());
     const TestResult result = runConnectionTest(*m_service);
     ASSERT_TRUE(SecretServiceControl::unlockDefaultCollection());
@@ -86,7 +87,7 @@ TEST_F(ChatClientTest, ConnectionTestWithALockedKeyringSaysSo)
 
 TEST_F(ChatClientTest, ConnectionTestReportsTransportFailures)
 {
-    ASSERT_TRUE(m_keychain->saveAPIKey("sk-any"));
+    ASSERT_TRUE(SyncKeychain::save("sk-any", *m_keychain));
     ChatStandIn stranger; // a CA we do not trust
     ASSERT_TRUE(stranger.isRunning());
     InMemoryPreferencesStore preferences;
@@ -102,7 +103,7 @@ TEST_F(ChatClientTest, ConnectionTestReportsTransportFailures)
 
 TEST_F(ChatClientTest, ConnectionTestCanBeCancelled)
 {
-    ASSERT_TRUE(m_keychain->saveAPIKey("sk-any"));
+    ASSERT_TRUE(SyncKeychain::save("sk-any", *m_keychain));
     server().enqueue({ { "status", 200 }, { "head_delay", 20 } });
     CancellationToken token;
     QString error;

@@ -1,10 +1,12 @@
 #include "services/keyring/KeychainManager.h"
 #include "support/QtPrinters.h"
+#include "support/SyncKeychain.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <qt6keychain/keychain.h>
 
 #include <gtest/gtest.h>
@@ -48,15 +50,15 @@ QStringList storedItemLabels()
 class KeychainManagerTest : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(keychain.deleteAPIKey()); }
+    void SetUp() override { ASSERT_TRUE(SyncKeychain::remove(keychain)); }
 
     KeychainManager keychain;
 };
 
 TEST_F(KeychainManagerTest, ReadingBeforeAnySaveGivesNoneAndDeletingThenSucceeds)
 {
-    EXPECT_EQ(keychain.getAPIKey(), std::nullopt);
-    EXPECT_TRUE(keychain.deleteAPIKey());
+    EXPECT_EQ(SyncKeychain::key(keychain), std::nullopt);
+    EXPECT_TRUE(SyncKeychain::remove(keychain));
 }
 
 TEST_F(KeychainManagerTest, KeysComeBackExactlyAsSaved)
@@ -70,10 +72,10 @@ TEST_F(KeychainManagerTest, KeysComeBackExactlyAsSaved)
         QString(4000, 'x'),
     };
     for (const QString &key : keys) {
-        ASSERT_TRUE(keychain.saveAPIKey(key)) << key.toStdString();
-        EXPECT_EQ(keychain.getAPIKey(), std::optional<QString>(key));
+        ASSERT_TRUE(SyncKeychain::save(key, keychain)) << key.toStdString();
+        EXPECT_EQ(SyncKeychain::key(keychain), std::optional<QString>(key));
         // Every call asks the service afresh: a second manager sees the same item.
-        EXPECT_EQ(KeychainManager().getAPIKey(), std::optional<QString>(key));
+        EXPECT_EQ(SyncKeychain::key(), std::optional<QString>(key));
     }
 }
 
@@ -81,11 +83,11 @@ TEST_F(KeychainManagerTest, KeysComeBackExactlyAsSaved)
 // finds: our own (binary) items and a text item another client stored under the same names.
 TEST_F(KeychainManagerTest, HavingAKeyFollowsSavesDeletesAndItemsOfOtherClients)
 {
-    EXPECT_FALSE(keychain.hasAPIKey());
-    ASSERT_TRUE(keychain.saveAPIKey(""));
-    EXPECT_TRUE(keychain.hasAPIKey());
-    ASSERT_TRUE(keychain.deleteAPIKey());
-    EXPECT_FALSE(keychain.hasAPIKey());
+    EXPECT_FALSE(SyncKeychain::has(keychain));
+    ASSERT_TRUE(SyncKeychain::save("", keychain));
+    EXPECT_TRUE(SyncKeychain::has(keychain));
+    ASSERT_TRUE(SyncKeychain::remove(keychain));
+    EXPECT_FALSE(SyncKeychain::has(keychain));
 
     QProcess tool;
     tool.start("secret-tool",
@@ -95,29 +97,29 @@ TEST_F(KeychainManagerTest, HavingAKeyFollowsSavesDeletesAndItemsOfOtherClients)
     tool.closeWriteChannel();
     ASSERT_TRUE(tool.waitForFinished(10000));
     ASSERT_EQ(tool.exitCode(), 0);
-    EXPECT_EQ(keychain.getAPIKey(), std::optional<QString>("sk-from-secret-tool"));
-    EXPECT_TRUE(keychain.hasAPIKey());
+    EXPECT_EQ(SyncKeychain::key(keychain), std::optional<QString>("sk-from-secret-tool"));
+    EXPECT_TRUE(SyncKeychain::has(keychain));
     // Another application's item is not ours.
-    EXPECT_FALSE(KeychainManager("org.example.Other").hasAPIKey());
-    ASSERT_TRUE(keychain.deleteAPIKey());
-    EXPECT_FALSE(keychain.hasAPIKey());
+    EXPECT_FALSE(SyncKeychain::has(KeychainManager("org.example.Other")));
+    ASSERT_TRUE(SyncKeychain::remove(keychain));
+    EXPECT_FALSE(SyncKeychain::has(keychain));
 }
 
 TEST_F(KeychainManagerTest, SavingAgainReplacesTheOneItem)
 {
-    ASSERT_TRUE(keychain.saveAPIKey("first"));
-    ASSERT_TRUE(keychain.saveAPIKey("second"));
-    EXPECT_EQ(keychain.getAPIKey(), std::optional<QString>("second"));
+    ASSERT_TRUE(SyncKeychain::save("first", keychain));
+    ASSERT_TRUE(SyncKeychain::save("second", keychain));
+    EXPECT_EQ(SyncKeychain::key(keychain), std::optional<QString>("second"));
     EXPECT_EQ(storedItemLabels().size(), 1) << storedItemLabels().join(", ").toStdString();
-    ASSERT_TRUE(keychain.deleteAPIKey());
-    EXPECT_EQ(keychain.getAPIKey(), std::nullopt);
+    ASSERT_TRUE(SyncKeychain::remove(keychain));
+    EXPECT_EQ(SyncKeychain::key(keychain), std::nullopt);
     EXPECT_TRUE(storedItemLabels().isEmpty());
 }
 
 TEST_F(KeychainManagerTest, ItemIsInTheSecretServiceAndNowhereElse)
 {
     const QString key = "sk-never-in-a-file-4b1d";
-    ASSERT_TRUE(keychain.saveAPIKey(key));
+    ASSERT_TRUE(SyncKeychain::save(key, keychain));
     EXPECT_EQ(storedItemLabels().size(), 1);
     // No plain-text fallback: nothing under our home or settings folders holds the key.
     QProcess grep;
@@ -141,15 +143,55 @@ TEST_F(KeychainManagerTest, DataThatIsNotUtf8ReadsAsNone)
     };
     for (const QByteArray &data : invalid) {
         ASSERT_TRUE(writeRawItem(data));
-        EXPECT_EQ(keychain.getAPIKey(), std::nullopt) << data.toHex().toStdString();
+        const KeychainManager::APIKeyRead read = SyncKeychain::read(keychain);
+        EXPECT_EQ(read.key, std::nullopt) << data.toHex().toStdString();
+        // An item is there, so the user is not told to set up a key as if none were.
+        EXPECT_FALSE(read.problem.isEmpty()) << data.toHex().toStdString();
     }
 }
 
-TEST_F(KeychainManagerTest, KeyThatHasNoUtf8FormIsNotSaved)
+TEST_F(KeychainManagerTest, KeysWithoutAUtf8FormOrOverTheSizeLimitAreNotSaved)
 {
-    ASSERT_TRUE(keychain.saveAPIKey("kept"));
-    const QString loneSurrogate = QString("sk-") + QChar(0xD800);
-    EXPECT_FALSE(keychain.saveAPIKey(loneSurrogate));
+    const QString limit(KeychainManager::maximumKeyBytes, 'x');
+    ASSERT_TRUE(SyncKeychain::save(limit, keychain));
+    EXPECT_EQ(SyncKeychain::key(keychain), std::optional<QString>(limit));
+    ASSERT_TRUE(SyncKeychain::save("kept", keychain));
+    const QStringList refused {
+        QString("sk-") + QChar(0xD800), // a lone surrogate
+        limit + "x",
+        // 2,049 characters, but 4,098 bytes of UTF-8.
+        QString(KeychainManager::maximumKeyBytes / 2 + 1, QChar(0xE9)),
+    };
+    for (const QString &key : refused) {
+        const KeychainManager::StoreResult saved = SyncKeychain::saveResult(key, keychain);
+        EXPECT_FALSE(saved.succeeded) << key.size();
+        EXPECT_EQ(saved.problem, KeychainManager::Problem::unstorableKey) << key.size();
+    }
     // Refused before the store was touched.
-    EXPECT_EQ(keychain.getAPIKey(), std::optional<QString>("kept"));
+    EXPECT_EQ(SyncKeychain::key(keychain), std::optional<QString>("kept"));
+}
+
+// Every answer comes later, on the event loop, never inside the call; an answer whose context
+// is gone goes nowhere.
+TEST_F(KeychainManagerTest, AnswersArriveQueuedAndOnlyToLiveContexts)
+{
+    QObject context;
+    int answers = 0;
+    keychain.saveAPIKey("sk-queued", &context,
+                        [&](const KeychainManager::StoreResult &) { ++answers; });
+    keychain.saveAPIKey(QString(KeychainManager::maximumKeyBytes + 1, 'x'), &context,
+                        [&](const KeychainManager::StoreResult &) { ++answers; });
+    keychain.readAPIKey(&context, [&](const KeychainManager::APIKeyRead &) { ++answers; });
+    keychain.hasAPIKey(&context, [&](const KeychainManager::KeyPresence &) { ++answers; });
+    EXPECT_EQ(answers, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answers == 4; }, 20000));
+
+    bool answeredGoneContext = false;
+    auto *gone = new QObject;
+    keychain.readAPIKey(gone,
+                        [&](const KeychainManager::APIKeyRead &) { answeredGoneContext = true; });
+    delete gone;
+    EXPECT_EQ(SyncKeychain::key(keychain), std::optional<QString>("sk-queued"));
+    QTest::qWait(100);
+    EXPECT_FALSE(answeredGoneContext);
 }

@@ -6,6 +6,7 @@
 #include "support/ChatStandIn.h"
 #include "support/InMemoryPreferencesStore.h"
 #include "support/SecretServiceControl.h"
+#include "support/SyncKeychain.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/PopupState.h"
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.isRunning()) << server.errorString().toStdString();
-        ASSERT_TRUE(keychain.saveAPIKey(QStringLiteral("sk-follow-up")));
+        ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-follow-up"), keychain));
         InMemoryPreferencesStore preferences;
         preferences.setStringValue("apiBaseURL", server.baseURL().toString());
         preferences.setStringValue("caCertificates", server.caCertificatesPath());

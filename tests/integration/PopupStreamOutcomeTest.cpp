@@ -9,6 +9,7 @@
 #include "services/keyring/KeychainManager.h"
 #include "support/ChatStandIn.h"
 #include "support/InMemoryPreferencesStore.h"
+#include "support/SyncKeychain.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
@@ -65,7 +66,7 @@ protected:
     {
         ASSERT_TRUE(server().isRunning()) << server().errorString().toStdString();
         server().clearScripts();
-        ASSERT_TRUE(m_keychain.saveAPIKey(apiKey));
+        ASSERT_TRUE(SyncKeychain::save(apiKey, m_keychain));
         InMemoryPreferencesStore preferences;
         preferences.setStringValue("apiBaseURL", server().baseURL().toString());
         preferences.setStringValue("caCertificates", server().caCertificatesPath());

@@ -3,6 +3,7 @@
 #include "app/FollowUpChatClient.h"
 
 #include <QList>
+#include <QObject>
 
 #include <memory>
 
@@ -29,8 +30,14 @@ public:
     {
         FollowUpChatClient client;
         client.model = [] { return QStringLiteral("gpt-4o-mini"); };
-        client.readAPIKey = [state = m_state] {
-            return KeychainManager::APIKeyRead { state->apiKey, {} };
+        // Answered later, as the key store does.
+        client.readAPIKey = [state = m_state](QObject *context, KeychainManager::ReadHandler done) {
+            QMetaObject::invokeMethod(
+                context,
+                [done, key = state->apiKey] {
+                    done({ key, {} });
+                },
+                Qt::QueuedConnection);
         };
         client.streamRequest = [state = m_state](const OpenAIRequest &request,
                                                  const QString &apiKey,

@@ -4,6 +4,7 @@
 
 #include "support/ChatStandIn.h"
 #include "support/StandInSettings.h"
+#include "support/SyncKeychain.h"
 #include "x11/X11TestSupport.h"
 
 #include "app/AppDelegate.h"
@@ -12,7 +13,6 @@
 #include "platform/PlatformServices.h"
 #include "platform/wayland/WaylandPipeReader.h"
 #include "services/CustomActionManager.h"
-#include "services/keyring/KeychainManager.h"
 #include "views/commands/ActionCommandsWindow.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/PopupPanel.h"
@@ -91,7 +91,7 @@ protected:
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
         ASSERT_TRUE(StandInSettings::writeSettingsFor(
             m_standIn, isFirstLaunch() ? "" : "hasShownActionCommands = true\n"));
-        ASSERT_TRUE(KeychainManager().saveAPIKey(apiKey));
+        ASSERT_TRUE(SyncKeychain::save(apiKey));
 
         m_app = std::make_unique<BrimlarkApp>();
         m_app->launch();

@@ -6,6 +6,7 @@
 #include "support/ChatStandIn.h"
 #include "support/QtPrinters.h"
 #include "support/StandInSettings.h"
+#include "support/SyncKeychain.h"
 #include "x11/X11TestSupport.h"
 
 #include "app/BrimlarkApp.h"
@@ -13,7 +14,6 @@
 #include "platform/PlatformServices.h"
 #include "platform/portal/PortalProbe.h"
 #include "services/CustomActionManager.h"
-#include "services/keyring/KeychainManager.h"
 #include "views/commands/ActionCommandsWindow.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/PopupPanel.h"
@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
         // A first launch: without the portal, the window of commands to bind would open.
         ASSERT_TRUE(StandInSettings::writeSettingsFor(m_standIn));
-        ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-shortcuts")));
+        ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-test-shortcuts")));
         // The backend stand-in serves every test of this process.
         m_bindsBefore = m_backend.binds().size();
         m_app = std::make_unique<BrimlarkApp>();

@@ -4,9 +4,8 @@
 
 #include "support/ChatStandIn.h"
 #include "support/StandInSettings.h"
+#include "support/SyncKeychain.h"
 #include "x11/X11TestSupport.h"
-
-#include "services/keyring/KeychainManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +35,7 @@ protected:
     {
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
         ASSERT_TRUE(StandInSettings::writeSettingsFor(m_standIn));
-        ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-wayland-program")));
+        ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-wayland-program")));
     }
 
     void TearDown() override

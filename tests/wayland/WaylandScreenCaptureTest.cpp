@@ -8,13 +8,13 @@
 #include "VirtualPointer.h"
 #include "support/ChatStandIn.h"
 #include "support/StandInSettings.h"
+#include "support/SyncKeychain.h"
 #include "x11/X11TestSupport.h"
 
 #include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
 #include "models/CustomAction.h"
 #include "services/CustomActionManager.h"
-#include "services/keyring/KeychainManager.h"
 #include "views/capture/RegionPicker.h"
 #include "views/capture/RegionPickerOverlay.h"
 #include "views/capture/ScreenCaptureManager.h"
@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
         ASSERT_TRUE(
             StandInSettings::writeSettingsFor(m_standIn, "hasShownActionCommands = true\n"));
-        ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-wayland-screen")));
+        ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-test-wayland-screen")));
         ASSERT_TRUE(m_pointer.isReady());
         showText();
         m_app = std::make_unique<BrimlarkApp>();

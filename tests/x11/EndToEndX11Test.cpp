@@ -5,6 +5,7 @@
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
 #include "support/SecretServiceControl.h"
+#include "support/SyncKeychain.h"
 
 #include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
@@ -363,7 +364,7 @@ TEST_F(EndToEndX11Test, ServiceRejectionShowsTheHttpStatus)
 
 TEST_F(EndToEndX11Test, WithoutAKeyThePopupSaysHowToSetOneUp)
 {
-    ASSERT_TRUE(KeychainManager().deleteAPIKey());
+    ASSERT_TRUE(SyncKeychain::remove());
     pressHotkey();
 
     ASSERT_TRUE(waitUntil([&] { return state().error().has_value(); }));
@@ -382,7 +383,11 @@ TEST_F(EndToEndX11Test, LockedKeyringIsNamedAsSuch)
     ASSERT_TRUE(SecretServiceControl::lockDefaultCollection());
     pressHotkey();
 
-    const bool shown = waitUntil([&] { return state().error().has_value(); });
+    // The read waits for the keyring's unlock prompt until the store's timeout; the popup shows
+    // its loading state meanwhile.
+    EXPECT_TRUE(waitUntil([&] { return panel() && state().isLoading(); }));
+    const bool shown = waitUntil([&] { return state().error().has_value(); },
+                                 int(KeychainManager::defaultTimeout.count()) + 5000);
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("e2e-locked-keyring"));
     const QString error = state().error().value_or(QString());
@@ -405,7 +410,7 @@ TEST_F(EndToEndX11Test, LockedKeyringIsNamedAsSuch)
                   QStringLiteral("test-only-keyring-password") });
         xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
     }
-    EXPECT_TRUE(waitUntil([] { return KeychainManager().getAPIKey() == apiKey; }, 15000));
+    EXPECT_TRUE(waitUntil([] { return SyncKeychain::key() == apiKey; }, 15000));
     ASSERT_TRUE(shown);
     EXPECT_TRUE(error.startsWith(QStringLiteral("The system keyring is locked")))
         << error.toStdString();

@@ -2,8 +2,8 @@
 
 #include "X11TestSupport.h"
 #include "app/BrimlarkApp.h"
-#include "services/keyring/KeychainManager.h"
 #include "support/ChatStandIn.h"
+#include "support/SyncKeychain.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ protected:
     {
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
         ASSERT_TRUE(X11Test::writeSettingsFor(m_standIn, extraSettings));
-        ASSERT_TRUE(KeychainManager().saveAPIKey(apiKey));
+        ASSERT_TRUE(SyncKeychain::save(apiKey));
         m_front = std::make_unique<X11Test::FrontApp>(frontArguments);
         ASSERT_TRUE(m_front->isReady());
     }

@@ -3,8 +3,7 @@
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
 #include "support/StandInSettings.h"
-
-#include "services/keyring/KeychainManager.h"
+#include "support/SyncKeychain.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,7 +125,7 @@ TEST(ProgramX11Test, HoldsOnlyItsLongLivedThreadsOnceIdleAfterAnswers)
     ChatStandIn standIn;
     ASSERT_TRUE(standIn.isRunning()) << qPrintable(standIn.errorString());
     ASSERT_TRUE(X11Test::writeSettingsFor(standIn));
-    ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-threads")));
+    ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-test-threads")));
     X11Test::FrontApp front(
         { QStringLiteral("--text"), QStringLiteral("hello"), QStringLiteral("--select") });
     ASSERT_TRUE(front.isReady());

@@ -4,8 +4,7 @@
 
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
-
-#include "services/keyring/KeychainManager.h"
+#include "support/SyncKeychain.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -52,7 +51,7 @@ TEST(SecretsCheckX11Test, TheKeyAppearsNowhereButInTheAuthorizationHeader)
     settings.write("apiBaseURL = " + standIn.baseURL().toString().toUtf8() + "\n"
                    + "caCertificates = " + standIn.caCertificatesPath().toUtf8() + "\n");
     settings.close();
-    ASSERT_TRUE(KeychainManager().saveAPIKey(QString::fromLatin1(knownKey)));
+    ASSERT_TRUE(SyncKeychain::save(QString::fromLatin1(knownKey)));
 
     X11Test::FrontApp front(
         { QStringLiteral("--text"), QStringLiteral("secret session"), QStringLiteral("--select") });

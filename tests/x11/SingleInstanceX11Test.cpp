@@ -2,8 +2,8 @@
 // starts hand their request to the running instance over its private socket.
 #include "X11TestSupport.h"
 #include "app/LocalSocket.h"
-#include "services/keyring/KeychainManager.h"
 #include "support/ChatStandIn.h"
+#include "support/SyncKeychain.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
         ASSERT_TRUE(X11Test::writeSettingsFor(m_standIn));
         // With a key stored nothing opens at start.
-        ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-single-instance")));
+        ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-single-instance")));
     }
 
     void TearDown() override

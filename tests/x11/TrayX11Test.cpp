@@ -6,7 +6,7 @@
 #include "services/CustomActionManager.h"
 #include "services/LaunchAtLoginManager.h"
 #include "services/XdgAutostartLoginItem.h"
-#include "services/keyring/KeychainManager.h"
+#include "support/SyncKeychain.h"
 #include "views/about/AboutView.h"
 #include "views/about/AboutWindowController.h"
 #include "views/apikey/APIKeyField.h"
@@ -82,7 +82,7 @@ protected:
         ASSERT_EQ(s_tray->state(), QProcess::Running) << "trayer did not start";
         // With a key stored no welcome window opens at launch (and takes the focus from the
         // popover, which closes it).
-        ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-tray-test")));
+        ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-tray-test")));
         m_app = std::make_unique<BrimlarkApp>();
         m_app->launch();
         waitForDockedIcon();
@@ -169,7 +169,7 @@ TEST_F(TrayX11Test, ClickingTheIconOpensThePopoverUnderItAndItClosesAsAPopoverSh
 
 TEST_F(TrayX11Test, TheWelcomeWindowOpensAtLaunchWithoutAKeyAndAnActionRunsFromThePopover)
 {
-    ASSERT_TRUE(KeychainManager().deleteAPIKey());
+    ASSERT_TRUE(SyncKeychain::remove());
     m_app->terminate();
     m_app.reset();
     for (QWidget *window : QApplication::topLevelWidgets())
@@ -208,7 +208,7 @@ TEST_F(TrayX11Test, TheWelcomeWindowOpensAtLaunchWithoutAKeyAndAnActionRunsFromT
 
 TEST_F(TrayX11Test, SavingAKeyInTheSheetShowsTheCheckMark)
 {
-    ASSERT_TRUE(KeychainManager().deleteAPIKey());
+    ASSERT_TRUE(SyncKeychain::remove());
     openPopover();
     clickWidget(entry(QStringLiteral("Set API Key...")));
     ASSERT_TRUE(waitUntil([&] { return popover().sheet() && popover().sheet()->isVisible(); }));
@@ -226,7 +226,7 @@ TEST_F(TrayX11Test, SavingAKeyInTheSheetShowsTheCheckMark)
     clickWidget(sheet->saveButton());
     ASSERT_TRUE(waitUntil([&] { return !watched; }));
 
-    EXPECT_EQ(KeychainManager().getAPIKey(), QStringLiteral("sk-typed-in-the-sheet"));
+    EXPECT_EQ(SyncKeychain::key(), QStringLiteral("sk-typed-in-the-sheet"));
     EXPECT_TRUE(popover().isShown());
     ASSERT_TRUE(waitUntil(
         [&] { return entry(QStringLiteral("Set API Key..."))->trailingSymbol().has_value(); }));
@@ -241,7 +241,7 @@ TEST_F(TrayX11Test, SavingAKeyInTheSheetShowsTheCheckMark)
     const QPointer<QWidget> second(popover().sheet());
     xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
     ASSERT_TRUE(waitUntil([&] { return !second; }));
-    EXPECT_EQ(KeychainManager().getAPIKey(), QStringLiteral("sk-typed-in-the-sheet"));
+    EXPECT_EQ(SyncKeychain::key(), QStringLiteral("sk-typed-in-the-sheet"));
 }
 
 TEST_F(TrayX11Test, LaunchAtLoginTogglesTheAutostartEntryAndItsCheckMark)

@@ -2,78 +2,95 @@
 
 #include "models/BrimlarkError.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
-namespace QKeychain {
-class Job;
-}
+class QObject;
 
-// Keeps the API key as one item in the freedesktop Secret Service, through QtKeychain. The
-// calls are synchronous for the caller and never throw; each waits at most `timeout` for the
-// service. Main thread only: the wait runs a local event loop.
+// Keeps the API key as one item in the freedesktop Secret Service, through QtKeychain's
+// asynchronous jobs. Every call returns at once and never throws; its answer comes later to
+// its callback, on the main thread, queued (never inside the call), and only while `context`
+// is alive (a null context: always). Each keyring job waits at most `timeout` for the service,
+// and so does each call of the short D-Bus diagnosis after it: a service that never answers
+// costs a bounded time and never blocks the event loop. A job that answers late deletes itself
+// and its result goes nowhere. Main thread only. The manager may be destroyed while its calls
+// are under way: they hold nothing of it.
 class KeychainManager
 {
 public:
     static constexpr auto defaultService = "org.brimlark.Brimlark";
     static constexpr auto apiKeyAccount = "openai-api-key";
     static constexpr std::chrono::milliseconds defaultTimeout = std::chrono::seconds(5);
+    // The longest key that is stored, in bytes of UTF-8.
+    static constexpr qsizetype maximumKeyBytes = 4096;
 
     explicit KeychainManager(const QString &service = QString::fromLatin1(defaultService),
                              std::chrono::milliseconds timeout = defaultTimeout);
 
     QString service() const { return m_service; }
 
+    // Why a call could not use the keyring; none when the keyring answered.
+    enum class Problem {
+        none,
+        noSecretService,
+        keyringLocked,
+        noAnswer,
+        failed,
+        // The key was refused before the keyring was asked: longer than maximumKeyBytes, or
+        // with characters that have no UTF-8 form.
+        unstorableKey,
+    };
+
     struct APIKeyRead
     {
         std::optional<QString> key;
         // Why no key could be read although one may be stored (the keyring is locked, no
-        // Secret Service runs, it did not answer), and what to do about it; empty when the
-        // store answered, with or without a key.
+        // Secret Service runs, it did not answer, the stored item is not text), and what to do
+        // about it; empty when the store answered, with or without a key.
         QString problem;
+        Problem cause = Problem::none;
 
         // What a run that needs the key fails with when this read found none.
         BrimlarkError missingKeyError() const;
     };
+    struct KeyPresence
+    {
+        bool hasKey = false;
+        Problem problem = Problem::none;
+    };
+    struct StoreResult
+    {
+        bool succeeded = false;
+        Problem problem = Problem::none;
+    };
 
-    // The stored key; none when there is no item, its data is not valid UTF-8, or the Secret
-    // Service cannot be reached.
-    std::optional<QString> getAPIKey() const;
+    using ReadHandler = std::function<void(const APIKeyRead &)>;
+    using PresenceHandler = std::function<void(const KeyPresence &)>;
+    using StoreHandler = std::function<void(const StoreResult &)>;
+
+    // The stored key, or why the store could not tell: for messages to the user, who should
+    // not be told to set up a key that is there but locked away. No key when there is no item
+    // or its data is not valid UTF-8 (then with a problem).
+    void readAPIKey(QObject *context, ReadHandler done) const;
     // Whether a key is stored, for checkmarks and the first-launch check: asked without
     // reading the secret where the Secret Service can tell, so that neither the secret nor the
     // keyring client library is needed for it.
-    bool hasAPIKey() const;
-    // The stored key, or why the store could not tell: for messages to the user, who should
-    // not be told to set up a key that is there but locked away.
-    APIKeyRead readAPIKey() const;
-    // Replaces the stored key by `key`, stored as its UTF-8 bytes exactly (no trimming).
-    bool saveAPIKey(const QString &key) const;
-    // True when no item is left afterwards (deleted, or there was none).
-    bool deleteAPIKey() const;
+    void hasAPIKey(QObject *context, PresenceHandler done) const;
+    // Replaces the stored key by `key`, stored as its UTF-8 bytes exactly (no trimming). A key
+    // longer than maximumKeyBytes, or without a UTF-8 form, is refused (unstorableKey) and the
+    // store is left alone.
+    void saveAPIKey(const QString &key, QObject *context, StoreHandler done) const;
+    // Succeeds when no item is left afterwards (deleted, or there was none).
+    void deleteAPIKey(QObject *context, StoreHandler done) const;
 
-    // Why the last call could not use the keyring; none after a call that could.
-    enum class Problem { none, noSecretService, keyringLocked, noAnswer, failed };
-    Problem lastProblem() const { return m_lastProblem; }
+    // The size of `key` as the store would keep it, in bytes of UTF-8; none when it has no
+    // UTF-8 form (a lone surrogate).
+    static std::optional<qsizetype> storedSize(const QString &key);
 
 private:
-    enum class Outcome { success, notFound, failed, noAnswer };
-    struct JobResult
-    {
-        Outcome outcome = Outcome::failed;
-        QByteArray data;
-        QString errorText;
-    };
-
-    JobResult run(QKeychain::Job *job) const;
-    JobResult readKey() const;
-    // Asks the Secret Service itself, since QtKeychain reports a locked keyring as a missing
-    // item and a missing service only in its error text.
-    Problem diagnose(const JobResult &result) const;
-
     QString m_service;
     std::chrono::milliseconds m_timeout;
-    mutable Problem m_lastProblem = Problem::none;
 };

@@ -3,7 +3,9 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QObject>
 
 namespace SecretServiceBus {
 
@@ -21,63 +23,81 @@ bool isNoAnswer(const QString &errorName)
 
 } // namespace
 
-QDBusMessage call(QDBusMessage call, std::chrono::milliseconds timeout, QString *errorName)
+void call(QDBusMessage call, std::chrono::milliseconds timeout, QObject *context, ReplyHandler done)
 {
+    Q_ASSERT(context);
+    const auto failLater = [context, &done](const QString &errorName) {
+        QMetaObject::invokeMethod(
+            context, [done = std::move(done), errorName] { done({}, errorName); },
+            Qt::QueuedConnection);
+    };
+    if (timeout <= std::chrono::milliseconds::zero())
+        return failLater(noReplyError);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (timeout <= std::chrono::milliseconds::zero()) {
-        if (errorName)
-            *errorName = noReplyError;
-        return {};
-    }
     if (!bus.isConnected())
-        return {};
+        return failLater({});
     call.setAutoStartService(false);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, int(timeout.count()));
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return reply;
-    if (errorName)
-        *errorName = reply.errorName();
-    return {};
+    // The bus ends the call with NoReply once `timeout` has passed: the wait is bounded.
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, int(timeout.count())), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [done = std::move(done)](QDBusPendingCallWatcher *finished) {
+                         const QDBusMessage reply = finished->reply();
+                         finished->deleteLater();
+                         if (reply.type() == QDBusMessage::ReplyMessage)
+                             done(reply, {});
+                         else
+                             done({}, reply.errorName());
+                     });
 }
 
-bool isRunning(std::chrono::milliseconds timeout)
+void isRunning(std::chrono::milliseconds timeout, QObject *context,
+               std::function<void(bool running)> done)
 {
     QDBusMessage request = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     request << serviceName;
-    const QDBusMessage reply = call(request, timeout);
-    return !reply.arguments().isEmpty() && reply.arguments().front().toBool();
+    call(request, timeout, context,
+         [done = std::move(done)](const QDBusMessage &reply, const QString &) {
+             done(!reply.arguments().isEmpty() && reply.arguments().front().toBool());
+         });
 }
 
-bool isDefaultCollectionLocked(std::chrono::milliseconds timeout)
+void isDefaultCollectionLocked(std::chrono::milliseconds timeout, QObject *context,
+                               std::function<void(bool locked)> done)
 {
     QDBusMessage request = QDBusMessage::createMethodCall(
         serviceName, QStringLiteral("/org/freedesktop/secrets/aliases/default"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     request << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
-    const QDBusMessage reply = call(request, timeout);
-    return !reply.arguments().isEmpty()
-        && reply.arguments().front().value<QDBusVariant>().variant().toBool();
+    call(request, timeout, context,
+         [done = std::move(done)](const QDBusMessage &reply, const QString &) {
+             done(!reply.arguments().isEmpty()
+                  && reply.arguments().front().value<QDBusVariant>().variant().toBool());
+         });
 }
 
-ItemSearch searchItems(const Attributes &attributes, std::chrono::milliseconds timeout)
+void searchItems(const Attributes &attributes, std::chrono::milliseconds timeout, QObject *context,
+                 std::function<void(const ItemSearch &)> done)
 {
     qDBusRegisterMetaType<Attributes>();
     QDBusMessage request = QDBusMessage::createMethodCall(
         serviceName, servicePath, QStringLiteral("org.freedesktop.Secret.Service"),
         QStringLiteral("SearchItems"));
     request << QVariant::fromValue(attributes);
-    QString errorName;
-    const QDBusMessage reply = call(request, timeout, &errorName);
-    if (reply.arguments().size() != 2)
-        return { isNoAnswer(errorName) ? ItemSearch::Outcome::noAnswer
-                                       : ItemSearch::Outcome::failed,
-                 {},
-                 {} };
-    return { ItemSearch::Outcome::answered,
-             qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)),
-             qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)) };
+    call(request, timeout, context,
+         [done = std::move(done)](const QDBusMessage &reply, const QString &errorName) {
+             if (reply.arguments().size() != 2) {
+                 done({ isNoAnswer(errorName) ? ItemSearch::Outcome::noAnswer
+                                              : ItemSearch::Outcome::failed,
+                        {},
+                        {} });
+                 return;
+             }
+             done({ ItemSearch::Outcome::answered,
+                    qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)),
+                    qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)) });
+         });
 }
 
 } // namespace SecretServiceBus

@@ -14,34 +14,54 @@ APIKeyConnectionTest::APIKeyConnectionTest(KeychainManager &keychain, OpenAIAPIS
 
 void APIKeyConnectionTest::start(const QString &typedKey)
 {
-    QString storeProblem;
-    if (m_previousKey == PreviousKey::restoreOnFailure) {
-        const KeychainManager::APIKeyRead previous = m_keychain.readAPIKey();
+    if (m_previousKey != PreviousKey::restoreOnFailure)
+        return store(typedKey);
+    m_keychain.readAPIKey(this, [this, typedKey](const KeychainManager::APIKeyRead &previous) {
         // A key that cannot be read cannot be put back: leave it alone rather than replace it.
         if (!previous.problem.isEmpty()) {
             m_previousKey = PreviousKey::keep;
-            storeProblem = previous.problem;
+            m_storeProblem = previous.problem;
+            return test();
         }
         m_storedBefore = previous.key;
-    }
-    if (storeProblem.isEmpty() && !m_keychain.saveAPIKey(typedKey))
-        storeProblem = keyringProblemText(m_keychain.lastProblem());
-    m_service.testConnection(
-        CancellationToken(), [this, storeProblem](bool accepted, std::exception_ptr error) {
-            const TestResult result = TestResult::fromConnectionTest(accepted, error);
-            if (result.kind == TestResult::Kind::failure)
-                restore();
-            Q_EMIT finished(result, storeProblem);
-            deleteLater();
-        });
+        store(typedKey);
+    });
 }
 
-void APIKeyConnectionTest::restore()
+void APIKeyConnectionTest::store(const QString &typedKey)
+{
+    m_keychain.saveAPIKey(typedKey, this, [this](const KeychainManager::StoreResult &saved) {
+        if (!saved.succeeded)
+            m_storeProblem = keyringProblemText(saved.problem);
+        test();
+    });
+}
+
+void APIKeyConnectionTest::test()
+{
+    m_service.testConnection(CancellationToken(), [this](bool accepted, std::exception_ptr error) {
+        const TestResult result = TestResult::fromConnectionTest(accepted, error);
+        if (result.kind == TestResult::Kind::failure)
+            return restoreThenReport(result);
+        report(result);
+    });
+}
+
+void APIKeyConnectionTest::restoreThenReport(const TestResult &result)
 {
     if (m_previousKey != PreviousKey::restoreOnFailure)
-        return;
+        return report(result);
+    const auto reportAfter = [this, result](const KeychainManager::StoreResult &) {
+        report(result);
+    };
     if (m_storedBefore)
-        m_keychain.saveAPIKey(*m_storedBefore);
+        m_keychain.saveAPIKey(*m_storedBefore, this, reportAfter);
     else
-        m_keychain.deleteAPIKey();
+        m_keychain.deleteAPIKey(this, reportAfter);
+}
+
+void APIKeyConnectionTest::report(const TestResult &result)
+{
+    Q_EMIT finished(result, m_storeProblem);
+    deleteLater();
 }

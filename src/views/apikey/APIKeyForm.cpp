@@ -13,6 +13,7 @@ namespace {
 QLabel *newStoreProblemLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("storeProblem"));
     label->setFont(DesktopStyle::systemFont(11));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
@@ -44,14 +45,49 @@ APIKeyForm::APIKeyForm(KeychainManager &keychain, OpenAIAPIService &service, Opt
     updateButtons();
 }
 
-bool APIKeyForm::saveTypedKey()
+bool APIKeyForm::checkTypedKey()
 {
-    if (m_keyField->text().isEmpty())
-        return false;
-    if (m_keychain.saveAPIKey(m_keyField->text()))
-        return true;
-    setStoreProblem(keyringProblemText(m_keychain.lastProblem()));
-    return false;
+    const QString problem = unstorableKeyText(m_keyField->text());
+    setStoreProblem(problem);
+    return problem.isEmpty();
+}
+
+void APIKeyForm::saveTypedKey(std::function<void(bool saved)> done)
+{
+    if (m_keyField->text().isEmpty() || isBusy())
+        return;
+    m_resultRow->setResult(std::nullopt);
+    if (!checkTypedKey()) {
+        if (done)
+            QMetaObject::invokeMethod(
+                this, [done] { done(false); }, Qt::QueuedConnection);
+        return;
+    }
+    setJob(Job::saving);
+    m_keychain.saveAPIKey(
+        m_keyField->text(), this, [this, done](const KeychainManager::StoreResult &saved) {
+            setJob(Job::none);
+            setStoreProblem(saved.succeeded ? QString() : keyringProblemText(saved.problem));
+            if (done)
+                done(saved.succeeded);
+        });
+}
+
+void APIKeyForm::removeStoredKey(std::function<void(bool removed)> done)
+{
+    if (isBusy())
+        return;
+    setJob(Job::removing);
+    setStoreProblem({});
+    m_keychain.deleteAPIKey(this, [this, done](const KeychainManager::StoreResult &removed) {
+        setJob(Job::none);
+        if (removed.succeeded)
+            clear();
+        else
+            setStoreProblem(keyringProblemText(removed.problem));
+        if (done)
+            done(removed.succeeded);
+    });
 }
 
 void APIKeyForm::clear()
@@ -64,25 +100,32 @@ void APIKeyForm::clear()
 
 void APIKeyForm::testConnection()
 {
-    if (m_keyField->text().isEmpty())
+    if (m_keyField->text().isEmpty() || isBusy())
         return;
-    m_isTesting = true;
     m_resultRow->setResult(std::nullopt);
-    setStoreProblem({});
-    m_spinner->show();
-    updateButtons();
+    if (!checkTypedKey())
+        return;
+    setJob(Job::testing);
     auto *test = new APIKeyConnectionTest(m_keychain, m_service, m_previousKey);
     // The test outlives a closed dialog; the context drops its report then.
     connect(test, &APIKeyConnectionTest::finished, this,
             [this](const TestResult &result, const QString &storeProblem) {
-                m_isTesting = false;
+                setJob(Job::none);
                 m_resultRow->setResult(result);
                 setStoreProblem(storeProblem);
-                m_spinner->hide();
-                updateButtons();
                 Q_EMIT testFinished();
             });
     test->start(m_keyField->text());
+}
+
+void APIKeyForm::setJob(Job job)
+{
+    if (job == m_job)
+        return;
+    m_job = job;
+    m_spinner->setVisible(job != Job::none);
+    updateButtons();
+    Q_EMIT busyChanged(job != Job::none);
 }
 
 void APIKeyForm::setStoreProblem(const QString &text)
@@ -93,7 +136,7 @@ void APIKeyForm::setStoreProblem(const QString &text)
 
 void APIKeyForm::updateButtons()
 {
-    const bool hasText = !m_keyField->text().isEmpty();
-    m_testButton->setEnabled(hasText && !m_isTesting);
-    m_saveButton->setEnabled(hasText);
+    const bool canStart = !m_keyField->text().isEmpty() && !isBusy();
+    m_testButton->setEnabled(canStart);
+    m_saveButton->setEnabled(canStart);
 }

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class KeychainManager;
 class LoadingIndicator;
 class OpenAIAPIService;
@@ -14,7 +16,10 @@ class QPushButton;
 
 // What both API key dialogs share: the key field, the store-problem line under it, the result
 // row, "Test Connection" with its spinner, and the dialog's save button, which follow the
-// field's text. The dialogs lay these widgets out; the form runs the test and the saving.
+// field's text. The dialogs lay these widgets out; the form runs the test, the saving and the
+// removal, one job at a time: while one runs, its spinner turns and the buttons are disabled.
+// A key longer than KeychainManager::maximumKeyBytes is refused with a line under the field
+// before it reaches the store.
 class APIKeyForm : public QObject
 {
     Q_OBJECT
@@ -32,23 +37,40 @@ public:
 
     APIKeyField *keyField() const { return m_keyField; }
     TestResultRow *resultRow() const { return m_resultRow; }
-    // The line that says why the keyring could not store the key; hidden when it could.
+    // The line that says why the key could not be stored or removed; hidden when it could.
     QLabel *storeProblemLabel() const { return m_storeProblem; }
     QPushButton *testButton() const { return m_testButton; }
     LoadingIndicator *spinner() const { return m_spinner; }
-    bool isTesting() const { return m_isTesting; }
+    bool isTesting() const { return m_job == Job::testing; }
+    // Whether a test, a save or a removal is under way.
+    bool isBusy() const { return m_job != Job::none; }
 
-    // Stores the typed key; when the keyring refuses, says why under the field.
-    bool saveTypedKey();
+    // Stores the typed key; `done` then gets whether it was stored, later (never inside the
+    // call). When the key is refused or the keyring fails, says why under the field. Does
+    // nothing (and calls nothing) while another job runs or the field is empty.
+    void saveTypedKey(std::function<void(bool saved)> done);
+    // Removes the stored key; once it is gone the form is cleared and `done` gets true. When
+    // the keyring fails, says why under the field and `done` gets false. Does nothing while
+    // another job runs.
+    void removeStoredKey(std::function<void(bool removed)> done);
     // Empties the field and forgets the last result and store problem.
     void clear();
+    // Says `text` on the line under the field (why the keyring could not be used); empty hides
+    // the line.
+    void setStoreProblem(const QString &text);
 
 Q_SIGNALS:
     void testFinished();
+    // A job started (true) or ended (false).
+    void busyChanged(bool busy);
 
 private:
+    enum class Job { none, testing, saving, removing };
+
     void testConnection();
-    void setStoreProblem(const QString &text);
+    // False, with the reason under the field, when the store would refuse the typed key.
+    bool checkTypedKey();
+    void setJob(Job job);
     void updateButtons();
 
     KeychainManager &m_keychain;
@@ -60,5 +82,5 @@ private:
     QPushButton *m_testButton;
     LoadingIndicator *m_spinner;
     QPushButton *m_saveButton;
-    bool m_isTesting = false;
+    Job m_job = Job::none;
 };

@@ -80,26 +80,45 @@ APIKeyInputView::APIKeyInputView(KeychainManager &keychain, OpenAIAPIService &se
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_removeButton, &QPushButton::clicked, this, &APIKeyInputView::removeKey);
 
-    if (const std::optional<QString> stored = m_keychain.getAPIKey())
-        m_form->keyField()->setText(*stored);
-    updateRemoveButton();
+    connect(m_form, &APIKeyForm::busyChanged, this, [this](bool busy) {
+        m_removeButton->setEnabled(!busy);
+        m_hasStartedJob = m_hasStartedJob || busy;
+    });
+
+    // The stored key fills the field once the keyring answers, unless the user has typed or
+    // started something meanwhile; a keyring that cannot tell says so under the field.
+    m_removeButton->hide();
+    m_keychain.readAPIKey(m_form, [this](const KeychainManager::APIKeyRead &stored) {
+        m_hasReadStoredKey = true;
+        if (m_hasStartedJob)
+            return;
+        if (stored.key && m_form->keyField()->text().isEmpty())
+            m_form->keyField()->setText(*stored.key);
+        m_form->setStoreProblem(stored.problem);
+        m_removeButton->setVisible(stored.key.has_value());
+    });
     m_form->keyField()->lineEdit()->setFocus();
 }
 
 void APIKeyInputView::save()
 {
-    if (m_form->saveTypedKey())
-        accept();
+    m_form->saveTypedKey([this](bool saved) {
+        if (saved)
+            accept();
+    });
 }
 
 void APIKeyInputView::removeKey()
 {
-    m_keychain.deleteAPIKey();
-    m_form->clear();
-    updateRemoveButton();
+    m_form->removeStoredKey([this](bool removed) {
+        if (removed)
+            m_removeButton->hide();
+    });
 }
 
 void APIKeyInputView::updateRemoveButton()
 {
-    m_removeButton->setVisible(m_keychain.hasAPIKey());
+    m_keychain.hasAPIKey(m_form, [this](const KeychainManager::KeyPresence &presence) {
+        m_removeButton->setVisible(presence.hasKey);
+    });
 }

@@ -7,9 +7,10 @@ class KeychainManager;
 class OpenAIAPIService;
 class QPushButton;
 
-// The API key sheet opened from the tray popover: shows the stored key masked, tests a typed
-// key against the service (putting the previous key back when the test fails), saves it or
-// removes it. "Cancel" (Escape) leaves the store as it is.
+// The API key sheet opened from the tray popover: shows the stored key masked once the keyring
+// has answered, tests a typed key against the service (putting the previous key back when the
+// test fails), saves it or removes it; the sheet closes once the key is stored. "Cancel"
+// (Escape) leaves the store as it is. "Remove Key" shows while a key is stored.
 class APIKeyInputView : public QDialog
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     QPushButton *saveButton() const { return m_saveButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
     QPushButton *removeButton() const { return m_removeButton; }
+    // Whether the keyring has answered the read of the stored key.
+    bool hasReadStoredKey() const { return m_hasReadStoredKey; }
 
 private:
     void save();
@@ -32,4 +35,6 @@ private:
     APIKeyForm *m_form;
     QPushButton *m_removeButton;
     QPushButton *m_cancelButton;
+    bool m_hasReadStoredKey = false;
+    bool m_hasStartedJob = false;
 };

@@ -81,6 +81,8 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(KeychainManager &keychain, OpenAIAP
 
 void FirstLaunchAPIKeyView::save()
 {
-    if (m_form->saveTypedKey() && m_setIsPresented)
-        m_setIsPresented(false);
+    m_form->saveTypedKey([this](bool saved) {
+        if (saved && m_setIsPresented)
+            m_setIsPresented(false);
+    });
 }

@@ -11,7 +11,8 @@ class OpenAIAPIService;
 class QPushButton;
 
 // The welcome window's form: asks for the API key, tests it (the typed key stays stored
-// whatever the outcome) and saves it. `setIsPresented(false)` is its way to say it is done.
+// whatever the outcome) and saves it. `setIsPresented(false)` is its way to say it is done,
+// once the key is stored.
 class FirstLaunchAPIKeyView : public QWidget
 {
     Q_OBJECT

@@ -14,6 +14,24 @@ QString keyringProblemText(KeychainManager::Problem problem)
         return QStringLiteral("The system keyring did not answer. Try again.");
     case KeychainManager::Problem::failed:
         return QStringLiteral("The system keyring refused to store the key.");
+    case KeychainManager::Problem::unstorableKey:
+        return QStringLiteral("This key cannot be stored: it is longer than %1 bytes or holds "
+                              "characters that cannot be written as UTF-8.")
+            .arg(KeychainManager::maximumKeyBytes);
     }
+    return {};
+}
+
+QString unstorableKeyText(const QString &key)
+{
+    const std::optional<qsizetype> size = KeychainManager::storedSize(key);
+    if (!size)
+        return QStringLiteral("This key holds characters that cannot be stored. Type or paste "
+                              "it again.");
+    if (*size > KeychainManager::maximumKeyBytes)
+        return QStringLiteral("This key is too long to store: %1 bytes, where an API key has at "
+                              "most %2. Check that only the key was pasted.")
+            .arg(*size)
+            .arg(KeychainManager::maximumKeyBytes);
     return {};
 }

@@ -21,7 +21,7 @@ TrayController::TrayController(TrayMenuView::Services services, TrayMenuCallback
     m_trayIcon->setToolTip(QStringLiteral("Brimlark"));
     updateIcon();
     // Filled each time it opens, so that its marks and states are current; at start without
-    // asking the keyring, which may keep the launch waiting.
+    // asking the keyring, whose answer nobody would see.
     connect(m_menu, &QMenu::aboutToShow, this, [this] { rebuildMenu(KeyCheck::ask); });
     rebuildMenu(KeyCheck::skip);
     m_trayIcon->setContextMenu(m_menu);
@@ -92,7 +92,12 @@ void TrayController::rebuildMenu(KeyCheck keyCheck)
 
     QAction *apiKey = m_menu->addAction(QStringLiteral("Set API Key..."));
     apiKey->setCheckable(true);
-    apiKey->setChecked(keyCheck == KeyCheck::ask && m_services.keychain.hasAPIKey());
+    // The menu opens at once; the mark follows when the keyring answers, unless the menu has
+    // been rebuilt (and this entry deleted) by then.
+    if (keyCheck == KeyCheck::ask)
+        m_services.keychain.hasAPIKey(apiKey, [apiKey](const KeychainManager::KeyPresence &key) {
+            apiKey->setChecked(key.hasKey);
+        });
     connect(apiKey, &QAction::triggered, this, [this] {
         if (m_callbacks.onSetAPIKey)
             m_callbacks.onSetAPIKey();

@@ -129,9 +129,13 @@ void TrayMenuView::rebuild()
     addEntry(manageActions);
 
     auto *apiKey = new MenuItemButton(QStringLiteral("Set API Key..."), this);
-    if (m_services.keychain.hasAPIKey())
-        apiKey->setTrailingSymbol(
-            MenuItemButton::Symbol { QStringLiteral("checkmark.circle.fill"), 10, checkGreen });
+    // The menu shows at once; the mark follows when the keyring answers, unless the entry has
+    // been rebuilt by then.
+    m_services.keychain.hasAPIKey(apiKey, [apiKey](const KeychainManager::KeyPresence &key) {
+        if (key.hasKey)
+            apiKey->setTrailingSymbol(
+                MenuItemButton::Symbol { QStringLiteral("checkmark.circle.fill"), 10, checkGreen });
+    });
     connect(apiKey, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onSetAPIKey)
             m_callbacks.onSetAPIKey();

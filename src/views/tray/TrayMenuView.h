@@ -31,9 +31,9 @@ public:
 
     TrayMenuView(Services services, TrayMenuCallbacks callbacks, QWidget *parent = nullptr);
 
-    // Builds the entries afresh: reads the action list, whether a key is stored and whether an
-    // update check can start. The view is empty until the first call (the popover makes it
-    // before each showing).
+    // Builds the entries afresh: reads the action list and whether an update check can start,
+    // and asks whether a key is stored (its mark follows the answer). The view is empty until the
+    // first call (the popover makes it before each showing).
     void rebuild();
     // The entry with this text, or null.
     MenuItemButton *entry(const QString &text) const;
