@@ -133,8 +133,12 @@ void ActionRun::fail(std::exception_ptr error)
         // The partial answer reaches the conversation first and stays above the error.
         if (m_isPublishPending)
             publish();
+        // The header keeps the captured text: a follow-up after the error asks about it.
         m_services.popup.updateContent(
-            { .error = failureMessage(error), .errorDetails = failureDetails(error) });
+            { .originalText = m_capturedText,
+              .explanation = m_answer.isEmpty() ? std::nullopt : std::optional(m_answer),
+              .error = failureMessage(error),
+              .errorDetails = failureDetails(error) });
     }
     m_isDone = true;
     finish();

@@ -144,6 +144,8 @@ TEST_P(PopupStreamOutcome, TheMainRunKeepsThePartialAnswerAndShowsTheNoteOrError
     ASSERT_NO_FATAL_FAILURE(startRun());
     ASSERT_TRUE(QTest::qWaitFor([&] { return runEnded(); }, 20000));
     EXPECT_EQ(lastAnswer(), GetParam().answer);
+    // The header keeps the selection, which a follow-up then asks about.
+    EXPECT_EQ(state().originalText(), QStringLiteral("fox"));
     EXPECT_EQ(state().error(), GetParam().error);
     if (GetParam().error) {
         EXPECT_EQ(state().errorDetails(), GetParam().errorDetails);

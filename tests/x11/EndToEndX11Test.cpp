@@ -354,7 +354,8 @@ TEST_F(EndToEndX11Test, ServiceRejectionShowsTheHttpStatus)
     EXPECT_EQ(state().errorDetails(),
               QStringLiteral("Incorrect API key\nSet a new API key from the Brimlark icon in the "
                              "system tray."));
-    EXPECT_EQ(state().originalText(), QString());
+    // The header keeps the selection the error is about.
+    EXPECT_EQ(state().originalText(), QStringLiteral("The quick brown fox"));
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("e2e-error"));
 
