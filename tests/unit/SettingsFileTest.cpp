@@ -34,6 +34,13 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
+// The line a failed write logs.
+std::string writeFailure(const QString &path, const std::string &reason)
+{
+    return "brimlark.settings: Failed to write the settings file " + path.toStdString() + ": "
+        + reason + "\n";
+}
+
 class SettingsFileTest : public testing::Test
 {
 protected:
@@ -260,19 +267,17 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFileAndTheNewValue)
         const QByteArray before = readFile(path());
         const QByteArray big(size, 'x');
 
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         {
             const ScopedFileSizeLimit limit(1024);
             settings.setData(QStringLiteral("customActions"), big);
         }
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(readFile(path()).toStdString(), before.toStdString());
         EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                   QStringList { QStringLiteral("brimlark.conf") });
-        EXPECT_EQ(output,
-                  "Failed to write the settings file " + path().toStdString()
-                      + ": File too large\n");
+        EXPECT_EQ(output, writeFailure(path(), "File too large"));
         // Nothing is lost in memory, and the next write takes the pending value along.
         EXPECT_EQ(settings.data(QStringLiteral("customActions")), big);
         settings.setBoolValue(QStringLiteral("hasUpdatedDefaultPrompts_v1.4"), true);
@@ -336,20 +341,18 @@ TEST_F(SettingsFileTest, FullDiskNeverEmptiesTheFile)
     disk.fill();
 
     // The first start: the action store seeds the defaults and sets both flags.
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     {
         SettingsFile settings(path());
         const CustomActionManager manager(settings);
         EXPECT_EQ(manager.actions(), CustomAction::defaultActions());
     }
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(readFile(path()).toStdString(), handWritten.toStdString());
     EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
               (QStringList { QStringLiteral("brimlark.conf"), QStringLiteral("filler") }));
-    EXPECT_EQ(output,
-              "Failed to write the settings file " + path().toStdString()
-                  + ": No space left on device\n");
+    EXPECT_EQ(output, writeFailure(path(), "No space left on device"));
 
     // With room again, the next start writes everything.
     disk.makeRoom();
@@ -368,11 +371,12 @@ TEST_F(SettingsFileTest, FileThatCannotBeReadIsNeverReplaced)
 {
     // A folder where the file should be: it exists, but cannot be read as a file.
     ASSERT_TRUE(QDir().mkpath(path()));
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     SettingsFile settings(path());
     settings.setBoolValue(QStringLiteral("flag"), true);
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(output.starts_with("Failed to read the settings file " + path().toStdString()));
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(output.starts_with("brimlark.settings: Failed to read the settings file "
+                                   + path().toStdString()));
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1); // once, when it was read
     EXPECT_TRUE(settings.boolValue(QStringLiteral("flag")));
     EXPECT_TRUE(QFileInfo(path()).isDir());
