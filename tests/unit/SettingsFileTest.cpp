@@ -288,6 +288,83 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFileAndTheNewValue)
     }
 }
 
+TEST_F(SettingsFileTest, ReadOnlyFileIsNeverReplaced)
+{
+    // The folders stay writable, so only the file's own mode bits can stop the rename; they
+    // count for root too, who may write anyway.
+    const QString linked = path(QStringLiteral("dotfiles/brimlark.conf"));
+    const QByteArray handWritten = "# mine\nmodel = mine\n";
+    struct Case
+    {
+        const char *file;
+        QFile::Permissions mode;
+        bool isLinked; // path() is a symbolic link to `linked`
+        std::function<void(SettingsFile &)> write;
+        // A key the write set, and its value.
+        QString key;
+        QByteArray value;
+        std::string reason;
+    };
+    const auto all = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const Case cases[] = {
+        { "read-only for everyone", all, false,
+          [](SettingsFile &settings) { settings.setBoolValue(QStringLiteral("flag"), true); },
+          QStringLiteral("flag"), "true", "it is read-only" },
+        { "writable by its group but not by its owner", all | QFile::WriteGroup, false,
+          [](SettingsFile &settings) { settings.setData(QStringLiteral("model"), "other"); },
+          QStringLiteral("model"), "other", "it is read-only" },
+        { "one update of two values", all | QFile::ExeOwner, false,
+          [](SettingsFile &settings) {
+              settings.update([&] {
+                  settings.setData(QStringLiteral("a"), "1");
+                  settings.setData(QStringLiteral("b"), "2");
+              });
+          },
+          QStringLiteral("b"), "2", "it is read-only" },
+        { "linked, and readable by its owner only, on the first start", QFile::ReadOwner, true,
+          [](SettingsFile &settings) { const CustomActionManager manager(settings); },
+          QStringLiteral("hasInitializedDefaultActions"), "true",
+          "the file it links to, " + linked.toStdString() + ", is read-only" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.file);
+        QFile::remove(path());
+        QFile::remove(linked);
+        const QString written = row.isLinked ? linked : path();
+        writeFile(written, handWritten);
+        if (row.isLinked) {
+            ASSERT_TRUE(QFile::link(linked, path()));
+        }
+        ASSERT_TRUE(QFile::setPermissions(written, row.mode));
+        const QFile::Permissions mode = QFile::permissions(written);
+        SettingsFile settings(path());
+
+        testing::internal::CaptureStderr();
+        row.write(settings);
+        const QString output = QString::fromStdString(testing::internal::GetCapturedStderr());
+
+        const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_FALSE(lines.isEmpty());
+        for (const QString &line : lines) {
+            EXPECT_EQ(line.toStdString() + "\n", writeFailure(path(), row.reason));
+        }
+        EXPECT_EQ(readFile(written).toStdString(), handWritten.toStdString());
+        EXPECT_EQ(QFile::permissions(written), mode);
+        EXPECT_EQ(QFileInfo(path()).isSymLink(), row.isLinked);
+        EXPECT_EQ(QDir(QFileInfo(written).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList { QStringLiteral("brimlark.conf") });
+        EXPECT_EQ(settings.data(row.key), row.value);
+
+        // Once the user allows it, the next write takes what is pending along.
+        ASSERT_TRUE(QFile::setPermissions(written, row.mode | QFile::WriteOwner));
+        settings.setBoolValue(QStringLiteral("later"), true);
+        const SettingsFile reread(path());
+        EXPECT_EQ(reread.data(row.key), row.value);
+        EXPECT_TRUE(reread.boolValue(QStringLiteral("later")));
+        EXPECT_TRUE(readFile(written).startsWith("# mine\n"));
+    }
+}
+
 // A real full filesystem: a 64 KiB tmpfs, mounted in a mount namespace of the test's own so
 // that it vanishes with the test process whatever happens. Needs root (CAP_SYS_ADMIN).
 class FullFilesystem

@@ -22,8 +22,9 @@ ReadResult read(const QString &path, qint64 limit);
 
 // Replaces the file at `path` (the target, when `path` is a symbolic link) by `content`: written
 // to a temporary file beside it, checked for its size, flushed to disk and only then renamed
-// over the old one, whose permissions it takes. Returns why that failed (the old file then stays
-// as it was), or an empty string.
+// over the old one, whose permissions it takes. A file whose mode bits do not let this process
+// write it is read-only and not replaced, also for root. Returns why that failed (the old file then
+// stays as it was), or an empty string.
 QString replace(const QString &path, const QByteArray &content);
 
 // Removes the temporary files that replacements of `path` killed part way left behind. Only
