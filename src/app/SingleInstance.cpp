@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "utilities/Logging.h"
+
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +18,9 @@ namespace {
 
 constexpr auto startupWait = 5s; // another first start that has the lock but is not listening yet
 
+// Per wake-up, so that a flood of connections cannot hold up the event loop.
+constexpr int acceptsPerWakeUp = 16;
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &directory, QObject *parent)
@@ -25,6 +30,9 @@ SingleInstance::SingleInstance(const QString &directory, QObject *parent)
 {
     // A lock is stale only when its process is gone, never because it is old.
     m_lock.setStaleLockTime(0);
+    m_acceptRetry.setSingleShot(true);
+    m_acceptRetry.setInterval(acceptRetryInterval);
+    connect(&m_acceptRetry, &QTimer::timeout, this, &SingleInstance::resumeAccepting);
 }
 
 SingleInstance::~SingleInstance()
@@ -158,9 +166,46 @@ bool SingleInstance::listen(RequestHandler handler, QString *error)
 
 void SingleInstance::acceptConnections()
 {
-    for (LocalSocket socket = m_listener.accept(); socket.isValid(); socket = m_listener.accept()) {
+    for (int accepted = 0; accepted < acceptsPerWakeUp; ++accepted) {
+        int error = 0;
+        LocalSocket socket = m_listener.accept(error);
+        if (!socket.isValid()) {
+            if (error != 0)
+                pauseAccepting(error);
+            return;
+        }
+        m_acceptError = 0;
         // Another user's is closed unanswered.
-        if (socket.isPeerSameUser())
-            new InstanceConnection(std::move(socket), m_handler, this);
+        if (!socket.isPeerSameUser())
+            continue;
+        const auto *connection = new InstanceConnection(std::move(socket), m_handler, this);
+        // Its descriptor is closed by then.
+        connect(connection, &QObject::destroyed, this, &SingleInstance::connectionClosed);
     }
+}
+
+void SingleInstance::pauseAccepting(int error)
+{
+    // The connection stays queued and the socket readable: watching it now would only spin.
+    m_listenerNotifier->setEnabled(false);
+    m_acceptRetry.start();
+    if (error == m_acceptError)
+        return;
+    m_acceptError = error;
+    qCWarning(lcApp).noquote() << QStringLiteral("Cannot take a connection on %1: %2. Trying "
+                                                 "again when a connection closes, or in %3 ms.")
+                                      .arg(socketPath(), qt_error_string(error))
+                                      .arg(acceptRetryInterval.count());
+}
+
+void SingleInstance::resumeAccepting()
+{
+    m_acceptRetry.stop();
+    m_listenerNotifier->setEnabled(true);
+}
+
+void SingleInstance::connectionClosed()
+{
+    if (m_acceptRetry.isActive())
+        resumeAccepting();
 }
