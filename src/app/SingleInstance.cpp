@@ -21,6 +21,18 @@ constexpr auto startupWait = 5s; // another first start that has the lock but is
 // Per wake-up, so that a flood of connections cannot hold up the event loop.
 constexpr int acceptsPerWakeUp = 16;
 
+// A later start beyond the ones being served hears why at once, rather than waiting up to the
+// others' time bounds for a turn.
+void refuseAsBusy(const LocalSocket &socket)
+{
+    QByteArray reply = InstanceReply { false,
+                                       QStringLiteral("The running Brimlark is busy with other "
+                                                      "requests; try again in a moment.") }
+                           .toLine();
+    // A new connection's empty buffer takes the short line whole.
+    socket.sendPending(reply);
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &directory, QObject *parent)
@@ -128,9 +140,11 @@ SingleInstance::Exchange SingleInstance::sendRequest(const InstanceRequest &requ
             QStringLiteral("the program listening on %1 runs as another user").arg(socketPath());
         return Exchange::failed;
     }
+    // A busy instance answers and closes without reading the request, so the sending can fail
+    // with that answer waiting to be read: the answer decides.
+    socket.sendWithin(request.toLine(), deadline);
     QByteArray line;
-    if (!socket.sendWithin(request.toLine(), deadline)
-        || !socket.receiveLineWithin(line, maximumInstanceLineBytes, deadline)) {
+    if (!socket.receiveLineWithin(line, maximumInstanceLineBytes, deadline)) {
         error = QStringLiteral("the running Brimlark did not answer");
         return Exchange::failed;
     }
@@ -178,6 +192,11 @@ void SingleInstance::acceptConnections()
         // Another user's is closed unanswered.
         if (!socket.isPeerSameUser())
             continue;
+        if (m_connectionCount >= maximumConnections) {
+            refuseAsBusy(socket);
+            continue;
+        }
+        ++m_connectionCount;
         const auto *connection = new InstanceConnection(std::move(socket), m_handler, this);
         // Its descriptor is closed by then.
         connect(connection, &QObject::destroyed, this, &SingleInstance::connectionClosed);
@@ -206,6 +225,7 @@ void SingleInstance::resumeAccepting()
 
 void SingleInstance::connectionClosed()
 {
+    --m_connectionCount;
     if (m_acceptRetry.isActive())
         resumeAccepting();
 }

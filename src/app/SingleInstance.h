@@ -18,7 +18,8 @@ class QSocketNotifier;
 // directory only the user can enter ($XDG_RUNTIME_DIR/brimlark, mode 0700; the socket 0600);
 // later starts hand their request to it over that socket and end. Both ends check that the
 // peer runs as the same user (SO_PEERCRED), and every exchange is bounded in size and time.
-// When no descriptor is left to take a connection with, the listener rests until one
+// At most `maximumConnections` are served at once; one more is told at once that the instance
+// is busy. When no descriptor is left to take a connection with, the listener rests until one
 // of its connections closes or `acceptRetryInterval` has passed, instead of spinning on accept().
 class SingleInstance : public QObject
 {
@@ -38,6 +39,7 @@ public:
     };
 
     static constexpr std::chrono::milliseconds exchangeTimeout = std::chrono::seconds(10);
+    static constexpr int maximumConnections = 8;
     static constexpr std::chrono::milliseconds acceptRetryInterval = std::chrono::milliseconds(250);
 
     // `directory` empty: the user's runtime directory.
@@ -73,4 +75,5 @@ private:
     QTimer m_acceptRetry;
     // The errno of the accept() failure last logged; 0 once a connection is taken again.
     int m_acceptError = 0;
+    int m_connectionCount = 0;
 };

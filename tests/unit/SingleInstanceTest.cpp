@@ -243,6 +243,34 @@ TEST_F(RunningInstanceTest, WithoutDescriptorsTheListenerWaitsInsteadOfSpinning)
                                         runAction(QStringLiteral("later")) }));
 }
 
+TEST_F(RunningInstanceTest, AConnectionBeyondTheCapHearsAtOnceThatTheInstanceIsBusy)
+{
+    std::vector<std::unique_ptr<RawPeer>> held;
+    for (int i = 0; i < SingleInstance::maximumConnections; ++i)
+        held.push_back(std::make_unique<RawPeer>(m_instance.socketPath()));
+    QTest::qWait(100);
+
+    RawPeer refused(m_instance.socketPath());
+    refused.send(runAction(QStringLiteral("refused")).toLine());
+    EXPECT_EQ(refused.answerUntilClosed(1s),
+              (InstanceReply { false,
+                               QStringLiteral("The running Brimlark is busy with other requests; "
+                                              "try again in a moment.") }
+                   .toLine()));
+
+    // A held one that closes makes room.
+    held.pop_back();
+    const QDeadlineTimer deadline(3s);
+    std::optional<QByteArray> answer;
+    while (!deadline.hasExpired() && answer != InstanceReply {}.toLine()) {
+        RawPeer next(m_instance.socketPath());
+        next.send(runAction(QStringLiteral("next")).toLine());
+        answer = next.answerUntilClosed(1s);
+    }
+    EXPECT_EQ(answer, InstanceReply {}.toLine());
+    EXPECT_EQ(m_handled, QList<InstanceRequest> { runAction(QStringLiteral("next")) });
+}
+
 // A listener in a child process, as another program (or user) at the instance's socket path:
 // takes one connection, reads its request line, sends `pieces` a moment apart, then closes the
 // connection unless `keepsOpen`.
