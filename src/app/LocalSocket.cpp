@@ -125,16 +125,20 @@ bool LocalSocket::isPeerSameUser() const
     return credentials.uid == ::geteuid();
 }
 
-LocalSocket LocalSocket::accept() const
+LocalSocket LocalSocket::accept(int &error) const
 {
     while (true) {
         const int descriptor =
             ::accept4(m_descriptor, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        error = 0;
         if (descriptor >= 0)
             return LocalSocket(descriptor);
         // A peer that gave up while queued.
-        if (errno != EINTR && errno != ECONNABORTED)
-            return {};
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (!wouldBlock(errno))
+            error = errno;
+        return {};
     }
 }
 

@@ -32,8 +32,10 @@ public:
     int descriptor() const { return m_descriptor; }
     // The peer (the listener for a connecting end) runs as this process's effective user.
     bool isPeerSameUser() const;
-    // Listening end: the next pending connection, or invalid when there is none.
-    LocalSocket accept() const;
+    // Listening end: the next pending connection, or invalid when there is none or taking it
+    // failed. Then `error` is the failure's errno, or 0 for none pending. A failure (EMFILE when
+    // the process has no descriptor left) leaves the connection pending and the socket readable.
+    LocalSocket accept(int &error) const;
 
     // Adds what has arrived to `buffer` until it holds a whole line; finished leaves the line
     // without its newline in `buffer`. More than `maximumBytes` before the newline, an end of

@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "utilities/Logging.h"
+
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +18,21 @@ namespace {
 
 constexpr auto startupWait = 5s; // another first start that has the lock but is not listening yet
 
+// Per wake-up, so that a flood of connections cannot hold up the event loop.
+constexpr int acceptsPerWakeUp = 16;
+
+// A later start beyond the ones being served hears why at once, rather than waiting up to the
+// others' time bounds for a turn.
+void refuseAsBusy(const LocalSocket &socket)
+{
+    QByteArray reply = InstanceReply { false,
+                                       QStringLiteral("The running Brimlark is busy with other "
+                                                      "requests; try again in a moment.") }
+                           .toLine();
+    // A new connection's empty buffer takes the short line whole.
+    socket.sendPending(reply);
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &directory, QObject *parent)
@@ -25,6 +42,9 @@ SingleInstance::SingleInstance(const QString &directory, QObject *parent)
 {
     // A lock is stale only when its process is gone, never because it is old.
     m_lock.setStaleLockTime(0);
+    m_acceptRetry.setSingleShot(true);
+    m_acceptRetry.setInterval(acceptRetryInterval);
+    connect(&m_acceptRetry, &QTimer::timeout, this, &SingleInstance::resumeAccepting);
 }
 
 SingleInstance::~SingleInstance()
@@ -120,9 +140,11 @@ SingleInstance::Exchange SingleInstance::sendRequest(const InstanceRequest &requ
             QStringLiteral("the program listening on %1 runs as another user").arg(socketPath());
         return Exchange::failed;
     }
+    // A busy instance answers and closes without reading the request, so the sending can fail
+    // with that answer waiting to be read: the answer decides.
+    socket.sendWithin(request.toLine(), deadline);
     QByteArray line;
-    if (!socket.sendWithin(request.toLine(), deadline)
-        || !socket.receiveLineWithin(line, maximumInstanceLineBytes, deadline)) {
+    if (!socket.receiveLineWithin(line, maximumInstanceLineBytes, deadline)) {
         error = QStringLiteral("the running Brimlark did not answer");
         return Exchange::failed;
     }
@@ -158,9 +180,52 @@ bool SingleInstance::listen(RequestHandler handler, QString *error)
 
 void SingleInstance::acceptConnections()
 {
-    for (LocalSocket socket = m_listener.accept(); socket.isValid(); socket = m_listener.accept()) {
+    for (int accepted = 0; accepted < acceptsPerWakeUp; ++accepted) {
+        int error = 0;
+        LocalSocket socket = m_listener.accept(error);
+        if (!socket.isValid()) {
+            if (error != 0)
+                pauseAccepting(error);
+            return;
+        }
+        m_acceptError = 0;
         // Another user's is closed unanswered.
-        if (socket.isPeerSameUser())
-            new InstanceConnection(std::move(socket), m_handler, this);
+        if (!socket.isPeerSameUser())
+            continue;
+        if (m_connectionCount >= maximumConnections) {
+            refuseAsBusy(socket);
+            continue;
+        }
+        ++m_connectionCount;
+        const auto *connection = new InstanceConnection(std::move(socket), m_handler, this);
+        // Its descriptor is closed by then.
+        connect(connection, &QObject::destroyed, this, &SingleInstance::connectionClosed);
     }
+}
+
+void SingleInstance::pauseAccepting(int error)
+{
+    // The connection stays queued and the socket readable: watching it now would only spin.
+    m_listenerNotifier->setEnabled(false);
+    m_acceptRetry.start();
+    if (error == m_acceptError)
+        return;
+    m_acceptError = error;
+    qCWarning(lcApp).noquote() << QStringLiteral("Cannot take a connection on %1: %2. Trying "
+                                                 "again when a connection closes, or in %3 ms.")
+                                      .arg(socketPath(), qt_error_string(error))
+                                      .arg(acceptRetryInterval.count());
+}
+
+void SingleInstance::resumeAccepting()
+{
+    m_acceptRetry.stop();
+    m_listenerNotifier->setEnabled(true);
+}
+
+void SingleInstance::connectionClosed()
+{
+    --m_connectionCount;
+    if (m_acceptRetry.isActive())
+        resumeAccepting();
 }

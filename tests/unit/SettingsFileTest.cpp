@@ -34,6 +34,13 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
+// The line a failed write logs.
+std::string writeFailure(const QString &path, const std::string &reason)
+{
+    return "brimlark.settings: Failed to write the settings file " + path.toStdString() + ": "
+        + reason + "\n";
+}
+
 class SettingsFileTest : public testing::Test
 {
 protected:
@@ -260,19 +267,17 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFileAndTheNewValue)
         const QByteArray before = readFile(path());
         const QByteArray big(size, 'x');
 
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         {
             const ScopedFileSizeLimit limit(1024);
             settings.setData(QStringLiteral("customActions"), big);
         }
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(readFile(path()).toStdString(), before.toStdString());
         EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                   QStringList { QStringLiteral("brimlark.conf") });
-        EXPECT_EQ(output,
-                  "Failed to write the settings file " + path().toStdString()
-                      + ": File too large\n");
+        EXPECT_EQ(output, writeFailure(path(), "File too large"));
         // Nothing is lost in memory, and the next write takes the pending value along.
         EXPECT_EQ(settings.data(QStringLiteral("customActions")), big);
         settings.setBoolValue(QStringLiteral("hasUpdatedDefaultPrompts_v1.4"), true);
@@ -280,6 +285,83 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFileAndTheNewValue)
         EXPECT_EQ(reread.data(QStringLiteral("customActions")), big);
         EXPECT_TRUE(reread.boolValue(QStringLiteral("hasInitializedDefaultActions")));
         EXPECT_TRUE(reread.boolValue(QStringLiteral("hasUpdatedDefaultPrompts_v1.4")));
+    }
+}
+
+TEST_F(SettingsFileTest, ReadOnlyFileIsNeverReplaced)
+{
+    // The folders stay writable, so only the file's own mode bits can stop the rename; they
+    // count for root too, who may write anyway.
+    const QString linked = path(QStringLiteral("dotfiles/brimlark.conf"));
+    const QByteArray handWritten = "# mine\nmodel = mine\n";
+    struct Case
+    {
+        const char *file;
+        QFile::Permissions mode;
+        bool isLinked; // path() is a symbolic link to `linked`
+        std::function<void(SettingsFile &)> write;
+        // A key the write set, and its value.
+        QString key;
+        QByteArray value;
+        std::string reason;
+    };
+    const auto all = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const Case cases[] = {
+        { "read-only for everyone", all, false,
+          [](SettingsFile &settings) { settings.setBoolValue(QStringLiteral("flag"), true); },
+          QStringLiteral("flag"), "true", "it is read-only" },
+        { "writable by its group but not by its owner", all | QFile::WriteGroup, false,
+          [](SettingsFile &settings) { settings.setData(QStringLiteral("model"), "other"); },
+          QStringLiteral("model"), "other", "it is read-only" },
+        { "one update of two values", all | QFile::ExeOwner, false,
+          [](SettingsFile &settings) {
+              settings.update([&] {
+                  settings.setData(QStringLiteral("a"), "1");
+                  settings.setData(QStringLiteral("b"), "2");
+              });
+          },
+          QStringLiteral("b"), "2", "it is read-only" },
+        { "linked, and readable by its owner only, on the first start", QFile::ReadOwner, true,
+          [](SettingsFile &settings) { const CustomActionManager manager(settings); },
+          QStringLiteral("hasInitializedDefaultActions"), "true",
+          "the file it links to, " + linked.toStdString() + ", is read-only" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.file);
+        QFile::remove(path());
+        QFile::remove(linked);
+        const QString written = row.isLinked ? linked : path();
+        writeFile(written, handWritten);
+        if (row.isLinked) {
+            ASSERT_TRUE(QFile::link(linked, path()));
+        }
+        ASSERT_TRUE(QFile::setPermissions(written, row.mode));
+        const QFile::Permissions mode = QFile::permissions(written);
+        SettingsFile settings(path());
+
+        testing::internal::CaptureStderr();
+        row.write(settings);
+        const QString output = QString::fromStdString(testing::internal::GetCapturedStderr());
+
+        const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_FALSE(lines.isEmpty());
+        for (const QString &line : lines) {
+            EXPECT_EQ(line.toStdString() + "\n", writeFailure(path(), row.reason));
+        }
+        EXPECT_EQ(readFile(written).toStdString(), handWritten.toStdString());
+        EXPECT_EQ(QFile::permissions(written), mode);
+        EXPECT_EQ(QFileInfo(path()).isSymLink(), row.isLinked);
+        EXPECT_EQ(QDir(QFileInfo(written).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList { QStringLiteral("brimlark.conf") });
+        EXPECT_EQ(settings.data(row.key), row.value);
+
+        // Once the user allows it, the next write takes what is pending along.
+        ASSERT_TRUE(QFile::setPermissions(written, row.mode | QFile::WriteOwner));
+        settings.setBoolValue(QStringLiteral("later"), true);
+        const SettingsFile reread(path());
+        EXPECT_EQ(reread.data(row.key), row.value);
+        EXPECT_TRUE(reread.boolValue(QStringLiteral("later")));
+        EXPECT_TRUE(readFile(written).startsWith("# mine\n"));
     }
 }
 
@@ -336,20 +418,18 @@ TEST_F(SettingsFileTest, FullDiskNeverEmptiesTheFile)
     disk.fill();
 
     // The first start: the action store seeds the defaults and sets both flags.
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     {
         SettingsFile settings(path());
         const CustomActionManager manager(settings);
         EXPECT_EQ(manager.actions(), CustomAction::defaultActions());
     }
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(readFile(path()).toStdString(), handWritten.toStdString());
     EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
               (QStringList { QStringLiteral("brimlark.conf"), QStringLiteral("filler") }));
-    EXPECT_EQ(output,
-              "Failed to write the settings file " + path().toStdString()
-                  + ": No space left on device\n");
+    EXPECT_EQ(output, writeFailure(path(), "No space left on device"));
 
     // With room again, the next start writes everything.
     disk.makeRoom();
@@ -368,11 +448,12 @@ TEST_F(SettingsFileTest, FileThatCannotBeReadIsNeverReplaced)
 {
     // A folder where the file should be: it exists, but cannot be read as a file.
     ASSERT_TRUE(QDir().mkpath(path()));
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     SettingsFile settings(path());
     settings.setBoolValue(QStringLiteral("flag"), true);
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(output.starts_with("Failed to read the settings file " + path().toStdString()));
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(output.starts_with("brimlark.settings: Failed to read the settings file "
+                                   + path().toStdString()));
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1); // once, when it was read
     EXPECT_TRUE(settings.boolValue(QStringLiteral("flag")));
     EXPECT_TRUE(QFileInfo(path()).isDir());

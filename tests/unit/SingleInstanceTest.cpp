@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <memory>
 #include <ostream>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -161,6 +163,112 @@ TEST_F(RunningInstanceTest, PeersThatMisbehaveAreClosedWithoutHoldingUpTheOthers
                   { InstanceRequest::Kind::quit, {} },
                   { InstanceRequest::Kind::runAction, QStringLiteral("x") },
               }));
+}
+
+// Takes every descriptor this process has left, under a soft limit lowered to a few above the
+// highest one in use, for a scope.
+class DescriptorExhaustion
+{
+public:
+    DescriptorExhaustion()
+    {
+        getrlimit(RLIMIT_NOFILE, &m_old);
+        int highest = 0;
+        for (const QString &name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files))
+            highest = std::max(highest, name.toInt());
+        rlimit lowered = m_old;
+        lowered.rlim_cur = rlim_t(highest + 16);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int taken = ::dup(0); taken >= 0; taken = ::dup(0))
+            m_taken.push_back(taken);
+        m_isExhausted = errno == EMFILE;
+    }
+    ~DescriptorExhaustion()
+    {
+        for (const int taken : m_taken)
+            ::close(taken);
+        setrlimit(RLIMIT_NOFILE, &m_old);
+    }
+
+    bool isExhausted() const { return m_isExhausted; }
+
+private:
+    rlimit m_old {};
+    std::vector<int> m_taken;
+    bool m_isExhausted = false;
+};
+
+// User and system time of this process.
+std::chrono::microseconds cpuTime()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto microseconds = [](const timeval &time) {
+        return std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec);
+    };
+    return microseconds(usage.ru_utime) + microseconds(usage.ru_stime);
+}
+
+InstanceRequest runAction(const QString &name)
+{
+    return { InstanceRequest::Kind::runAction, name };
+}
+
+TEST_F(RunningInstanceTest, WithoutDescriptorsTheListenerWaitsInsteadOfSpinning)
+{
+    // Connections a client holds open, each costing the instance a descriptor.
+    std::vector<std::unique_ptr<RawPeer>> held;
+    for (int i = 0; i < 3; ++i)
+        held.push_back(std::make_unique<RawPeer>(m_instance.socketPath()));
+    QTest::qWait(100);
+    // Queued before the instance has a descriptor to take it with.
+    RawPeer waiting(m_instance.socketPath());
+    waiting.send(runAction(QStringLiteral("waiting")).toLine());
+    {
+        const DescriptorExhaustion exhaustion;
+        ASSERT_TRUE(exhaustion.isExhausted());
+        // A listener that spins on accept() uses about a second of it.
+        const std::chrono::microseconds before = cpuTime();
+        QTest::qWait(1000);
+        EXPECT_LT(cpuTime() - before, 300ms);
+    }
+    held.clear();
+    EXPECT_EQ(waiting.answerUntilClosed(3s), InstanceReply {}.toLine());
+
+    RawPeer later(m_instance.socketPath());
+    later.send(runAction(QStringLiteral("later")).toLine());
+    EXPECT_EQ(later.answerUntilClosed(3s), InstanceReply {}.toLine());
+    EXPECT_EQ(m_handled,
+              (QList<InstanceRequest> { runAction(QStringLiteral("waiting")),
+                                        runAction(QStringLiteral("later")) }));
+}
+
+TEST_F(RunningInstanceTest, AConnectionBeyondTheCapHearsAtOnceThatTheInstanceIsBusy)
+{
+    std::vector<std::unique_ptr<RawPeer>> held;
+    for (int i = 0; i < SingleInstance::maximumConnections; ++i)
+        held.push_back(std::make_unique<RawPeer>(m_instance.socketPath()));
+    QTest::qWait(100);
+
+    RawPeer refused(m_instance.socketPath());
+    refused.send(runAction(QStringLiteral("refused")).toLine());
+    EXPECT_EQ(refused.answerUntilClosed(1s),
+              (InstanceReply { false,
+                               QStringLiteral("The running Brimlark is busy with other requests; "
+                                              "try again in a moment.") }
+                   .toLine()));
+
+    // A held one that closes makes room.
+    held.pop_back();
+    const QDeadlineTimer deadline(3s);
+    std::optional<QByteArray> answer;
+    while (!deadline.hasExpired() && answer != InstanceReply {}.toLine()) {
+        RawPeer next(m_instance.socketPath());
+        next.send(runAction(QStringLiteral("next")).toLine());
+        answer = next.answerUntilClosed(1s);
+    }
+    EXPECT_EQ(answer, InstanceReply {}.toLine());
+    EXPECT_EQ(m_handled, QList<InstanceRequest> { runAction(QStringLiteral("next")) });
 }
 
 // A listener in a child process, as another program (or user) at the instance's socket path:

@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace DurableFile {
 
@@ -60,6 +62,28 @@ QString targetOf(const QString &path)
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
+bool isInGroup(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+    return std::find(groups.cbegin(), groups.cend(), group) != groups.cend();
+}
+
+// Whether the mode bits deny this process writing to the existing file, read the way the kernel
+// picks the owner, group or other bits, but without root's exemption. A rename would replace
+// even a file nobody may write, and root would take over a user's file that it may write only
+// because it is root.
+bool isReadOnly(const struct stat &status)
+{
+    if (status.st_uid == ::geteuid())
+        return (status.st_mode & S_IWUSR) == 0;
+    if (isInGroup(status.st_gid))
+        return (status.st_mode & S_IWGRP) == 0;
+    return (status.st_mode & S_IWOTH) == 0;
+}
+
 QString temporaryNamePattern(const QString &target)
 {
     return QStringLiteral(".%1.*.tmp").arg(QFileInfo(target).fileName());
@@ -82,13 +106,10 @@ int createTemporaryFile(const QString &target, QByteArray &temporaryPath)
     return -1;
 }
 
-QString writeTemporaryFile(int fd, const QString &target, const QByteArray &content)
+// `old` is the status of the file it replaces, if there is one.
+QString writeTemporaryFile(int fd, const struct stat *old, const QByteArray &content)
 {
-    struct stat old
-    {
-    };
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0
-        && ::fchmod(fd, old.st_mode & 07777) != 0)
+    if (old && ::fchmod(fd, old->st_mode & 07777) != 0)
         return systemError(errno);
     if (QString error = writeAll(fd, content); !error.isEmpty())
         return error;
@@ -179,11 +200,20 @@ ReadResult read(const QString &path, qint64 limit)
 QString replace(const QString &path, const QByteArray &content)
 {
     const QString target = targetOf(path);
+    struct stat old
+    {
+    };
+    const bool hasOld = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    if (hasOld && isReadOnly(old)) {
+        return target == path
+            ? QStringLiteral("it is read-only")
+            : QStringLiteral("the file it links to, %1, is read-only").arg(target);
+    }
     QByteArray temporaryPath;
     Descriptor temporary(createTemporaryFile(target, temporaryPath));
     if (!temporary.isValid())
         return systemError(errno);
-    QString error = writeTemporaryFile(temporary.get(), target, content);
+    QString error = writeTemporaryFile(temporary.get(), hasOld ? &old : nullptr, content);
     if (error.isEmpty() && !temporary.close())
         error = systemError(errno);
     if (error.isEmpty()

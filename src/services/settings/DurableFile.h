@@ -22,8 +22,14 @@ ReadResult read(const QString &path, qint64 limit);
 
 // Replaces the file at `path` (the target, when `path` is a symbolic link) by `content`: written
 // to a temporary file beside it, checked for its size, flushed to disk and only then renamed
-// over the old one, whose permissions it takes. Returns why that failed (the old file then stays
-// as it was), or an empty string.
+// over the old one, whose permissions it takes. A file whose mode bits do not let this process
+// write it is read-only and not replaced, also for root. Returns why that failed (the old file then
+// stays as it was), or an empty string.
+//
+// Not QSaveFile: what it leaves when killed at the rename is named "brimlark.conf." and six
+// random letters and digits, which a user's "brimlark.conf.backup" matches too, so removing such
+// leftovers could delete the user's files; it copies the user bits of the old permissions as
+// access() reports them, so root turns a 0440 file into 0640; and it ignores a failed sync.
 QString replace(const QString &path, const QByteArray &content);
 
 // Removes the temporary files that replacements of `path` killed part way left behind. Only

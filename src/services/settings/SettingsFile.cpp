@@ -1,24 +1,18 @@
 #include "services/settings/SettingsFile.h"
 
 #include "services/settings/DurableFile.h"
+#include "utilities/Logging.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 
 namespace {
 
 const QByteArray newFileHeader = "# Brimlark settings: one \"key = value\" per line.";
-
-void logLine(const QString &line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
 
 bool isBlank(char c)
 {
@@ -217,9 +211,10 @@ SettingsFile::SettingsFile(const QString &filePath)
         return;
     }
     m_readError = QStringLiteral("The settings file %1 cannot be read: %2.").arg(m_filePath, error);
-    logLine(QStringLiteral("Failed to read the settings file %1: %2. It is left as it is, and "
-                           "nothing is sent to a chat service until Brimlark can read it.")
-                .arg(m_filePath, error));
+    qCWarning(lcSettings).noquote()
+        << QStringLiteral("Failed to read the settings file %1: %2. It is left as it is, and "
+                          "nothing is sent to a chat service until Brimlark can read it.")
+               .arg(m_filePath, error);
 }
 
 QMap<QByteArray, QByteArray> SettingsFile::parse(const QByteArray &content)
@@ -310,7 +305,8 @@ void SettingsFile::writePendingValues(const std::function<void()> &changes)
     if (lock && lock->isLocked())
         DurableFile::removeLeftovers(m_filePath); // of writers killed part way
     if (!error.isEmpty())
-        logLine(QStringLiteral("Failed to write the settings file %1: %2").arg(m_filePath, error));
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("Failed to write the settings file %1: %2").arg(m_filePath, error);
 }
 
 QString SettingsFile::readLines(QList<QByteArray> &lines) const

@@ -27,8 +27,9 @@
 // Every change is written at once and atomically (see DurableFile::replace), so a crash or a
 // full disk leaves the previous file intact. Each write reads the file again and changes only
 // the lines of the keys the program set, so keys, comments and order edited by hand are kept;
-// a lock file beside it keeps other instances of the program out meanwhile. A failed write is
-// reported on standard output; the value stays in memory and goes out again with the next write.
+// a lock file beside it keeps other instances of the program out meanwhile. A failed write (a
+// full disk, a read-only file) is logged; the value stays in memory and goes out again with the
+// next write.
 // A file that exists but cannot be read is reported once and never written for the rest of the
 // run: what the program would write was not based on it.
 //
@@ -65,7 +66,7 @@ public:
 private:
     void setValue(const QString &key, const QByteArray &value);
     // Locks and reads the file, runs `changes` (when given) on its values and writes the pending
-    // values into it; a failure is reported on standard output.
+    // values into it; a failure is logged.
     void writePendingValues(const std::function<void()> &changes);
     // Reads the file as it is on disk now; returns why that failed, or an empty string.
     QString readLines(QList<QByteArray> &lines) const;
