@@ -1,4 +1,5 @@
-// The Debian package that `make deb` builds, read with dpkg-deb and judged by lintian.
+// The Debian package that `make deb` builds, read with dpkg-deb and judged by lintian and
+// hardening-check.
 
 #include "InstalledFiles.h"
 
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace InstalledFiles;
 
@@ -27,8 +30,12 @@ protected:
                         QStringLiteral("-B"), s_root->path() });
         const QStringList packages =
             QDir(s_root->path()).entryList({ QStringLiteral("brimlark_*.deb") }, QDir::Files);
-        if (packages.size() == 1)
-            s_package = s_root->filePath(packages.first());
+        if (packages.size() != 1)
+            return;
+        s_package = s_root->filePath(packages.first());
+        s_unpacked = s_root->filePath(QStringLiteral("unpacked"));
+        s_unpack =
+            run(QStringLiteral("dpkg-deb"), { QStringLiteral("--extract"), s_package, s_unpacked });
     }
     static void TearDownTestSuite() { s_root.reset(); }
 
@@ -36,6 +43,7 @@ protected:
     {
         ASSERT_FALSE(s_package.isEmpty())
             << s_build.output.toStdString() << s_build.errors.toStdString();
+        ASSERT_EQ(s_unpack.exitCode, 0) << s_unpack.errors.toStdString();
     }
 
     static QString field(const char *name)
@@ -48,6 +56,8 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> s_root;
     static inline Result s_build;
     static inline QString s_package;
+    static inline Result s_unpack;
+    static inline QString s_unpacked;
 };
 
 TEST_F(DebianPackageTest, HoldsEveryFileUnderUsrAndALauncherEntryForUsrBin)
@@ -61,18 +71,14 @@ TEST_F(DebianPackageTest, HoldsEveryFileUnderUsrAndALauncherEntryForUsrBin)
             << path.toStdString();
     }
 
-    const QString unpacked = s_root->filePath(QStringLiteral("unpacked"));
-    ASSERT_EQ(run(QStringLiteral("dpkg-deb"), { QStringLiteral("--extract"), s_package, unpacked })
-                  .exitCode,
-              0);
-    QFile entry(unpacked + QStringLiteral("/usr/share/applications/%1.desktop").arg(appId));
+    QFile entry(s_unpacked + QStringLiteral("/usr/share/applications/%1.desktop").arg(appId));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     EXPECT_EQ(desktopEntryValue(QString::fromUtf8(entry.readAll()), QStringLiteral("Exec")),
               "/usr/bin/brimlark");
     // Stripped: the debug information stays in the build tree.
     const Result sections = run(
         QStringLiteral("readelf"),
-        { QStringLiteral("--section-headers"), unpacked + QStringLiteral("/usr/bin/brimlark") });
+        { QStringLiteral("--section-headers"), s_unpacked + QStringLiteral("/usr/bin/brimlark") });
     EXPECT_FALSE(sections.output.contains(QLatin1String(".debug_info")));
 }
 
@@ -96,6 +102,35 @@ TEST_F(DebianPackageTest, DependsOnTheLinkedLibrariesAndWhatIsOnlyLoadedAtRunTim
             << package << " in " << depends.join(QStringLiteral(", ")).toStdString();
     }
     EXPECT_TRUE(field("Recommends").contains(QLatin1String("gnome-keyring")));
+}
+
+TEST_F(DebianPackageTest, TheProgramAndItsModulesAreHardenedAsDebianExpects)
+{
+#ifndef BRIMLARK_HARDENED
+    GTEST_SKIP() << "a sanitized build, which goes without hardening";
+#endif
+    // Debian 12's dpkg-buildflags asks for no control-flow protection (-fcf-protection).
+    QStringList required { QStringLiteral("--nocfprotection") };
+#ifndef BRIMLARK_FORTIFIED
+    required.append(QStringLiteral("--nofortify")); // an unoptimised build
+#endif
+    const std::vector<std::pair<QString, QStringList>> binaries = {
+        { QStringLiteral("usr/bin/brimlark"), {} },
+        // Its only fortifiable calls, memcpy and memmove inlined from Qt's and the standard
+        // containers, copy into buffers whose size is known only at run time, so fortifying
+        // leaves them as they are and hardening-check cannot tell it was done.
+        { QStringLiteral("usr/" BRIMLARK_INSTALLED_OCR_MODULE), { QStringLiteral("--nofortify") } },
+#ifdef BRIMLARK_INSTALLED_WAYLAND_MODULE
+        { QStringLiteral("usr/" BRIMLARK_INSTALLED_WAYLAND_MODULE), {} },
+#endif
+    };
+    for (const auto &[path, exceptions] : binaries) {
+        // PIE (for the program), stack protector, fortified functions, RELRO and bind-now.
+        const Result check =
+            run(QStringLiteral("hardening-check"),
+                required + exceptions + QStringList { s_unpacked + QLatin1Char('/') + path });
+        EXPECT_EQ(check.exitCode, 0) << check.output.toStdString() << check.errors.toStdString();
+    }
 }
 
 TEST_F(DebianPackageTest, LintianFindsNoError)
