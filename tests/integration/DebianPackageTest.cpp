@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -133,20 +132,25 @@ TEST_F(DebianPackageTest, TheProgramAndItsModulesAreHardenedAsDebianExpects)
     }
 }
 
-TEST_F(DebianPackageTest, LintianFindsNoError)
+TEST_F(DebianPackageTest, LintianFindsNoWarningNorErrorButTheAcceptedOnes)
 {
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer runtime takes libc's place in what a sanitized library links, which lintian
     // rightly rejects: such a package is never shipped.
     GTEST_SKIP() << "a sanitized build's package";
 #endif
-    const Result lintian =
-        run(QStringLiteral("lintian"),
-            { QStringLiteral("--tag-display-limit"), QStringLiteral("0"), s_package });
-    EXPECT_EQ(lintian.exitCode, 0) << lintian.output.toStdString();
-    EXPECT_FALSE(lintian.output.contains(
-        QRegularExpression(QStringLiteral("^E: "), QRegularExpression::MultilineOption)))
-        << lintian.output.toStdString();
+    // The tags that lintian may report for this package, each with the reason it does not apply.
+    const std::vector<std::pair<QString, const char *>> accepted = {};
+    QStringList arguments { QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+                            QStringLiteral("--tag-display-limit"), QStringLiteral("0") };
+    if (!accepted.empty()) {
+        QStringList tags;
+        for (const auto &[tag, reason] : accepted)
+            tags.append(tag);
+        arguments << QStringLiteral("--suppress-tags") << tags.join(QLatin1Char(','));
+    }
+    const Result lintian = run(QStringLiteral("lintian"), arguments << s_package);
+    EXPECT_EQ(lintian.exitCode, 0) << lintian.output.toStdString() << lintian.errors.toStdString();
 }
 
 } // namespace
