@@ -54,7 +54,7 @@ program: release-tree
 
 # Into ~/.local by default (its launcher entry, icons and man page included); PREFIX= to change.
 install: release-tree
-	cmake --build $(RELEASE_DIR)
+	cmake --build $(RELEASE_DIR) --target installable
 	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
 
 uninstall:
@@ -62,7 +62,7 @@ uninstall:
 	xargs --delimiter='\n' --no-run-if-empty rm -fv < $(RELEASE_DIR)/install_manifest.txt
 
 deb: release-tree
-	cmake --build $(RELEASE_DIR)
+	cmake --build $(RELEASE_DIR) --target installable
 	cd $(RELEASE_DIR) && cpack -G DEB
 	@ls $(RELEASE_DIR)/brimlark_*.deb
 

@@ -26,7 +26,7 @@ packages=(
   # fuzzing (libFuzzer with its sanitizer runtimes) and the sanitizer build
   clang libclang-rt-14-dev
   # packaging checks
-  desktop-file-utils appstream man-db lintian libglib2.0-bin
+  desktop-file-utils appstream man-db lintian libglib2.0-bin devscripts
 )
 
 missing=()
