@@ -115,12 +115,13 @@ TEST_F(DebianPackageTest, TheProgramAndItsModulesAreHardenedAsDebianExpects)
 #endif
     const std::vector<std::pair<QString, QStringList>> binaries = {
         { QStringLiteral("usr/bin/brimlark"), {} },
-        // Its only fortifiable calls, memcpy and memmove inlined from Qt's and the standard
-        // containers, copy into buffers whose size is known only at run time, so fortifying
-        // leaves them as they are and hardening-check cannot tell it was done.
+        // The modules' only fortifiable calls, memcpy and memmove inlined from Qt's and the
+        // standard containers, copy into buffers whose size is known only at run time, so
+        // fortifying leaves them as they are and hardening-check cannot tell it was done.
         { QStringLiteral("usr/" BRIMLARK_INSTALLED_OCR_MODULE), { QStringLiteral("--nofortify") } },
 #ifdef BRIMLARK_INSTALLED_WAYLAND_MODULE
-        { QStringLiteral("usr/" BRIMLARK_INSTALLED_WAYLAND_MODULE), {} },
+        { QStringLiteral("usr/" BRIMLARK_INSTALLED_WAYLAND_MODULE),
+          { QStringLiteral("--nofortify") } },
 #endif
     };
     for (const auto &[path, exceptions] : binaries) {
