@@ -58,6 +58,8 @@ struct Outcome
                 return "clipboardTooLarge";
             case BrimlarkError::Kind::clipboardTooSlow:
                 return "clipboardTooSlow";
+            case BrimlarkError::Kind::copyOutOfReach:
+                return "copyOutOfReach";
             default:
                 return "other BrimlarkError";
             }
@@ -431,19 +433,31 @@ TEST_F(ClipboardCaptureX11Test, ACancelledCaptureEndsOnlyOnceRestored)
     EXPECT_FALSE(m_platform->syntheticKeyboard().isAnyKeyHeld());
 }
 
+// Waits until the front application has copied, and long enough for a second copy (of a
+// second copy shortcut) to land too and be covered.
+void waitForCopies(FrontApp &front)
+{
+    EXPECT_TRUE(
+        X11Test::waitUntil([&] { return front.lines().contains(QStringLiteral("copied")); }, 8000))
+        << qPrintable(front.lines().join(QLatin1Char('|')));
+    X11Test::pump(500);
+}
+
 class CancelledThenNextCaptureTest : public ClipboardCaptureX11Test,
                                      public testing::WithParamInterface<int>
 {
 };
 
 // The next capture, asked for right after the cancel, saves the clipboard only once the
-// cancelled one has put it back, whatever step that one was in.
+// cancelled one has put it back, whatever step that one was in; the copy the cancelled one
+// asked for lands while the next one runs, or after it, and is covered too.
 TEST_P(CancelledThenNextCaptureTest, SavesTheRestoredClipboard)
 {
     FrontApp front({ QStringLiteral("--text"), QStringLiteral("cancel me"),
                      QStringLiteral("--select"), QStringLiteral("--clipboard-html"),
                      QStringLiteral("<i>kept</i>"), QStringLiteral("--clipboard-text"),
-                     QStringLiteral("kept") });
+                     QStringLiteral("kept"), QStringLiteral("--copy-delay"),
+                     QStringLiteral("250") });
     const QMap<QString, QByteArray> before = X11Test::clipboardTargets();
     ASSERT_TRUE(before.contains(QStringLiteral("text/html")));
     const CancellationToken token;
@@ -456,12 +470,78 @@ TEST_P(CancelledThenNextCaptureTest, SavesTheRestoredClipboard)
     EXPECT_EQ(cancelled->errorName(), "cancelled");
     EXPECT_EQ(next.errorName(), "none");
     EXPECT_EQ(next.text, QStringLiteral("cancel me"));
+    waitForCopies(front);
     EXPECT_EQ(X11Test::clipboardTargets(), before);
     EXPECT_TRUE(front.lines().filter(QStringLiteral("text:")).isEmpty());
 }
 
+// Before the copy shortcut, while it is held, and while its copy is awaited.
 INSTANTIATE_TEST_SUITE_P(CancelDelays, CancelledThenNextCaptureTest,
-                         testing::Values(0, 20, 50, 100, 180));
+                         testing::Values(0, 20, 100, 200));
+
+struct SlowCopyCase
+{
+    int copyDelay;
+    std::string errorName;
+};
+
+class SlowCopyTest : public ClipboardCaptureX11Test,
+                     public testing::WithParamInterface<SlowCopyCase>
+{
+};
+
+// The capture waits for the copy as long as copyTimeout; a copy later than that still never
+// keeps the user's clipboard from them.
+TEST_P(SlowCopyTest, TheUsersClipboardComesBackTargetByTarget)
+{
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("busy page"),
+                     QStringLiteral("--select"), QStringLiteral("--clipboard-html"),
+                     QStringLiteral("<b>mine</b>"), QStringLiteral("--clipboard-text"),
+                     QStringLiteral("mine"), QStringLiteral("--copy-delay"),
+                     QString::number(GetParam().copyDelay) });
+    const QMap<QString, QByteArray> before = X11Test::clipboardTargets();
+    ASSERT_TRUE(before.contains(QStringLiteral("text/html")));
+    const Outcome outcome = capture();
+    EXPECT_EQ(outcome.errorName(), GetParam().errorName);
+    EXPECT_EQ(outcome.text, outcome.error ? QString() : QStringLiteral("busy page"));
+    waitForCopies(front);
+    EXPECT_EQ(X11Test::clipboardTargets(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyDelays, SlowCopyTest,
+                         testing::Values(SlowCopyCase { 0, "none" }, SlowCopyCase { 400, "none" },
+                                         SlowCopyCase { 1500, "noTextSelected" }));
+
+// The clipboard changes while the user still holds the hotkey, before the copy shortcut: what
+// it holds then is no copy of the selection (here there is none), and it is what stays.
+TEST_F(ClipboardCaptureX11Test, AClipboardThatChangedBeforeTheCopyKeyIsNeverRead)
+{
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("nothing selected"),
+                     QStringLiteral("--clipboard-text"), QStringLiteral("older") });
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("alt+shift") });
+    const std::shared_ptr<void> letGo(nullptr, [](void *) {
+        xdotool({ QStringLiteral("keyup"), QStringLiteral("shift+alt") });
+    });
+    startCapture();
+    X11Test::pump(100);
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                { QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                  QStringLiteral("-loops"), QStringLiteral("0"), QStringLiteral("-quiet") });
+    xclip.write("a password");
+    xclip.closeWriteChannel();
+    ASSERT_TRUE(X11Test::waitUntil([] {
+        return X11Test::clipboardTargets().value(QStringLiteral("UTF8_STRING")) == "a password";
+    }));
+    const QMap<QString, QByteArray> replaced = X11Test::clipboardTargets();
+    xdotool({ QStringLiteral("keyup"), QStringLiteral("shift+alt") });
+    const Outcome outcome = finishCapture();
+    EXPECT_EQ(outcome.errorName(), "noTextSelected");
+    EXPECT_EQ(outcome.text, QString());
+    EXPECT_EQ(X11Test::clipboardTargets(), replaced);
+    xclip.kill();
+    xclip.waitForFinished();
+}
 
 TEST_F(ClipboardCaptureX11Test, TerminalsGetControlShiftC)
 {
