@@ -1,7 +1,7 @@
 """Measures the real programs on the test display that tests/support/testenv.py provides (Xvfb,
 openbox, a private bus with gnome-keyring): start-up, idle cost and threads of Brimlark beside
-the peers, the hotkey to the popup, and long answers streamed from the local chat stand-in.
-Prints one JSON object with the figures."""
+the peers, the hotkey to the popup and to the request sent, and long answers streamed from the
+local chat stand-in. Prints one JSON object with the figures."""
 
 import argparse
 import json
@@ -142,6 +142,14 @@ class StandIn:
         self._process.stdin.flush()
         return json.loads(self._process.stdout.readline())
 
+    def received_at(self, index, timeout=10):
+        """The monotonic time at which request `index` had arrived in full."""
+        self.command(op="wait_requests", count=index + 1, timeout=timeout)
+        requests = self.command(op="requests")["requests"]
+        if len(requests) <= index:
+            raise RuntimeError(f"request {index} did not arrive")
+        return requests[index]["received_at"]
+
     def answered_at(self, index, timeout=300):
         """The monotonic time (the clock is the system's, shared by processes) of the last byte
         of the answer to request `index`."""
@@ -249,7 +257,7 @@ def store_api_key():
                    input=b"sk-bench", check=True)
 
 
-def answers(display, build, runs, token_count, pace):
+def answers(display, build, runs, request_runs, token_count, pace):
     work = tempfile.mkdtemp(prefix="brimlark-bench-")
     stand_in = StandIn(work)
     config = os.path.join(os.environ["XDG_CONFIG_HOME"], "brimlark")
@@ -310,6 +318,18 @@ def answers(display, build, runs, token_count, pace):
         time.sleep(0.5)
         display.press("Escape")
         time.sleep(0.5)
+    figures["request_sent_ms"] = []
+    for _ in range(request_runs):
+        display.drain()
+        stand_in.command(op="enqueue", response=stream_script(tokens[:5], 0))
+        pressed = display.press("alt", "shift", "e")
+        figures["request_sent_ms"].append(
+            (stand_in.received_at(figures["requests"]) - pressed) * 1000)
+        figures["requests"] += 1
+        time.sleep(0.3)
+        display.press("Escape")
+        time.sleep(0.3)
+    log(f"hotkey to request sent (ms): {figures['request_sent_ms']}")
     time.sleep(3)
     figures["idle_threads_after_popups"] = threads(pid)
     stop(program)
@@ -325,6 +345,8 @@ def main():
     parser.add_argument("--tokens", type=int, default=5000)
     parser.add_argument("--pace", type=float, default=0.002, help="seconds between paced tokens")
     parser.add_argument("--popups", type=int, default=9)
+    parser.add_argument("--request-runs", type=int, default=20,
+                        help="hotkey presses timed to the request's arrival")
     parser.add_argument("--ready-runs", type=int, default=15)
     parser.add_argument("--peers", action="store_true")
     options = parser.parse_args()
@@ -341,8 +363,8 @@ def main():
         for name, command in [("copyq", ["copyq"]), ("flameshot", ["flameshot"])]:
             results["startup"].append(startup(display, name, command, options.idle_seconds))
     results["hotkeys_ready_ms"] = ready
-    results["answers"] = answers(display, options.build, options.popups, options.tokens,
-                                 options.pace)
+    results["answers"] = answers(display, options.build, options.popups, options.request_runs,
+                                 options.tokens, options.pace)
     stop(tray)
     print(json.dumps(results))
 

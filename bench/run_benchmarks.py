@@ -67,11 +67,20 @@ def figure(value, unit="", digits=3):
 
 
 def first_token_rows(drawn):
-    """Seen on the screen; it includes the 150 ms the selection capture waits for the copy."""
+    """Seen on the screen: the selection capture, the request and the first token drawn."""
     return [f"| hotkey (XTest) → first streamed token drawn | "
             f"{figure(statistics.median(drawn) if drawn else None, ' ms')} | "
             f"{figure(min(drawn, default=None), ' ms')} | "
             f"{figure(max(drawn, default=None), ' ms')} | {len(drawn)} |"]
+
+
+def request_sent_rows(sent):
+    """The selection capture's part of the wait: the front application copies at once, so this
+    is the copy keystroke, the wait for the copy, the restore and the request's way out."""
+    return [f"| hotkey (XTest) → request received by the chat stand-in | "
+            f"{figure(statistics.median(sent) if sent else None, ' ms')} | "
+            f"{figure(min(sent, default=None), ' ms')} | "
+            f"{figure(max(sent, default=None), ' ms')} | {len(sent)} |"]
 
 
 def desktop_tables(results):
@@ -100,6 +109,7 @@ def desktop_tables(results):
               f"{figure(min(popup, default=None), ' ms')} | "
               f"{figure(max(popup, default=None), ' ms')} | {len(popup)} |",
               *first_token_rows(answers.get("first_token_ms", [])),
+              *request_sent_rows(answers.get("request_sent_ms", [])),
               "", "| 5,000-token answer | CPU | last byte → last token drawn | "
               "last byte → main thread idle | peak RSS | RSS 5 s after close | "
               "threads after close |",

@@ -20,6 +20,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev tesseract-ocr valgrind
   xvfb openbox trayer xdotool xclip xterm x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
+  chromium mousepad lxterminal xwayland x11-xserver-utils
   python3 openssl imagemagick strace
   sway wl-clipboard wtype grim xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
   pipewire python3-dbus python3-gi

@@ -61,6 +61,11 @@ QString BrimlarkError::errorDescription() const
     case Kind::selectionTooSlow:
         return QStringLiteral("The application that holds the selected text did not hand it over "
                               "in time, so nothing was sent. Try again.");
+    case Kind::copyOutOfReach:
+        return QStringLiteral("The focused window did not copy its selection, so nothing was "
+                              "sent. Brimlark runs on X11 inside a Wayland session and can copy "
+                              "only from X11 windows: select the text in an X11 window, or start "
+                              "Brimlark with its Wayland backend (without BRIMLARK_PLATFORM=x11).");
     case Kind::keyUnavailable:
         return m_payload;
     }

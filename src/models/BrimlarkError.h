@@ -26,6 +26,9 @@ public:
         // The selected text itself could not be read whole, so nothing was sent.
         selectionTooLarge,
         selectionTooSlow,
+        // The copy did not come from the focused window, which is out of the backend's reach
+        // (a Wayland window while the X11 backend runs on Xwayland), so nothing was sent.
+        copyOutOfReach,
         // A key may be stored but the key store could not be read (locked, not running).
         keyUnavailable,
     };
@@ -47,6 +50,7 @@ public:
     static BrimlarkError clipboardTooSlow() { return BrimlarkError(Kind::clipboardTooSlow); }
     static BrimlarkError selectionTooLarge() { return BrimlarkError(Kind::selectionTooLarge); }
     static BrimlarkError selectionTooSlow() { return BrimlarkError(Kind::selectionTooSlow); }
+    static BrimlarkError copyOutOfReach() { return BrimlarkError(Kind::copyOutOfReach); }
     // `problem` says why the store could not be read and what to do about it.
     static BrimlarkError keyUnavailable(const QString &problem);
     // An error as another process of the program reported it, part by part.

@@ -38,8 +38,18 @@ std::unique_ptr<PlatformServices> createBackend()
 #endif
 #ifdef BRIMLARK_HAVE_X11_BACKEND
     if (forced != "wayland" && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        if (std::unique_ptr<PlatformServices> x11 = createX11PlatformServices())
+        if (std::unique_ptr<PlatformServices> x11 = createX11PlatformServices()) {
+            if (isWaylandSession()) {
+                qCWarning(lcPlatform).noquote()
+                    << QStringLiteral("The X11 backend runs inside a Wayland session (on "
+                                      "Xwayland): it copies the selection of X11 windows only, "
+                                      "and text actions in Wayland windows fail.%1")
+                           .arg(forced == "x11" ? QStringLiteral(" Unset BRIMLARK_PLATFORM to "
+                                                                 "use the Wayland backend.")
+                                                : QString());
+            }
             return x11;
+        }
     }
 #endif
     Q_UNUSED(wantsWayland);

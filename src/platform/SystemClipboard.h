@@ -46,8 +46,13 @@ public:
 
     virtual ~SystemClipboard() = default;
 
-    // Raised whenever the clipboard's contents are replaced, by anyone.
+    // Raised whenever the clipboard's contents are replaced, by anyone; a write of ours raises
+    // it before its `done` runs.
     virtual quint64 changeCount() const = 0;
+    // Runs `handler` on the main thread each time another program replaces the clipboard, once
+    // changeCount() has risen (where the platform cannot tell, also for writes of ours). An
+    // empty handler removes it.
+    virtual void setChangeHandler(std::function<void()> handler) = 0;
     // Every data representation of the clipboard; empty when it holds nothing. `contents` is
     // empty unless `read` is ContentsRead::whole.
     virtual void readContents(std::function<void(ContentsRead read, Contents contents)> done) = 0;

@@ -2,8 +2,7 @@
 
 #include "services/SelectionCapture.h"
 
-#include <QPointer>
-#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -69,39 +68,88 @@ ClipboardManager::ClipboardManager(InputAccess &inputAccess, SystemClipboard &sy
     , m_systemClipboard(systemClipboard)
     , m_keyboard(keyboard)
     , m_frontApplication(frontApplication)
-{ }
+{
+    m_pendingExpiry.setSingleShot(true);
+    connect(&m_pendingExpiry, &QTimer::timeout, this, [this] { m_pending = {}; });
+    m_systemClipboard.setChangeHandler([this] { onClipboardChanged(); });
+}
+
+ClipboardManager::~ClipboardManager()
+{
+    m_systemClipboard.setChangeHandler({});
+}
 
 void ClipboardManager::captureSelectedText(const CancellationToken &token, Completion completion)
 {
     m_waiting.push_back(Request { token, std::move(completion) });
-    if (!m_isCapturing) {
-        m_isCapturing = true;
-        QTimer::singleShot(0, this, &ClipboardManager::startNext);
-    }
+    QTimer::singleShot(0, this, &ClipboardManager::startNext);
 }
 
 void ClipboardManager::startNext()
 {
-    if (m_waiting.empty()) {
-        m_isCapturing = false;
+    // Called again when the capture or the put-back under way has ended.
+    if (m_waiting.empty() || m_capture || m_putBacksUnderWay > 0)
         return;
-    }
     Request request = std::move(m_waiting.front());
     m_waiting.pop_front();
+    m_pendingExpiry.stop();
     const QPointer<ClipboardManager> self(this);
-    auto *capture = new SelectionCapture(
+    m_capture = new SelectionCapture(
         SelectionCapture::Platform { m_inputAccess, m_systemClipboard, m_keyboard,
                                      m_frontApplication },
-        request.token,
-        [self, completion = std::move(request.completion)](const QString &text,
-                                                           std::exception_ptr error) {
+        request.token, std::exchange(m_pending, {}),
+        [self, completion = std::move(request.completion)](
+            const QString &text, std::exception_ptr error, PendingCopies pending) {
+            if (self) {
+                self->m_capture = nullptr;
+                self->watch(std::move(pending));
+            }
             if (completion)
                 completion(text, error);
             if (self)
                 self->startNext();
         },
         this);
-    capture->start();
+    m_capture->start();
+}
+
+void ClipboardManager::onClipboardChanged()
+{
+    if (m_capture) {
+        m_capture->onClipboardChanged();
+        return;
+    }
+    if (m_pending.isEmpty())
+        return;
+    // A copy that landed after its capture had given up.
+    --m_pending.count;
+    putBack(m_pending.saved);
+    if (m_pending.count == 0)
+        m_pending = {};
+}
+
+void ClipboardManager::watch(PendingCopies pending)
+{
+    if (pending.isCopyOnClipboard)
+        putBack(pending.saved);
+    if (pending.isEmpty())
+        return;
+    pending.isCopyOnClipboard = false;
+    m_pending = std::move(pending);
+    m_pendingExpiry.start(std::chrono::milliseconds(m_pending.deadline.remainingTime()));
+}
+
+void ClipboardManager::putBack(const SystemClipboard::Contents &saved)
+{
+    // The next capture saves the clipboard only once it is the user's again.
+    ++m_putBacksUnderWay;
+    const QPointer<ClipboardManager> self(this);
+    m_systemClipboard.writeContents(saved, [self] {
+        if (!self)
+            return;
+        --self->m_putBacksUnderWay;
+        self->startNext();
+    });
 }
 
 ClipboardManager::CopyCommand ClipboardManager::copyCommandFor(const QStringList &windowClass)

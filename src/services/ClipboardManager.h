@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/SystemClipboard.h"
 #include "utilities/Cancellation.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <chrono>
 #include <deque>
@@ -13,12 +17,13 @@
 
 class InputAccess;
 class FrontApplication;
-class SystemClipboard;
+class SelectionCapture;
 class SyntheticKeyboard;
 
 // Obtains the text selected in the focused application: saves the clipboard, sends the
 // application its copy shortcut, reads the text the copy left on the clipboard and puts the
-// saved clipboard back.
+// saved clipboard back. A copy that lands after its capture has given up (or was cancelled) is
+// still covered with the saved clipboard, for lateCopyTimeout.
 class ClipboardManager : public QObject
 {
     Q_OBJECT
@@ -39,7 +44,11 @@ public:
         none,
     };
 
-    static constexpr std::chrono::milliseconds copyWait { 150 };
+    // The capture ends as soon as the clipboard's owner changes, which mostly takes a few
+    // milliseconds; a busy application (a heavy web page) may take this long.
+    static constexpr std::chrono::milliseconds copyTimeout { 1000 };
+    // How long after the capture gave up its copy is still covered with the saved clipboard.
+    static constexpr std::chrono::milliseconds lateCopyTimeout { 5000 };
     // The user is still holding the hotkey when the capture starts; after this long with a key
     // still down the capture fails with keysHeld.
     static constexpr std::chrono::milliseconds keyReleaseTimeout { 2000 };
@@ -47,13 +56,30 @@ public:
     // Some browsers ignore a key press of zero length.
     static constexpr std::chrono::milliseconds copyKeyHoldTime { 40 };
 
+    // Copy shortcuts of ours whose copy has not landed, with the clipboard they replace.
+    struct PendingCopies
+    {
+        SystemClipboard::Contents saved;
+        int count = 0;
+        // After this a new clipboard is no longer taken for one of our copies.
+        QDeadlineTimer deadline;
+        // One has landed and still has to be covered with `saved`.
+        bool isCopyOnClipboard = false;
+
+        bool isEmpty() const { return count <= 0 || deadline.hasExpired(); }
+    };
+
+    // Watches the clipboard's changes (SystemClipboard has one change handler) while it lives.
     ClipboardManager(InputAccess &inputAccess, SystemClipboard &systemClipboard,
                      SyntheticKeyboard &keyboard, FrontApplication &frontApplication,
                      QObject *parent = nullptr);
+    ~ClipboardManager() override;
 
     // Asynchronous; `completion` runs once, on the main thread, never inside this call.
     // Captures run one after the other, each from its save to its restore: one that is asked
-    // for while another runs (or a cancelled one still restores) starts when that has ended.
+    // for while another runs (or while a late copy is being covered) starts when that has
+    // ended. A capture cancelled while it awaits its copy ends at once; the next one takes its
+    // saved clipboard over, and covers that copy too should it land before its own.
     void captureSelectedText(const CancellationToken &token, Completion completion);
 
     // The copy command for a focused window of this WM_CLASS (instance and class).
@@ -67,11 +93,19 @@ private:
     };
 
     void startNext();
+    void onClipboardChanged();
+    // Takes over the copies a capture left pending.
+    void watch(PendingCopies pending);
+    void putBack(const SystemClipboard::Contents &saved);
 
     InputAccess &m_inputAccess;
     SystemClipboard &m_systemClipboard;
     SyntheticKeyboard &m_keyboard;
     FrontApplication &m_frontApplication;
     std::deque<Request> m_waiting;
-    bool m_isCapturing = false;
+    QPointer<SelectionCapture> m_capture;
+    // Between captures; a running one holds them itself.
+    PendingCopies m_pending;
+    QTimer m_pendingExpiry;
+    int m_putBacksUnderWay = 0;
 };

@@ -34,13 +34,17 @@ std::exception_ptr selectionReadFailure(SystemClipboard::ContentsRead read)
 } // namespace
 
 SelectionCapture::SelectionCapture(Platform platform, CancellationToken token,
-                                   ClipboardManager::Completion completion, QObject *parent)
+                                   ClipboardManager::PendingCopies pending, Ended ended,
+                                   QObject *parent)
     : QObject(parent)
     , m_platform(platform)
     , m_token(std::move(token))
-    , m_completion(std::move(completion))
+    , m_pending(std::move(pending))
+    , m_ended(std::move(ended))
 {
-    m_timer.setSingleShot(true);
+    m_keyTimer.setSingleShot(true);
+    m_copyTimer.setSingleShot(true);
+    connect(&m_copyTimer, &QTimer::timeout, this, &SelectionCapture::finishWithoutCopy);
 }
 
 void SelectionCapture::start()
@@ -60,12 +64,12 @@ void SelectionCapture::start()
     m_token.onCancelled(this, [this] { cancel(); });
     if (m_stage == Stage::finished)
         return;
-    const QPointer<SelectionCapture> self(this);
-    m_platform.systemClipboard.readContents(
-        [self](SystemClipboard::ContentsRead read, SystemClipboard::Contents contents) {
-            if (self)
-                self->onSaved(read, std::move(contents));
-        });
+    if (m_pending.isEmpty()) {
+        save();
+        return;
+    }
+    m_savedChangeCount = m_platform.systemClipboard.changeCount();
+    prepareCopy();
 }
 
 void SelectionCapture::readPrimary()
@@ -75,15 +79,16 @@ void SelectionCapture::readPrimary()
     m_token.onCancelled(this, [this] { cancel(); });
     if (m_stage == Stage::finished)
         return;
-    finishWithPrimary();
+    finishWithPrimary(std::make_exception_ptr(BrimlarkError::noTextSelected()));
 }
 
-void SelectionCapture::finishWithPrimary()
+void SelectionCapture::finishWithPrimary(std::exception_ptr nothingSelected)
 {
+    m_stage = Stage::readingPrimary;
     const QPointer<SelectionCapture> self(this);
     m_platform.systemClipboard.readText(
         SystemClipboard::Selection::primary,
-        [self](SystemClipboard::ContentsRead read, std::optional<QString> text) {
+        [self, nothingSelected](SystemClipboard::ContentsRead read, std::optional<QString> text) {
             if (!self || self->m_stage == Stage::finished)
                 return;
             if (const std::exception_ptr failure = selectionReadFailure(read))
@@ -91,7 +96,19 @@ void SelectionCapture::finishWithPrimary()
             else if (text && !text->isEmpty())
                 self->finish(*text, nullptr);
             else
-                self->finish({}, std::make_exception_ptr(BrimlarkError::noTextSelected()));
+                self->finish({}, nothingSelected);
+        });
+}
+
+void SelectionCapture::save()
+{
+    m_stage = Stage::saving;
+    m_savedChangeCount = m_platform.systemClipboard.changeCount();
+    const QPointer<SelectionCapture> self(this);
+    m_platform.systemClipboard.readContents(
+        [self](SystemClipboard::ContentsRead read, SystemClipboard::Contents contents) {
+            if (self)
+                self->onSaved(read, std::move(contents));
         });
 }
 
@@ -105,70 +122,134 @@ void SelectionCapture::onSaved(SystemClipboard::ContentsRead read,
         return finish({}, std::make_exception_ptr(BrimlarkError::clipboardTooLarge()));
     if (read == SystemClipboard::ContentsRead::tooSlow)
         return finish({}, std::make_exception_ptr(BrimlarkError::clipboardTooSlow()));
-    m_saved = std::move(contents);
-    m_changeCountBefore = m_platform.systemClipboard.changeCount();
+    m_pending.saved = std::move(contents);
+    prepareCopy();
+}
+
+void SelectionCapture::prepareCopy()
+{
     const QStringList windowClass = m_platform.frontApplication.windowClass();
     m_copyCommand = ClipboardManager::copyCommandFor(windowClass);
     m_isTerminal = m_copyCommand != ClipboardManager::CopyCommand::controlC;
     if (m_copyCommand == ClipboardManager::CopyCommand::none) {
-        checkClipboard();
+        finishWithoutCopy();
         return;
     }
     m_stage = Stage::waitingForKeyRelease;
     m_keyReleaseClock.start();
-    disconnect(&m_timer, nullptr, this, nullptr);
-    connect(&m_timer, &QTimer::timeout, this, &SelectionCapture::pressCopyKey);
+    disconnect(&m_keyTimer, nullptr, this, nullptr);
+    connect(&m_keyTimer, &QTimer::timeout, this, &SelectionCapture::pressCopyKey);
     pressCopyKey();
 }
 
 void SelectionCapture::pressCopyKey()
 {
+    if (m_pending.isCopyOnClipboard) {
+        putBackBeforeCopy();
+        return;
+    }
+    // Another program replaced the clipboard after it was saved: that is what to put back.
+    if (m_platform.systemClipboard.changeCount() != m_savedChangeCount && !m_hasSavedAgain) {
+        m_hasSavedAgain = true;
+        save();
+        return;
+    }
     // The user is mostly still holding the hotkey: the application would see its modifiers
     // together with the copy shortcut (and while its key is down, its grab takes every key).
     // So the shortcut goes out only once every key has been let go.
     if (!m_platform.keyboard.pressKeyAlone(KeyCode::c, modifiersOf(m_copyCommand))) {
         if (m_keyReleaseClock.elapsed() < ClipboardManager::keyReleaseTimeout.count())
-            m_timer.start(ClipboardManager::keyReleasePollInterval);
+            m_keyTimer.start(ClipboardManager::keyReleasePollInterval);
         else
             finish({}, std::make_exception_ptr(BrimlarkError::keysHeld()));
         return;
     }
-    m_stage = Stage::holdingCopyKey;
+    m_stage = Stage::waitingForCopy;
     m_isCopyKeyDown = true;
-    disconnect(&m_timer, nullptr, this, nullptr);
-    connect(&m_timer, &QTimer::timeout, this, &SelectionCapture::releaseCopyKey);
-    m_timer.start(ClipboardManager::copyKeyHoldTime);
+    ++m_pending.count;
+    m_pending.deadline =
+        QDeadlineTimer(ClipboardManager::copyTimeout + ClipboardManager::lateCopyTimeout);
+    disconnect(&m_keyTimer, nullptr, this, nullptr);
+    connect(&m_keyTimer, &QTimer::timeout, this, &SelectionCapture::releaseCopyKey);
+    m_keyTimer.start(ClipboardManager::copyKeyHoldTime);
+    m_copyTimer.start(ClipboardManager::copyTimeout);
+}
+
+void SelectionCapture::putBackBeforeCopy()
+{
+    m_stage = Stage::puttingBack;
+    const QPointer<SelectionCapture> self(this);
+    m_platform.systemClipboard.writeContents(m_pending.saved, [self] {
+        if (!self || self->m_stage == Stage::finished)
+            return;
+        self->m_pending.isCopyOnClipboard = false;
+        self->m_savedChangeCount = self->m_platform.systemClipboard.changeCount();
+        if (self->m_isCancelled) {
+            self->finish({}, nullptr);
+            return;
+        }
+        self->m_stage = Stage::waitingForKeyRelease;
+        self->pressCopyKey();
+    });
 }
 
 void SelectionCapture::releaseCopyKey()
 {
     m_platform.keyboard.releaseKey(KeyCode::c, modifiersOf(m_copyCommand));
     m_isCopyKeyDown = false;
-    m_stage = Stage::waitingForCopy;
-    disconnect(&m_timer, nullptr, this, nullptr);
-    connect(&m_timer, &QTimer::timeout, this, &SelectionCapture::checkClipboard);
-    m_timer.start(ClipboardManager::copyWait);
 }
 
-void SelectionCapture::checkClipboard()
+void SelectionCapture::onClipboardChanged()
+{
+    switch (m_stage) {
+    case Stage::saving:
+    case Stage::waitingForKeyRelease:
+    case Stage::readingPrimary:
+        // Not while our copy shortcut is awaited: a copy asked for earlier, or another program.
+        if (!m_pending.isEmpty()) {
+            --m_pending.count;
+            m_pending.isCopyOnClipboard = true;
+        }
+        return;
+    case Stage::waitingForCopy:
+        --m_pending.count;
+        readCopy();
+        return;
+    case Stage::puttingBack:
+    case Stage::reading:
+    case Stage::finished:
+        // Covered by the restore under way, or by the one that follows the read.
+        if (m_pending.count > 0)
+            --m_pending.count;
+        return;
+    }
+}
+
+void SelectionCapture::finishWithoutCopy()
+{
+    m_copyTimer.stop();
+    // The clipboard is as saved: nothing to put back. A terminal without a copy shortcut still
+    // holds its selection in PRIMARY.
+    if (m_isTerminal
+        && m_platform.frontApplication.ownsSelection(SystemClipboard::Selection::primary)) {
+        finishWithPrimary(noCopyError());
+        return;
+    }
+    finish({}, noCopyError());
+}
+
+void SelectionCapture::readCopy()
 {
     m_stage = Stage::reading;
-    if (m_isCancelled) {
-        restoreAndFinish({}, nullptr);
+    m_copyTimer.stop();
+    // Where windows out of our reach can have the focus, the compositor's own clipboard turns
+    // up whenever one of ours is focused: only the focused application's copy is the selection.
+    if (!m_platform.frontApplication.reachesEveryWindow()
+        && !m_platform.frontApplication.ownsSelection(SystemClipboard::Selection::clipboard)) {
+        restoreAndFinish({}, std::make_exception_ptr(BrimlarkError::copyOutOfReach()));
         return;
     }
     const QPointer<SelectionCapture> self(this);
-    if (m_platform.systemClipboard.changeCount() == m_changeCountBefore) {
-        // The clipboard is exactly as saved, so there is nothing to put back. A terminal
-        // without a copy shortcut still holds its selection in PRIMARY.
-        if (m_isTerminal
-            && m_platform.frontApplication.ownsSelection(SystemClipboard::Selection::primary)) {
-            finishWithPrimary();
-            return;
-        }
-        finish({}, std::make_exception_ptr(BrimlarkError::noTextSelected()));
-        return;
-    }
     m_platform.systemClipboard.readText(
         SystemClipboard::Selection::clipboard,
         [self](SystemClipboard::ContentsRead read, std::optional<QString> text) {
@@ -190,25 +271,21 @@ void SelectionCapture::cancel()
     if (m_stage == Stage::finished)
         return;
     m_isCancelled = true;
-    // Before the copy shortcut nothing has been touched. After it, the copy may still land
-    // (the application answers in its own time): the capture goes on to its restore, so the
-    // clipboard is whole again before the next capture saves it.
+    // Before the copy shortcut nothing has been touched. While the copy is awaited, it may
+    // still land (the application answers in its own time): the manager puts the clipboard
+    // back then, as it does for every late copy. A read or a restore under way is finished,
+    // so the clipboard is whole again before the next capture saves it.
     if (m_stage == Stage::saving || m_stage == Stage::waitingForKeyRelease
-        || m_stage == Stage::readingPrimary)
+        || m_stage == Stage::readingPrimary || m_stage == Stage::waitingForCopy)
         finish({}, nullptr);
 }
 
 void SelectionCapture::restoreAndFinish(const QString &text, std::exception_ptr error)
 {
-    m_stage = Stage::reading;
-    if (m_platform.systemClipboard.changeCount() == m_changeCountBefore) {
-        finish(text, error);
-        return;
-    }
-    // Mark the run as finished for late callbacks, but complete only once restored.
+    // Marks the run as finished for late callbacks, but completes only once restored.
     m_stage = Stage::finished;
     const QPointer<SelectionCapture> self(this);
-    m_platform.systemClipboard.writeContents(m_saved, [self, text, error] {
+    m_platform.systemClipboard.writeContents(m_pending.saved, [self, text, error] {
         if (self) {
             self->m_stage = Stage::reading;
             self->finish(text, error);
@@ -221,7 +298,8 @@ void SelectionCapture::finish(const QString &text, std::exception_ptr error)
     if (m_stage == Stage::finished)
         return;
     m_stage = Stage::finished;
-    m_timer.stop();
+    m_keyTimer.stop();
+    m_copyTimer.stop();
     // Never leave a key of ours held down.
     if (m_isCopyKeyDown) {
         m_platform.keyboard.releaseKey(KeyCode::c, modifiersOf(m_copyCommand));
@@ -229,8 +307,15 @@ void SelectionCapture::finish(const QString &text, std::exception_ptr error)
     }
     if (m_isCancelled)
         error = std::make_exception_ptr(CancelledError());
-    const ClipboardManager::Completion completion = std::move(m_completion);
+    const Ended ended = std::move(m_ended);
     deleteLater();
-    if (completion)
-        completion(m_isCancelled ? QString() : text, error);
+    if (ended)
+        ended(m_isCancelled ? QString() : text, error, std::move(m_pending));
+}
+
+std::exception_ptr SelectionCapture::noCopyError() const
+{
+    return std::make_exception_ptr(m_platform.frontApplication.reachesEveryWindow()
+                                       ? BrimlarkError::noTextSelected()
+                                       : BrimlarkError::copyOutOfReach());
 }

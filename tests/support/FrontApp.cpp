@@ -9,7 +9,9 @@
 // global shortcut), --show-lines T (show the lines of T in DejaVu Sans at --pixel-size N, 15 by
 // default, dark on light or with --dark light on dark, below the field; "ready" then gives the
 // lines' screen rectangle: "ready x y width height"), --log-keys (report "key:<key>" for every
-// key press, e.g. "key:Esc"). Start with -name to choose the WM_CLASS instance name.
+// key press, e.g. "key:Esc"), --copy-delay MS (copy that long after the copy shortcut, as a
+// busy application does; "copied" is reported after every copy of a selection). Start with -name to
+// choose the WM_CLASS instance name.
 
 #include "platform/HotkeyGrabs.h"
 #include "platform/PlatformServices.h"
@@ -38,9 +40,10 @@ void report(const QString &line)
 class Field : public QLineEdit
 {
 public:
-    Field(bool isTerminal, bool logsKeys)
+    Field(bool isTerminal, bool logsKeys, int copyDelay)
         : m_isTerminal(isTerminal)
         , m_logsKeys(logsKeys)
+        , m_copyDelay(copyDelay)
     { }
 
 protected:
@@ -51,17 +54,32 @@ protected:
         if (m_isTerminal && event->key() == Qt::Key_C
             && (event->modifiers() & Qt::ControlModifier)) {
             if (event->modifiers() & Qt::ShiftModifier)
-                copy();
+                copySelection();
             else
                 report(QStringLiteral("interrupt"));
+            return;
+        }
+        if (event->matches(QKeySequence::Copy)) {
+            copySelection();
             return;
         }
         QLineEdit::keyPressEvent(event);
     }
 
 private:
+    void copySelection()
+    {
+        QTimer::singleShot(m_copyDelay, this, [this] {
+            if (!hasSelectedText())
+                return;
+            copy();
+            report(QStringLiteral("copied"));
+        });
+    }
+
     bool m_isTerminal;
     bool m_logsKeys;
+    int m_copyDelay;
 };
 
 } // namespace
@@ -84,8 +102,10 @@ int main(int argc, char **argv)
                                        QStringLiteral("pixels"), QStringLiteral("15"));
     const QCommandLineOption dark(QStringLiteral("dark"));
     const QCommandLineOption logKeys(QStringLiteral("log-keys"));
+    const QCommandLineOption copyDelay(QStringLiteral("copy-delay"), QString(),
+                                       QStringLiteral("milliseconds"), QStringLiteral("0"));
     parser.addOptions(
-        { text, select, html, plain, terminal, grab, lines, pixelSize, dark, logKeys });
+        { text, select, html, plain, terminal, grab, lines, pixelSize, dark, logKeys, copyDelay });
     parser.process(app);
 
     std::unique_ptr<PlatformServices> platform;
@@ -107,7 +127,8 @@ int main(int argc, char **argv)
     QWidget window;
     window.setWindowTitle(QStringLiteral("Brimlark front app"));
     auto *layout = new QVBoxLayout(&window);
-    auto *field = new Field(parser.isSet(terminal), parser.isSet(logKeys));
+    auto *field =
+        new Field(parser.isSet(terminal), parser.isSet(logKeys), parser.value(copyDelay).toInt());
     field->setText(parser.value(text));
     field->setMinimumSize(480, 60);
     layout->addWidget(field);

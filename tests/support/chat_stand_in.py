@@ -10,9 +10,10 @@ input, one JSON object a line, and answers each with one JSON line on standard o
 
   {"op": "enqueue", "response": SCRIPT}       answer the next request with SCRIPT
   {"op": "clear_scripts"}                    drop the scripts not used yet
-  {"op": "requests"}                         every request received so far; one that was
-                                             answered in full has "answered_at", the
-                                             time.monotonic() of its last byte
+  {"op": "requests"}                         every request received so far, with
+                                             "received_at", the time.monotonic() of its
+                                             last byte; one that was answered in full has
+                                             "answered_at", the same of the answer's last byte
   {"op": "wait_requests", "count": N, "timeout": S}
   {"op": "wait_closed", "request": I, "timeout": S}
                                              wait until the client closed the connection
@@ -225,10 +226,11 @@ class Connection:
         try:
             while True:
                 method, path, headers, body = self.read_request()
+                received_at = time.monotonic()
                 script = self.state.next_script()
                 entry = {"connection": self.number, "method": method, "path": path,
                          "headers": headers, "body": body.decode("utf-8", "replace"),
-                         "unscripted": script is None}
+                         "unscripted": script is None, "received_at": received_at}
                 self.state.record(entry)
                 if script is None:
                     script = {"status": 500, "framing": "length",

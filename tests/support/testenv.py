@@ -3,7 +3,7 @@
 
 Every test gets a private HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR, so it never touches
 the developer's settings, keyring or desktop. On request it also gets an Xvfb display with openbox
-(--x11), a headless sway session (--wayland), a private D-Bus session bus (--dbus; nothing on it
+(--x11), a headless sway session (--wayland, with an Xwayland display too: --xwayland), a private D-Bus session bus (--dbus; nothing on it
 is started on demand, so there is no Secret Service), and an unlocked gnome-keyring on that bus
 (--keyring). --portal adds PipeWire and the desktop portal with its wlroots and GTK backends to
 the sway session, so the Screenshot portal answers on the session bus (the test then runs with a
@@ -20,6 +20,7 @@ run that are still alive and fails when there were any.
 import argparse
 import ctypes
 import os
+import pwd
 import shutil
 import signal
 import subprocess
@@ -33,8 +34,12 @@ KEYRING_PASSWORD = b"test-only-keyring-password"
 SWAY_UID = 65534
 SWAY_GID = 65534
 SWAY_CONFIG = """output HEADLESS-1 resolution 1280x800 background #2e3440 solid_color
-xwayland disable
+xwayland %s
 """
+# With Xwayland, sway's first command lets the test's user in (Xwayland admits only sway's own
+# user) and tells the test which display it serves.
+XWAYLAND_DISPLAY_COMMAND = ("exec sh -c 'xhost +si:localuser:%s >/dev/null && "
+                            "echo \"$DISPLAY\" > %s.part && mv %s.part %s'\n")
 
 BARE_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -261,8 +266,10 @@ class Environment:
         self.wait_for(lambda: self.quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                          expect=b"window id"), "openbox")
 
-    def start_wayland(self):
-        """A headless sway as an unprivileged user (sway refuses to run as root)."""
+    def start_wayland(self, xwayland=False):
+        """A headless sway as an unprivileged user (sway refuses to run as root); with
+        `xwayland` it also serves an X display, started at once, whose DISPLAY the test gets
+        (the session stays a Wayland one)."""
         # sway's user must pass through our folder to its own ones (but cannot list it).
         os.chmod(self.root, 0o711)
         home = os.path.join(self.root, "sway-home")
@@ -271,8 +278,12 @@ class Environment:
             os.makedirs(folder, mode=0o700)
             os.chown(folder, SWAY_UID, SWAY_GID)
         config = os.path.join(self.root, "sway.conf")
+        display_file = os.path.join(home, "xwayland-display")
         with open(config, "w") as file:
-            file.write(SWAY_CONFIG)
+            file.write(SWAY_CONFIG % ("force" if xwayland else "disable"))
+            if xwayland:
+                user = pwd.getpwuid(os.geteuid()).pw_name
+                file.write(XWAYLAND_DISPLAY_COMMAND % (user, *(display_file,) * 3))
         os.chmod(config, 0o644)
         env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=runtime, WLR_BACKENDS="headless",
                    WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
@@ -303,6 +314,12 @@ class Environment:
         self.env["XDG_DESKTOP_PORTAL_DIR"] = portals
         self.wait_for(lambda: self.quiet(["wl-paste", "--list-types"], expect=b"",
                                          accept_failure=True), "sway")
+        if xwayland:
+            self.wait_for(lambda: os.path.exists(display_file), "Xwayland")
+            with open(display_file) as file:
+                self.env["DISPLAY"] = file.read().strip()
+            # The test's own Qt programs run on X11 unless they ask for Wayland.
+            self.env["QT_QPA_PLATFORM"] = "xcb"
 
     def start_portal(self):
         """PipeWire and xdg-desktop-portal with the wlroots and GTK backends, on the session bus.
@@ -431,6 +448,9 @@ def main():
     parser.add_argument("--x11", action="store_true", help="an Xvfb display with openbox")
     parser.add_argument("--wayland", action="store_true",
                         help="a headless sway session (as user nobody when run as root)")
+    parser.add_argument("--xwayland", action="store_true",
+                        help="with --wayland: sway's Xwayland display as DISPLAY too, where Qt "
+                             "programs run (QT_QPA_PLATFORM=xcb)")
     parser.add_argument("--dbus", action="store_true",
                         help="a private D-Bus session bus on which no service is activatable")
     parser.add_argument("--keyring", action="store_true",
@@ -459,6 +479,8 @@ def main():
         parser.error("no test command given")
     if options.portal and not (options.wayland and (options.dbus or options.keyring)):
         parser.error("--portal needs --wayland and a session bus (--dbus or --keyring)")
+    if options.xwayland and not options.wayland:
+        parser.error("--xwayland needs --wayland")
     if options.portal and options.without_portal:
         parser.error("--portal and --without-portal exclude each other")
 
@@ -481,7 +503,7 @@ def main():
         if options.x11:
             environment.start_display()
         if options.wayland:
-            environment.start_wayland()
+            environment.start_wayland(xwayland=options.xwayland)
         if options.dbus or options.keyring or options.shortcuts_portal:
             environment.start_session_bus(
                 activation=options.keyring and not options.without_portal)

@@ -54,6 +54,11 @@ TEST(Errors, EveryCaseHasItsFixedMessage)
         { BrimlarkError::selectionTooSlow(),
           QStringLiteral("The application that holds the selected text did not hand it over in "
                          "time, so nothing was sent. Try again.") },
+        { BrimlarkError::copyOutOfReach(),
+          QStringLiteral("The focused window did not copy its selection, so nothing was sent. "
+                         "Brimlark runs on X11 inside a Wayland session and can copy only from "
+                         "X11 windows: select the text in an X11 window, or start Brimlark with "
+                         "its Wayland backend (without BRIMLARK_PLATFORM=x11).") },
         { BrimlarkError::keyUnavailable(QStringLiteral("The system keyring is locked.")),
           QStringLiteral("The system keyring is locked.") },
         { OCRError::visionError(QStringLiteral("Tesseract could not load eng")),

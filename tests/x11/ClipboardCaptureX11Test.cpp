@@ -1,6 +1,7 @@
 #include "X11TestSupport.h"
 
 #include "models/BrimlarkError.h"
+#include "platform/FrontApplication.h"
 #include "platform/InputAccess.h"
 #include "platform/PlatformServices.h"
 #include "platform/SyntheticKeyboard.h"
@@ -17,12 +18,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <atomic>
 #include <poll.h>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,8 @@ struct Outcome
                 return "clipboardTooLarge";
             case BrimlarkError::Kind::clipboardTooSlow:
                 return "clipboardTooSlow";
+            case BrimlarkError::Kind::copyOutOfReach:
+                return "copyOutOfReach";
             default:
                 return "other BrimlarkError";
             }
@@ -431,19 +436,31 @@ TEST_F(ClipboardCaptureX11Test, ACancelledCaptureEndsOnlyOnceRestored)
     EXPECT_FALSE(m_platform->syntheticKeyboard().isAnyKeyHeld());
 }
 
+// Waits until the front application has copied, and long enough for a second copy (of a
+// second copy shortcut) to land too and be covered.
+void waitForCopies(FrontApp &front)
+{
+    EXPECT_TRUE(
+        X11Test::waitUntil([&] { return front.lines().contains(QStringLiteral("copied")); }, 8000))
+        << qPrintable(front.lines().join(QLatin1Char('|')));
+    X11Test::pump(500);
+}
+
 class CancelledThenNextCaptureTest : public ClipboardCaptureX11Test,
                                      public testing::WithParamInterface<int>
 {
 };
 
 // The next capture, asked for right after the cancel, saves the clipboard only once the
-// cancelled one has put it back, whatever step that one was in.
+// cancelled one has put it back, whatever step that one was in; the copy the cancelled one
+// asked for lands while the next one runs, or after it, and is covered too.
 TEST_P(CancelledThenNextCaptureTest, SavesTheRestoredClipboard)
 {
     FrontApp front({ QStringLiteral("--text"), QStringLiteral("cancel me"),
                      QStringLiteral("--select"), QStringLiteral("--clipboard-html"),
                      QStringLiteral("<i>kept</i>"), QStringLiteral("--clipboard-text"),
-                     QStringLiteral("kept") });
+                     QStringLiteral("kept"), QStringLiteral("--copy-delay"),
+                     QStringLiteral("250") });
     const QMap<QString, QByteArray> before = X11Test::clipboardTargets();
     ASSERT_TRUE(before.contains(QStringLiteral("text/html")));
     const CancellationToken token;
@@ -456,12 +473,78 @@ TEST_P(CancelledThenNextCaptureTest, SavesTheRestoredClipboard)
     EXPECT_EQ(cancelled->errorName(), "cancelled");
     EXPECT_EQ(next.errorName(), "none");
     EXPECT_EQ(next.text, QStringLiteral("cancel me"));
+    waitForCopies(front);
     EXPECT_EQ(X11Test::clipboardTargets(), before);
     EXPECT_TRUE(front.lines().filter(QStringLiteral("text:")).isEmpty());
 }
 
+// Before the copy shortcut, while it is held, and while its copy is awaited.
 INSTANTIATE_TEST_SUITE_P(CancelDelays, CancelledThenNextCaptureTest,
-                         testing::Values(0, 20, 50, 100, 180));
+                         testing::Values(0, 20, 100, 200));
+
+struct SlowCopyCase
+{
+    int copyDelay;
+    std::string errorName;
+};
+
+class SlowCopyTest : public ClipboardCaptureX11Test,
+                     public testing::WithParamInterface<SlowCopyCase>
+{
+};
+
+// The capture waits for the copy as long as copyTimeout; a copy later than that still never
+// keeps the user's clipboard from them.
+TEST_P(SlowCopyTest, TheUsersClipboardComesBackTargetByTarget)
+{
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("busy page"),
+                     QStringLiteral("--select"), QStringLiteral("--clipboard-html"),
+                     QStringLiteral("<b>mine</b>"), QStringLiteral("--clipboard-text"),
+                     QStringLiteral("mine"), QStringLiteral("--copy-delay"),
+                     QString::number(GetParam().copyDelay) });
+    const QMap<QString, QByteArray> before = X11Test::clipboardTargets();
+    ASSERT_TRUE(before.contains(QStringLiteral("text/html")));
+    const Outcome outcome = capture();
+    EXPECT_EQ(outcome.errorName(), GetParam().errorName);
+    EXPECT_EQ(outcome.text, outcome.error ? QString() : QStringLiteral("busy page"));
+    waitForCopies(front);
+    EXPECT_EQ(X11Test::clipboardTargets(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyDelays, SlowCopyTest,
+                         testing::Values(SlowCopyCase { 0, "none" }, SlowCopyCase { 400, "none" },
+                                         SlowCopyCase { 1500, "noTextSelected" }));
+
+// The clipboard changes while the user still holds the hotkey, before the copy shortcut: what
+// it holds then is no copy of the selection (here there is none), and it is what stays.
+TEST_F(ClipboardCaptureX11Test, AClipboardThatChangedBeforeTheCopyKeyIsNeverRead)
+{
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("nothing selected"),
+                     QStringLiteral("--clipboard-text"), QStringLiteral("older") });
+    xdotool({ QStringLiteral("keydown"), QStringLiteral("alt+shift") });
+    const std::shared_ptr<void> letGo(nullptr, [](void *) {
+        xdotool({ QStringLiteral("keyup"), QStringLiteral("shift+alt") });
+    });
+    startCapture();
+    X11Test::pump(100);
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                { QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                  QStringLiteral("-loops"), QStringLiteral("0"), QStringLiteral("-quiet") });
+    xclip.write("a password");
+    xclip.closeWriteChannel();
+    ASSERT_TRUE(X11Test::waitUntil([] {
+        return X11Test::clipboardTargets().value(QStringLiteral("UTF8_STRING")) == "a password";
+    }));
+    const QMap<QString, QByteArray> replaced = X11Test::clipboardTargets();
+    xdotool({ QStringLiteral("keyup"), QStringLiteral("shift+alt") });
+    const Outcome outcome = finishCapture();
+    EXPECT_EQ(outcome.errorName(), "noTextSelected");
+    EXPECT_EQ(outcome.text, QString());
+    EXPECT_EQ(X11Test::clipboardTargets(), replaced);
+    xclip.kill();
+    xclip.waitForFinished();
+}
 
 TEST_F(ClipboardCaptureX11Test, TerminalsGetControlShiftC)
 {
@@ -525,5 +608,184 @@ TEST_P(XtermCaptureTest, CapturesTheSelectionWithoutInterruptingTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(StockAndWithCopyTranslation, XtermCaptureTest, testing::Bool());
+
+// Real applications in front, with the user's clipboard (several targets) held by another
+// program, as it mostly is: each capture gets the selection and leaves every target as it was.
+class RealApplicationCaptureTest : public ClipboardCaptureX11Test
+{
+protected:
+    void SetUp() override
+    {
+        m_owner = std::make_unique<FrontApp>(QStringList {
+            QStringLiteral("--clipboard-html"), QStringLiteral("<b>the user's</b> clipboard"),
+            QStringLiteral("--clipboard-text"), QStringLiteral("the user's clipboard") });
+        ASSERT_TRUE(m_owner->isReady());
+        m_before = X11Test::clipboardTargets();
+        ASSERT_TRUE(m_before.contains(QStringLiteral("text/html")));
+        ASSERT_TRUE(m_folder.isValid());
+    }
+
+    // Captures, and checks the text and that the clipboard is target by target as before.
+    void expectCaptured(const QString &text, const QString &screenshot)
+    {
+        const Outcome outcome = capture();
+        X11Test::saveScreenshot(screenshot);
+        EXPECT_EQ(outcome.errorName(), "none");
+        EXPECT_EQ(outcome.text, text);
+        const QMap<QString, QByteArray> after = X11Test::clipboardTargets();
+        EXPECT_EQ(after.keys(), m_before.keys());
+        EXPECT_EQ(after, m_before);
+    }
+
+    std::unique_ptr<FrontApp> m_owner;
+    QMap<QString, QByteArray> m_before;
+    QTemporaryDir m_folder;
+};
+
+class ChromiumCaptureTest : public RealApplicationCaptureTest,
+                            public testing::WithParamInterface<int>
+{
+};
+
+// A page whose copy handler keeps the browser busy copies long after the copy shortcut.
+TEST_P(ChromiumCaptureTest, WaitsForTheCopyOfABusyPage)
+{
+    const QString page = m_folder.filePath(QStringLiteral("page.html"));
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>loading</title>
+<style>body { font: 24px sans-serif; margin: 40px; }</style></head>
+<body><p id="text">A heavy web page</p><script>
+const delay = Number(location.hash.slice(1));
+document.addEventListener('copy', () => { const end = Date.now() + delay; while (Date.now() < end) {} });
+getSelection().selectAllChildren(document.getElementById('text'));
+document.title = 'ready';
+</script></body></html>)");
+    }
+    QStringList arguments = { QStringLiteral("--no-first-run"),
+                              QStringLiteral("--disable-background-networking"),
+                              QStringLiteral("--disable-component-update"),
+                              QStringLiteral("--disable-sync"),
+                              QStringLiteral("--user-data-dir=") + m_folder.filePath("profile"),
+                              QStringLiteral("--window-size=600,300"),
+                              QStringLiteral("--app=file://%1#%2").arg(page).arg(GetParam()) };
+    if (::geteuid() == 0)
+        arguments << QStringLiteral("--no-sandbox");
+    X11Test::DesktopApp chromium(QStringLiteral("chromium"), arguments);
+    ASSERT_TRUE(X11Test::waitUntil(
+        [] { return !X11Test::visibleWindowsNamed(QStringLiteral("^ready$")).isEmpty(); }, 30000));
+    ASSERT_TRUE(chromium.waitForFocus(QStringLiteral("Chromium")));
+    expectCaptured(QStringLiteral("A heavy web page"),
+                   QStringLiteral("capture-chromium-%1ms").arg(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyHandlerTimes, ChromiumCaptureTest, testing::Values(0, 400));
+
+TEST_F(RealApplicationCaptureTest, GtkEditor)
+{
+    const QString notes = m_folder.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Notes from the GTK editor\nand a second line");
+    }
+    X11Test::DesktopApp mousepad(QStringLiteral("mousepad"), { notes });
+    ASSERT_TRUE(mousepad.waitForFocus(QStringLiteral("Mousepad")));
+    X11Test::pump(300);
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
+    X11Test::pump(200);
+    expectCaptured(QStringLiteral("Notes from the GTK editor\nand a second line"),
+                   QStringLiteral("capture-mousepad"));
+}
+
+// Control+Shift+C, so the shell in it is not interrupted.
+TEST_F(RealApplicationCaptureTest, VteTerminal)
+{
+    const QString pidFile = m_folder.filePath(QStringLiteral("sh.pid"));
+    X11Test::DesktopApp terminal(
+        QStringLiteral("lxterminal"),
+        { QStringLiteral("--no-remote"), QStringLiteral("--geometry=60x8"), QStringLiteral("-e"),
+          QStringLiteral("sh -c 'echo $$ > %1; echo brimlarkword; sleep 60'").arg(pidFile) });
+    ASSERT_TRUE(terminal.waitForFocus(QStringLiteral("Lxterminal")));
+    ASSERT_TRUE(X11Test::waitUntil([&] { return QFile::exists(pidFile); }, 10000));
+    X11Test::pump(300);
+    // Double-click the word on the first line, below the menu bar.
+    const QString window = QString::fromLatin1(
+        X11Test::run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }).trimmed());
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("30"),
+              QStringLiteral("36") });
+    xdotool({ QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+              QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1") });
+    X11Test::pump(300);
+    expectCaptured(QStringLiteral("brimlarkword"), QStringLiteral("capture-lxterminal"));
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        QDir(QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed())).exists())
+        << "the shell was interrupted";
+}
+
+// The X11 backend on Xwayland, in a Wayland session, where the user highlighted a word in a
+// Wayland window while the clipboard held something else: nothing is sent, whether or not the
+// compositor hands its clipboard over to X11 meanwhile (it does when an X11 window, such as our
+// popup, takes the focus).
+class XwaylandCaptureTest : public ClipboardCaptureX11Test, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(XwaylandCaptureTest, TextInAWaylandWindowIsNeverTakenFromTheClipboard)
+{
+    ASSERT_EQ(m_platform->backendName(), QStringLiteral("x11"));
+    EXPECT_FALSE(m_platform->frontApplication().reachesEveryWindow());
+    QWidget x11Window;
+    x11Window.setWindowTitle(QStringLiteral("An X11 window"));
+    x11Window.resize(300, 120);
+    x11Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&x11Window));
+    int exitCode = -1;
+    X11Test::run(QStringLiteral("wl-copy"), { QStringLiteral("a password") }, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    QProcessEnvironment wayland = QProcessEnvironment::systemEnvironment();
+    wayland.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("highlighted word"),
+                     QStringLiteral("--select") },
+                   wayland);
+    ASSERT_TRUE(front.isReady());
+
+    startCapture();
+    if (GetParam()) {
+        X11Test::run(QStringLiteral("swaymsg"),
+                     { QStringLiteral("[title=\"An X11 window\"]"), QStringLiteral("focus") });
+    }
+    const Outcome outcome = finishCapture();
+    X11Test::saveScreenshot(GetParam() ? QStringLiteral("capture-xwayland-focus-moved")
+                                       : QStringLiteral("capture-xwayland"));
+    EXPECT_EQ(outcome.errorName(), "copyOutOfReach");
+    EXPECT_EQ(outcome.text, QString());
+    EXPECT_TRUE(failureMessage(outcome.error).contains("can copy only from X11 windows"));
+    EXPECT_EQ(X11Test::run(QStringLiteral("wl-paste"), { QStringLiteral("--no-newline") }),
+              QByteArray("a password"));
+    EXPECT_TRUE(front.lines().filter(QStringLiteral("text:")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusMovesToX11, XwaylandCaptureTest, testing::Bool());
+
+TEST(XwaylandStartTest, SaysThatWaylandWindowsAreOutOfReach)
+{
+    static QStringList warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type == QtWarningMsg && qstrcmp(context.category, "brimlark.platform") == 0)
+                warnings << message;
+        });
+    const std::unique_ptr<PlatformServices> platform = PlatformServices::create();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(platform->backendName(), QStringLiteral("x11"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains(QStringLiteral("inside a Wayland session")))
+        << qPrintable(warnings.first());
+    EXPECT_TRUE(warnings.first().contains(QStringLiteral("Unset BRIMLARK_PLATFORM")));
+}
 
 } // namespace

@@ -268,16 +268,22 @@ protected:
         EndToEndX11Test::SetUp();
     }
 
-    // After the last run has answered, the clipboard is as before, the field was never edited
-    // and every request carried the selection.
-    void expectNothingLost(int presses)
+    // An answer for each press: a capture takes milliseconds, so most presses send a request
+    // before the next one cancels their run.
+    void enqueueAnswers(int presses)
     {
         for (int index = 0; index < presses; ++index)
             m_standIn.enqueue(streamOf({ QStringLiteral("Answer") }));
+    }
+
+    // After the last run has answered, the clipboard is as before, the field was never edited
+    // and every request carried the selection.
+    void expectNothingLost(const QString &screenshot)
+    {
         ASSERT_TRUE(waitUntil([&] { return !m_standIn.requests().isEmpty(); }, 10000));
         ASSERT_TRUE(waitForAnswer(QStringLiteral("Answer")));
         X11Test::pump(1000);
-        X11Test::saveScreenshot(QStringLiteral("e2e-repeated-presses-%1").arg(presses));
+        X11Test::saveScreenshot(screenshot);
         const QMap<QString, QByteArray> after = X11Test::clipboardTargets();
         EXPECT_EQ(after.keys(), m_before.keys()) << qPrintable(after.keys().join(QLatin1Char(' ')));
         EXPECT_EQ(after, m_before);
@@ -301,10 +307,11 @@ class DoublePressX11Test : public RepeatedHotkeyX11Test, public testing::WithPar
 // The second press lands while the first capture waits for the copy, restores, or streams.
 TEST_P(DoublePressX11Test, ASecondPressKeepsEveryTarget)
 {
+    enqueueAnswers(2);
     pressHotkey();
     X11Test::pump(GetParam());
     pressHotkey();
-    expectNothingLost(2);
+    expectNothingLost(QStringLiteral("e2e-repeated-presses-2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, DoublePressX11Test, testing::Values(0, 100, 200, 300));
@@ -312,11 +319,12 @@ INSTANTIATE_TEST_SUITE_P(Gaps, DoublePressX11Test, testing::Values(0, 100, 200, 
 TEST_F(RepeatedHotkeyX11Test, ABurstOfPressesNeitherEditsTheFieldNorLosesTheClipboard)
 {
     xdotool({ QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300") });
+    enqueueAnswers(20);
     for (int press = 0; press < 20; ++press) {
         xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
         X11Test::pump(20 + (press * 37) % 90);
     }
-    expectNothingLost(20);
+    expectNothingLost(QStringLiteral("e2e-repeated-presses-20"));
 }
 
 TEST_F(EndToEndX11Test, EscapeClosesThePopupAndReachesNothingElse)

@@ -12,6 +12,9 @@
 #include <QThread>
 #include <QWidget>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace X11Test {
 
 QByteArray run(const QString &program, const QStringList &arguments, int *exitCode)
@@ -141,8 +144,9 @@ QMap<QString, QByteArray> clipboardTargets()
     return result;
 }
 
-FrontApp::FrontApp(const QStringList &arguments)
+FrontApp::FrontApp(const QStringList &arguments, const QProcessEnvironment &environment)
 {
+    m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
                      [this] { readLines(); });
@@ -190,6 +194,32 @@ void FrontApp::readLines()
                     QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());
         }
     }
+}
+
+DesktopApp::DesktopApp(const QString &program, const QStringList &arguments)
+{
+    // A group of its own, so that its helper processes (a browser's renderers) stop with it.
+    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start(program, arguments);
+    m_process.waitForStarted();
+    m_group = m_process.processId();
+}
+
+DesktopApp::~DesktopApp()
+{
+    if (m_group <= 0)
+        return;
+    ::kill(-pid_t(m_group), SIGTERM);
+    if (!waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, 5000))
+        ::kill(-pid_t(m_group), SIGKILL);
+    m_process.waitForFinished(3000);
+}
+
+bool DesktopApp::waitForFocus(const QString &windowClass, int timeoutMs)
+{
+    return waitUntil([&] { return focusedWindowClass().contains(windowClass); }, timeoutMs);
 }
 
 } // namespace X11Test

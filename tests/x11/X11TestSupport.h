@@ -52,7 +52,9 @@ QMap<QString, QByteArray> clipboardTargets();
 class FrontApp
 {
 public:
-    explicit FrontApp(const QStringList &arguments);
+    explicit FrontApp(
+        const QStringList &arguments,
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     ~FrontApp();
 
     bool isReady() const { return m_isReady; }
@@ -71,6 +73,24 @@ private:
     QByteArray m_pending;
     bool m_isReady = false;
     QRect m_shownLines;
+};
+
+// A real desktop application (a browser, an editor, a terminal), stopped with every process it
+// started when destroyed.
+class DesktopApp
+{
+public:
+    DesktopApp(const QString &program, const QStringList &arguments);
+    ~DesktopApp();
+
+    // Whether a window whose WM_CLASS line contains `windowClass` has the input focus within
+    // `timeoutMs`.
+    bool waitForFocus(const QString &windowClass, int timeoutMs = 30000);
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+private:
+    QProcess m_process;
+    qint64 m_group = 0;
 };
 
 } // namespace X11Test

@@ -46,6 +46,7 @@ class NullFrontApplication : public FrontApplication
 public:
     QStringList windowClass() const override { return {}; }
     bool ownsSelection(SystemClipboard::Selection) const override { return false; }
+    bool reachesEveryWindow() const override { return false; }
 };
 
 class NullHotkeyGrabs : public HotkeyGrabs
@@ -65,6 +66,7 @@ class NullSystemClipboard : public SystemClipboard
 {
 public:
     quint64 changeCount() const override { return 0; }
+    void setChangeHandler(std::function<void()>) override { }
     void readContents(std::function<void(ContentsRead, Contents)> done) override
     {
         QTimer::singleShot(0, [done = std::move(done)] { done(ContentsRead::whole, {}); });

@@ -254,6 +254,8 @@ void WaylandSystemClipboard::onSelection(void *data, zwlr_data_control_device_v1
     auto *self = static_cast<WaylandSystemClipboard *>(data);
     self->takeOffer(Selection::clipboard, offer);
     ++self->m_changeCount;
+    if (self->m_changeHandler)
+        self->m_changeHandler();
 }
 
 void WaylandSystemClipboard::onPrimarySelection(void *data, zwlr_data_control_device_v1 *,

@@ -26,6 +26,10 @@ public:
     ~WaylandSystemClipboard() override;
 
     quint64 changeCount() const override { return m_changeCount; }
+    void setChangeHandler(std::function<void()> handler) override
+    {
+        m_changeHandler = std::move(handler);
+    }
     void readContents(std::function<void(ContentsRead, Contents)> done) override;
     void writeContents(const Contents &contents, std::function<void()> done) override;
     void readText(Selection selection, TextReadDone done) override;
@@ -72,4 +76,5 @@ private:
     std::shared_ptr<Offer> m_primary;
     std::unique_ptr<Source> m_source;
     quint64 m_changeCount = 0;
+    std::function<void()> m_changeHandler;
 };

@@ -4,8 +4,9 @@
 
 #include <QByteArray>
 
-X11FrontApplication::X11FrontApplication(X11Connection &connection)
+X11FrontApplication::X11FrontApplication(X11Connection &connection, Reach reach)
     : m_connection(connection)
+    , m_reach(reach)
 { }
 
 QStringList X11FrontApplication::windowClass() const
@@ -22,8 +23,9 @@ bool X11FrontApplication::ownsSelection(SystemClipboard::Selection selection) co
     if (owner == XCB_NONE)
         return false;
     const xcb_window_t focused = focusedClientWindow();
-    // Terminals own selections with a child of their client window.
-    return focused != XCB_NONE && clientWindowOf(owner) == focused;
+    // The server gives every client its own range of window ids.
+    const uint32_t clientBits = ~xcb_get_setup(m_connection.connection())->resource_id_mask;
+    return focused != XCB_NONE && (owner & clientBits) == (focused & clientBits);
 }
 
 xcb_window_t X11FrontApplication::focusedClientWindow() const

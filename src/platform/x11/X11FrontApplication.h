@@ -10,10 +10,19 @@ class X11Connection;
 class X11FrontApplication : public FrontApplication
 {
 public:
-    explicit X11FrontApplication(X11Connection &connection);
+    enum class Reach {
+        everyWindow,
+        // Xwayland: the session's Wayland windows are out of reach.
+        x11WindowsOnly,
+    };
+
+    X11FrontApplication(X11Connection &connection, Reach reach);
 
     QStringList windowClass() const override;
+    // Any window of the focused window's X client counts: toolkits own selections with hidden
+    // windows of their own, terminals with a child of their client window.
     bool ownsSelection(SystemClipboard::Selection selection) const override;
+    bool reachesEveryWindow() const override { return m_reach == Reach::everyWindow; }
 
 private:
     xcb_window_t focusedClientWindow() const;
@@ -22,4 +31,5 @@ private:
     QStringList windowClassOf(xcb_window_t window) const;
 
     X11Connection &m_connection;
+    Reach m_reach;
 };

@@ -21,7 +21,10 @@ public:
         , m_trust(m_connection->hasXTest() && m_connection->hasXInput2())
         , m_desktopWindows(*m_connection)
         , m_eventMonitors(*m_connection)
-        , m_frontApplication(*m_connection)
+        , m_frontApplication(*m_connection,
+                             PlatformServices::isWaylandSession()
+                                 ? X11FrontApplication::Reach::x11WindowsOnly
+                                 : X11FrontApplication::Reach::everyWindow)
         , m_hotkeyGrabs(*m_connection)
         , m_systemClipboard(*m_connection)
         , m_screenCapture(*m_connection)

@@ -31,6 +31,12 @@ public:
     // Takes the clipboard with `contents`; empty contents leave the clipboard without owner.
     void own(const SystemClipboard::Contents &contents, std::function<void()> done);
     bool isOwner() const { return m_isOwner; }
+    // Whether the selection's new `owner`, set at `time`, is one of our writes: ours is the
+    // window, or the empty clipboard we set at that time.
+    bool isOwnWrite(xcb_window_t owner, xcb_timestamp_t time) const
+    {
+        return owner == m_window || (owner == XCB_NONE && time == m_ownedSince);
+    }
     const SystemClipboard::Contents &contents() const { return m_contents; }
 
 private:

@@ -174,6 +174,11 @@ void X11SystemClipboard::readNextTarget(std::shared_ptr<ContentsReading> reading
                   });
 }
 
+void X11SystemClipboard::setChangeHandler(std::function<void()> handler)
+{
+    m_changeHandler = std::move(handler);
+}
+
 void X11SystemClipboard::writeContents(const Contents &contents, std::function<void()> done)
 {
     Contents data;
@@ -181,7 +186,10 @@ void X11SystemClipboard::writeContents(const Contents &contents, std::function<v
         if (isDataTarget(it.key().toUtf8()))
             data.insert(it.key(), it.value());
     }
-    m_owner.own(data, std::move(done));
+    m_owner.own(data, [this, done = std::move(done)] {
+        ++m_changeCount;
+        done();
+    });
 }
 
 void X11SystemClipboard::readText(Selection selection, TextReadDone done)
@@ -249,6 +257,12 @@ bool X11SystemClipboard::handleEvent(xcb_generic_event_t *event)
     auto *notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(event);
     if (notify->window != m_window)
         return false;
+    // Counted already, when the write completed.
+    if (notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
+        && m_owner.isOwnWrite(notify->owner, notify->selection_timestamp))
+        return true;
     ++m_changeCount;
+    if (m_changeHandler)
+        m_changeHandler();
     return true;
 }

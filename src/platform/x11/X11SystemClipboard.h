@@ -10,7 +10,8 @@
 #include <memory>
 
 // CLIPBOARD and PRIMARY over the X selection protocol, every target byte for byte. The change
-// counter follows XFixes' reports of every new CLIPBOARD owner.
+// counter follows XFixes' reports of every new CLIPBOARD owner; our own writes raise it at once,
+// as they complete, since their report comes later and would pass for another program's copy.
 //
 // Not QClipboard: it sees the clipboard as MIME data, folding targets into MIME types
 // (UTF8_STRING, STRING and COMPOUND_TEXT all become text/plain) and offering its own set when
@@ -22,6 +23,7 @@ public:
     ~X11SystemClipboard() override;
 
     quint64 changeCount() const override { return m_changeCount; }
+    void setChangeHandler(std::function<void()> handler) override;
     void readContents(std::function<void(ContentsRead, Contents)> done) override;
     void writeContents(const Contents &contents, std::function<void()> done) override;
     void readText(Selection selection, TextReadDone done) override;
@@ -47,5 +49,6 @@ private:
     X11SelectionOwner m_owner;
     xcb_window_t m_window = XCB_NONE;
     quint64 m_changeCount = 0;
+    std::function<void()> m_changeHandler;
     X11EventListener m_listener;
 };
