@@ -39,7 +39,7 @@ std::unique_ptr<PlatformServices> createBackend()
 #ifdef BRIMLARK_HAVE_X11_BACKEND
     if (forced != "wayland" && QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (std::unique_ptr<PlatformServices> x11 = createX11PlatformServices()) {
-            if (isWaylandSession()) {
+            if (PlatformServices::isWaylandSession()) {
                 qCWarning(lcPlatform).noquote()
                     << QStringLiteral("The X11 backend runs inside a Wayland session (on "
                                       "Xwayland): it copies the selection of X11 windows only, "
