@@ -68,13 +68,19 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
         { *m_settings, *m_openAIAPIService, *m_keychainManager });
     m_delegate->setActionsSettingsOpener(
         [this] { m_actionsSettingsWindowController->showWindow(); });
-    m_delegate->setHotkeyBindingHelp([this] {
-        // Where the desktop binds our shortcuts itself, no command needs binding by hand.
-        if (m_platform.hotkeyGrabs().isAvailable())
-            return;
+    const auto presentActionCommands = [this](ActionCommandsWindow::Reason reason) {
         ActionCommandsWindow::presentOnce(*m_settings, m_customActionManager->actions(),
-                                          m_platform.systemClipboard());
+                                          m_platform.systemClipboard(), reason);
+    };
+    m_delegate->setHotkeyBindingHelp([this, presentActionCommands] {
+        // Where the desktop binds our shortcuts itself, no command needs binding by hand...
+        if (!m_platform.hotkeyGrabs().isAvailable())
+            presentActionCommands(ActionCommandsWindow::Reason::noDesktopHotkeys);
     });
+    // ...unless it leaves some of them unbound.
+    m_hotkeyManager->onHotkeysUnbound = [presentActionCommands] {
+        presentActionCommands(ActionCommandsWindow::Reason::hotkeysLeftUnbound);
+    };
 }
 
 BrimlarkApp::~BrimlarkApp() = default;

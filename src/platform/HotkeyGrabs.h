@@ -43,6 +43,11 @@ public:
     virtual QList<HotkeyCombo> setGrabs(const QList<HotkeyGrab> &grabs) = 0;
     // Receives every press of a grabbed combination (auto-repeat included), on the main thread.
     virtual void setPressHandler(PressHandler handler) = 0;
+    // Called on the main thread when grabs are left without a key after setGrabs returned, where
+    // the desktop decides later (the GlobalShortcuts portal); platforms that answer at once
+    // report taken combinations from setGrabs instead.
+    using UnboundHandler = std::function<void()>;
+    virtual void setUnboundHandler(UnboundHandler) { }
 
     // A grab held for as long as this object lives.
     class ScopedGrab

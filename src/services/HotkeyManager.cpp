@@ -59,6 +59,10 @@ void HotkeyManager::startMonitoring()
             if (self)
                 self->handleKeyEvent(event);
         });
+        m_hotkeyGrabs.setUnboundHandler([self] {
+            if (self && self->onHotkeysUnbound)
+                self->onHotkeysUnbound();
+        });
         syncGrabs();
         m_actionsChanged = connect(&m_actionManager, &CustomActionManager::actionsChanged, this,
                                    &HotkeyManager::syncGrabs);
@@ -91,6 +95,7 @@ void HotkeyManager::stopMonitoring()
         disconnect(m_actionsChanged);
         m_hotkeyGrabs.setGrabs({});
         m_hotkeyGrabs.setPressHandler({});
+        m_hotkeyGrabs.setUnboundHandler({});
     }
     m_isMonitoring = false;
 }

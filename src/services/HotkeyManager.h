@@ -49,6 +49,9 @@ public:
 
     // Called on the main thread, from the event queue, with the matched action's identifier.
     std::function<void(QUuid)> onActionHotkeyPressed;
+    // Called on the main thread when the desktop left hotkeys unbound that it decides on later
+    // (the GlobalShortcuts portal): their actions need the desktop's own shortcut settings.
+    std::function<void()> onHotkeysUnbound;
 
     // The first action in list order with exactly this key code and exactly these Shift,
     // Control, Option and Command bits; other modifier bits are ignored on both sides.

@@ -2,11 +2,15 @@
 """A desktop's GlobalShortcuts backend (org.freedesktop.impl.portal.GlobalShortcuts) for tests.
 
 It runs behind the real xdg-desktop-portal, which validates what clients send and forwards it
-here. It accepts every bind as asked (each preferred trigger becomes the shortcut's trigger) and
-keeps a log of the sessions and binds. Tests drive it through org.brimlark.test.GlobalShortcuts
-on the same object: Binds() lists the binds so far, Activate(id) presses a bound shortcut in the
-latest session, SetNextBindResponse(code) answers the next bind with 1 (cancelled) or 2 (failed),
-and SetBindDelay(seconds) holds every bind's answer that long.
+here. Like the backends that honour BindShortcuts, it binds what BindShortcuts asks for (each
+preferred trigger becomes the shortcut's trigger) and only logs the shortcuts that CreateSession's
+options offer. Tests drive it through org.brimlark.test.GlobalShortcuts on the same object:
+Sessions() and Binds() list the sessions and binds so far, Activate(id) presses a bound shortcut
+in the latest session, SetNextBindResponse(code) answers the next bind with 1 (cancelled) or 2
+(failed), SetNextBindLimit(count) binds only the first `count` shortcuts of the next bind,
+SetBindAnswersList(false) answers binds without the list of bound shortcuts (as KDE's backend does
+after its dialog), Unbind(id) drops a bound shortcut of the latest session and says so in
+ShortcutsChanged, and SetBindDelay(seconds) holds every bind's answer that long.
 
 Usage: global_shortcuts_backend.py BUS_NAME
 """
@@ -45,8 +49,11 @@ class Backend(dbus.service.Object):
         self.bus = connection
         self.sessions = {}
         self.latest = None
+        self.created = []
         self.binds = []
         self.next_response = 0
+        self.next_limit = None
+        self.answers_list = True
         self.bind_delay = 0
 
     @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
@@ -62,6 +69,8 @@ class Backend(dbus.service.Object):
 
     @dbus.service.method(IMPL, in_signature="oosa{sv}", out_signature="ua{sv}")
     def CreateSession(self, handle, session_handle, app_id, options):
+        self.created.append({"session": str(session_handle),
+                             "shortcuts": described(options.get("shortcuts", []))})
         self.sessions[str(session_handle)] = Session(self, str(session_handle))
         self.latest = str(session_handle)
         return dbus.UInt32(0), dbus.Dictionary({"session_handle": session_handle}, signature="sv")
@@ -70,19 +79,16 @@ class Backend(dbus.service.Object):
                          async_callbacks=("reply", "error"))
     def BindShortcuts(self, handle, session_handle, shortcuts, parent_window, options,
                       reply, error):
-        asked = [{"id": str(id_), **{str(k): str(v) for k, v in props.items()}}
-                 for id_, props in shortcuts]
+        asked = described(shortcuts)
         self.binds.append({"session": str(session_handle), "shortcuts": asked})
         response, self.next_response = self.next_response, 0
+        limit, self.next_limit = self.next_limit, None
         session = self.sessions.get(str(session_handle))
         if response == 0 and session:
-            session.shortcuts = asked
-        bound = dbus.Array(
-            [dbus.Struct((s["id"], dbus.Dictionary(
-                {"description": s.get("description", ""),
-                 "trigger_description": s.get("preferred_trigger", "")}, signature="sv")))
-             for s in asked], signature="(sa{sv})")
-        results = dbus.Dictionary({"shortcuts": bound} if response == 0 else {}, signature="sv")
+            session.shortcuts = asked[:limit]
+        listed = response == 0 and session and self.answers_list
+        results = dbus.Dictionary({"shortcuts": bound(session.shortcuts)} if listed else {},
+                                  signature="sv")
         answer = lambda: reply(dbus.UInt32(response), results) or False
         if self.bind_delay:
             GLib.timeout_add(int(self.bind_delay * 1000), answer)
@@ -92,9 +98,7 @@ class Backend(dbus.service.Object):
     @dbus.service.method(IMPL, in_signature="oo", out_signature="ua{sv}")
     def ListShortcuts(self, handle, session_handle):
         session = self.sessions.get(str(session_handle))
-        listed = dbus.Array([dbus.Struct((s["id"], dbus.Dictionary(
-            {"description": s.get("description", "")}, signature="sv")))
-            for s in (session.shortcuts if session else [])], signature="(sa{sv})")
+        listed = bound(session.shortcuts if session else [])
         return dbus.UInt32(0), dbus.Dictionary({"shortcuts": listed}, signature="sv")
 
     @dbus.service.signal(IMPL, signature="osta{sv}")
@@ -104,6 +108,14 @@ class Backend(dbus.service.Object):
     @dbus.service.signal(IMPL, signature="osta{sv}")
     def Deactivated(self, session_handle, shortcut_id, timestamp, options):
         pass
+
+    @dbus.service.signal(IMPL, signature="oa(sa{sv})")
+    def ShortcutsChanged(self, session_handle, shortcuts):
+        pass
+
+    @dbus.service.method(CONTROL, in_signature="", out_signature="s")
+    def Sessions(self):
+        return json.dumps(self.created)
 
     @dbus.service.method(CONTROL, in_signature="", out_signature="s")
     def Binds(self):
@@ -124,9 +136,41 @@ class Backend(dbus.service.Object):
     def SetNextBindResponse(self, response):
         self.next_response = int(response)
 
+    @dbus.service.method(CONTROL, in_signature="u", out_signature="")
+    def SetNextBindLimit(self, count):
+        self.next_limit = int(count)
+
+    @dbus.service.method(CONTROL, in_signature="b", out_signature="")
+    def SetBindAnswersList(self, answers_list):
+        self.answers_list = bool(answers_list)
+
+    @dbus.service.method(CONTROL, in_signature="s", out_signature="b")
+    def Unbind(self, shortcut_id):
+        session = self.sessions.get(self.latest)
+        if not session or not any(s["id"] == shortcut_id for s in session.shortcuts):
+            return False
+        session.shortcuts = [s for s in session.shortcuts if s["id"] != shortcut_id]
+        self.ShortcutsChanged(dbus.ObjectPath(self.latest), bound(session.shortcuts))
+        return True
+
     @dbus.service.method(CONTROL, in_signature="d", out_signature="")
     def SetBindDelay(self, seconds):
         self.bind_delay = float(seconds)
+
+
+def described(shortcuts):
+    """A client's a(sa{sv}) list as JSON-friendly dictionaries."""
+    return [{"id": str(id_), **{str(k): str(v) for k, v in props.items()}}
+            for id_, props in shortcuts]
+
+
+def bound(shortcuts):
+    """Bound shortcuts as the portal lists them, each preferred trigger made the trigger."""
+    return dbus.Array(
+        [dbus.Struct((s["id"], dbus.Dictionary(
+            {"description": s.get("description", ""),
+             "trigger_description": s.get("preferred_trigger", "")}, signature="sv")))
+         for s in shortcuts], signature="(sa{sv})")
 
 
 def main():

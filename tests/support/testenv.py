@@ -3,11 +3,14 @@
 
 Every test gets a private HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR, so it never touches
 the developer's settings, keyring or desktop. On request it also gets an Xvfb display with openbox
-(--x11), a headless sway session (--wayland, with an Xwayland display too: --xwayland), a private D-Bus session bus (--dbus; nothing on it
-is started on demand, so there is no Secret Service), and an unlocked gnome-keyring on that bus
-(--keyring). --portal adds PipeWire and the desktop portal with its wlroots and GTK backends to
-the sway session, so the Screenshot portal answers on the session bus (the test then runs with a
-/tmp of its own); --without-portal makes sure that none answers. Without a bus of its own a
+(--x11), a headless sway session (--wayland, with an Xwayland display too: --xwayland), a private
+D-Bus session bus (--dbus; nothing on it is started on demand, so there is no Secret Service), and
+an unlocked gnome-keyring on that bus (--keyring). --kwin starts KDE's own session parts instead of sway: a headless KWin (with its
+global shortcuts service, kglobalaccel, inside), xdg-desktop-portal with only KDE's backend, and a
+desktop entry that lets the test command use KWin's fake input and screenshots. --portal adds
+PipeWire and the desktop portal with its wlroots and GTK backends to the sway session, so the
+Screenshot portal answers on the session bus (the test then runs with a /tmp of its own);
+--without-portal makes sure that none answers. Without a bus of its own a
 test gets a session bus address that leads nowhere, so no library autolaunches one.
 
 Every process of a test carries BRIMLARK_TEST_ROOT (its private folder) in its environment, and
@@ -68,6 +71,19 @@ SYSTEM_PORTALS = "/usr/share/xdg-desktop-portal/portals"
 # The portal backends of a sway session; one installed for another desktop (KDE's offers
 # GlobalShortcuts) would otherwise be picked for what these lack, and fail when called.
 SWAY_PORTALS = ("wlr.portal", "gtk.portal")
+
+KWIN = "/usr/bin/kwin_wayland"
+KWIN_SOCKET = "wayland-kwin"
+KDE_PORTAL_BACKEND = "/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde"
+KDE_PORTAL_FILE = "/usr/share/xdg-desktop-portal/portals/kde.portal"
+FAKE_INPUT_ENTRY = """[Desktop Entry]
+Type=Application
+Name=Brimlark test input
+NoDisplay=true
+Exec=%s
+X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
+X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
+"""
 
 RUN_VARIABLE = "BRIMLARK_TEST_RUN"
 ROOT_VARIABLE = "BRIMLARK_TEST_ROOT"
@@ -400,6 +416,54 @@ class Environment:
         self.wait_for(lambda: self.has_bus_name("org.freedesktop.portal.Desktop"),
                       "xdg-desktop-portal")
 
+    def start_kwin(self, command):
+        """A headless KWin with xdg-desktop-portal and KDE's backend: a Plasma session's parts.
+
+        KWin serves org.kde.kglobalaccel itself, so a shortcut the portal registers is one that
+        KWin's own input handling fires. KWin offers its restricted fake-input protocol and its
+        screenshots only to a program whose desktop entry names them: `command`'s executable
+        gets one.
+        """
+        self.env.update(XDG_CURRENT_DESKTOP="KDE", XDG_SESSION_TYPE="wayland")
+        applications = os.path.join(self.env["XDG_DATA_HOME"], "applications")
+        os.makedirs(applications, exist_ok=True)
+        with open(os.path.join(applications, "brimlark-test-input.desktop"), "w") as file:
+            file.write(FAKE_INPUT_ENTRY % os.path.realpath(shutil.which(command[0]) or command[0]))
+        log = open(os.path.join(self.root, "kwin.log"), "wb")
+        # KWin looks the entry up in KService's cache: build it before KWin starts.
+        if self.start(["kbuildsycoca5", "--noincremental"], stdout=log, stderr=log).wait():
+            raise RuntimeError("kbuildsycoca5 failed")
+        # The installed binary carries a file capability (a higher file limit) that a container's
+        # bounding set may lack, and then does not start at all; a copy carries none.
+        kwin = os.path.join(self.root, "kwin_wayland")
+        shutil.copy(KWIN, kwin)
+        env = dict(self.env)
+        env.pop("QT_QPA_PLATFORM")  # KWin brings its own
+        self.start([kwin, "--virtual", "--no-lockscreen", "--width", "1280", "--height", "800",
+                    "--socket", KWIN_SOCKET], env=env, stdout=log, stderr=log)
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], KWIN_SOCKET)
+        self.wait_for(lambda: os.path.exists(socket), "kwin_wayland")
+        self.wait_for(lambda: self.has_bus_name("org.kde.kglobalaccel"), "KWin's kglobalaccel")
+        self.env.update(WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland",
+                        QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
+
+        # Only KDE's backend, whatever else the machine has installed.
+        portals = os.path.join(self.root, "kde-portals")
+        os.makedirs(portals)
+        shutil.copy(KDE_PORTAL_FILE, portals)
+        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "xdg-desktop-portal")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "kde-portals.conf"), "w") as file:
+            file.write("[preferred]\ndefault=kde\n")
+        self.env.update(XDG_DESKTOP_PORTAL_DIR=portals)
+        log = open(os.path.join(self.root, "kde-portal.log"), "wb")
+        self.start([KDE_PORTAL_BACKEND], stdout=log, stderr=log)
+        self.wait_for(lambda: self.has_bus_name("org.freedesktop.impl.portal.desktop.kde"),
+                      "xdg-desktop-portal-kde")
+        self.start([PORTAL_FRONTEND], stdout=log, stderr=log)
+        self.wait_for(lambda: self.has_bus_name("org.freedesktop.portal.Desktop"),
+                      "xdg-desktop-portal")
+
     def quiet(self, argv, expect, accept_failure=False):
         result = subprocess.run(argv, env=self.env, capture_output=True, timeout=10)
         if accept_failure:
@@ -464,6 +528,10 @@ def main():
     parser.add_argument("--shortcuts-portal", action="store_true",
                         help="xdg-desktop-portal with a GlobalShortcuts backend stand-in "
                              "on the private session bus")
+    parser.add_argument("--kwin", action="store_true",
+                        help="a headless KWin with xdg-desktop-portal and KDE's backend on a "
+                             "private session bus; KWin's fake input and screenshots for the "
+                             "test command")
     parser.add_argument("--artifacts", help="folder for screenshots and other test output")
     parser.add_argument("--run", help="a tag that marks every process of one test run")
     parser.add_argument("--check-leftovers", action="store_true",
@@ -481,6 +549,8 @@ def main():
         parser.error("--portal needs --wayland and a session bus (--dbus or --keyring)")
     if options.xwayland and not options.wayland:
         parser.error("--xwayland needs --wayland")
+    if options.kwin and (options.wayland or options.portal or options.shortcuts_portal):
+        parser.error("--kwin is a session of its own: no --wayland, --portal or --shortcuts-portal")
     if options.portal and options.without_portal:
         parser.error("--portal and --without-portal exclude each other")
 
@@ -504,15 +574,17 @@ def main():
             environment.start_display()
         if options.wayland:
             environment.start_wayland(xwayland=options.xwayland)
-        if options.dbus or options.keyring or options.shortcuts_portal:
+        if options.dbus or options.keyring or options.shortcuts_portal or options.kwin:
             environment.start_session_bus(
-                activation=options.keyring and not options.without_portal)
+                activation=options.keyring and not options.without_portal and not options.kwin)
         if options.keyring:
             environment.start_keyring()
         if options.portal:
             environment.start_portal()
         if options.shortcuts_portal:
             environment.start_shortcuts_portal()
+        if options.kwin:
+            environment.start_kwin(command)
         return environment.run(command)
     except RuntimeError as error:
         print("testenv: " + str(error), file=sys.stderr)

@@ -78,7 +78,8 @@ TEST(ActionCommandsTest, WindowShowsOnceWithACommandAndCopyButtonPerAction)
     const std::unique_ptr<PlatformServices> platform = createNullPlatformServices();
     const QList<CustomAction> actions = CustomAction::defaultActions();
     std::unique_ptr<ActionCommandsWindow> window(
-        ActionCommandsWindow::presentOnce(preferences, actions, platform->systemClipboard()));
+        ActionCommandsWindow::presentOnce(preferences, actions, platform->systemClipboard(),
+                                          ActionCommandsWindow::Reason::noDesktopHotkeys));
     ASSERT_NE(window, nullptr);
     const QList<QLineEdit *> fields =
         window->findChildren<QLineEdit *>(QStringLiteral("commandField"));
@@ -90,7 +91,8 @@ TEST(ActionCommandsTest, WindowShowsOnceWithACommandAndCopyButtonPerAction)
         copyButtons += button->text() == QLatin1String("Copy");
     EXPECT_EQ(copyButtons, actions.size());
 
-    EXPECT_EQ(ActionCommandsWindow::presentOnce(preferences, actions, platform->systemClipboard()),
+    EXPECT_EQ(ActionCommandsWindow::presentOnce(preferences, actions, platform->systemClipboard(),
+                                                ActionCommandsWindow::Reason::noDesktopHotkeys),
               nullptr);
 }
 

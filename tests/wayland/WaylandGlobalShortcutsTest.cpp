@@ -1,8 +1,15 @@
 // Hotkeys through the GlobalShortcuts portal in a headless sway session: the real
 // xdg-desktop-portal, with a stand-in of a desktop's GlobalShortcuts backend behind it
 // (tests/support/global_shortcuts_backend.py), the HTTPS stand-in of the chat service and a
-// real gnome-keyring. The backend stand-in records every bind and presses shortcuts on request.
+// real gnome-keyring. The backend stand-in records every session and bind and presses shortcuts
+// on request; the portal hands each press to the program as a signal of its own.
+//
+// Most tests run the program in this process, where the test's own D-Bus calls have made Qt
+// know every D-Bus type by name before the program subscribes to the presses: the fault of a
+// fresh start whose subscription fails for an unknown type shows only in a process of its own,
+// which the last test starts.
 
+#include "ProgramProcess.h"
 #include "support/ChatStandIn.h"
 #include "support/QtPrinters.h"
 #include "support/StandInSettings.h"
@@ -28,8 +35,10 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+using namespace std::chrono_literals;
 using X11Test::run;
 using X11Test::saveScreenshot;
 using X11Test::waitUntil;
@@ -40,27 +49,40 @@ namespace {
 class ShortcutsBackend
 {
 public:
-    QJsonArray binds()
-    {
-        const QDBusReply<QString> reply = m_control.call(QStringLiteral("Binds"));
-        return QJsonDocument::fromJson(reply.value().toUtf8()).array();
-    }
+    QJsonArray sessions() { return logged(QStringLiteral("Sessions")); }
+    QJsonArray binds() { return logged(QStringLiteral("Binds")); }
     QJsonArray lastBoundShortcuts()
     {
         return binds().last()[QStringLiteral("shortcuts")].toArray();
     }
-    bool activate(const QUuid &actionId)
-    {
-        const QDBusReply<bool> reply =
-            m_control.call(QStringLiteral("Activate"), actionId.toString(QUuid::WithoutBraces));
-        return reply.isValid() && reply.value();
-    }
+    bool activate(const QUuid &actionId) { return ask(QStringLiteral("Activate"), actionId); }
+    bool unbind(const QUuid &actionId) { return ask(QStringLiteral("Unbind"), actionId); }
     void answerNextBindWith(uint response)
     {
         m_control.call(QStringLiteral("SetNextBindResponse"), response);
     }
+    void bindOnlyTheFirstNextTime(uint count)
+    {
+        m_control.call(QStringLiteral("SetNextBindLimit"), count);
+    }
+    void setBindAnswersList(bool answersList)
+    {
+        m_control.call(QStringLiteral("SetBindAnswersList"), answersList);
+    }
 
 private:
+    QJsonArray logged(const QString &method)
+    {
+        const QDBusReply<QString> reply = m_control.call(method);
+        return QJsonDocument::fromJson(reply.value().toUtf8()).array();
+    }
+    bool ask(const QString &method, const QUuid &actionId)
+    {
+        const QDBusReply<bool> reply =
+            m_control.call(method, actionId.toString(QUuid::WithoutBraces));
+        return reply.isValid() && reply.value();
+    }
+
     QDBusInterface m_control { QStringLiteral("org.freedesktop.impl.portal.desktop.brimlarktest"),
                                QStringLiteral("/org/freedesktop/portal/desktop"),
                                QStringLiteral("org.brimlark.test.GlobalShortcuts") };
@@ -96,6 +118,11 @@ protected:
         if (m_app)
             m_app->terminate();
         m_app.reset();
+        // The window outlives the program object; the next test looks for its own.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<ActionCommandsWindow *>(widget))
+                widget->close();
+        }
     }
 
     CustomActionManager &actions() { return m_app->customActionManager(); }
@@ -122,6 +149,10 @@ TEST_F(WaylandGlobalShortcutsTest, EachActionIsOneShortcutWithItsCombinationAsPr
         EXPECT_EQ(shortcut["description"].toString(), list[i].name);
         EXPECT_EQ(shortcut["preferred_trigger"].toString(), triggers.value(i)) << i;
     }
+    // The same shortcuts in the session's own options, for backends that read only those.
+    const QJsonObject session = m_backend.sessions().last().toObject();
+    EXPECT_EQ(session["session"], m_backend.binds().last()["session"]);
+    EXPECT_EQ(session["shortcuts"].toArray(), shortcuts);
     // The desktop binds the hotkeys: no command needs binding by hand.
     X11Test::pump(1500);
     EXPECT_FALSE(commandsWindowShown());
@@ -172,10 +203,14 @@ TEST_F(WaylandGlobalShortcutsTest, ChangedActionsAreBoundAgain)
 TEST_F(WaylandGlobalShortcutsTest, CancelledBindIsReportedAndNotAskedAgainUntilTheActionsChange)
 {
     m_backend.answerNextBindWith(1);
+    testing::internal::CaptureStdout();
     CustomAction edited = actions().actions().first();
     edited.name = QStringLiteral("Refused");
     actions().updateAction(edited);
-    ASSERT_TRUE(waitUntil([&] { return bindsSinceStart() == 2; }, 10000));
+    // The commands to bind by hand instead.
+    ASSERT_TRUE(waitUntil(commandsWindowShown, 10000));
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::HasSubstr("Failed to bind global shortcuts: the request was cancelled"));
     X11Test::pump(500);
     EXPECT_EQ(bindsSinceStart(), 2);
 
@@ -186,17 +221,52 @@ TEST_F(WaylandGlobalShortcutsTest, CancelledBindIsReportedAndNotAskedAgainUntilT
               QStringLiteral("Accepted"));
 }
 
+// The desktop binds fewer shortcuts than asked: the answer lists the bound ones, or (as KDE's
+// backend does after its dialog) the program asks for the list.
+class PartlyBoundTest : public WaylandGlobalShortcutsTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PartlyBoundTest, UnboundShortcutsAreReportedAndTheirCommandsShown)
+{
+    m_backend.setBindAnswersList(GetParam());
+    m_backend.bindOnlyTheFirstNextTime(2);
+    testing::internal::CaptureStdout();
+    CustomAction edited = actions().actions().first();
+    edited.name = QStringLiteral("Explain");
+    actions().updateAction(edited);
+
+    ASSERT_TRUE(waitUntil(commandsWindowShown, 10000));
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::HasSubstr("Failed to bind global shortcuts: the desktop bound 2 of 3; "
+                                   "not bound: Translate to English (Alt+Shift+T)"));
+    m_backend.setBindAnswersList(true);
+    X11Test::pump(300);
+    saveScreenshot(QStringLiteral("commands-for-unbound-shortcuts"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswerWithAndWithoutTheList, PartlyBoundTest, testing::Bool());
+
+TEST_F(WaylandGlobalShortcutsTest, ShortcutTheDesktopDropsLaterIsReported)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(m_backend.unbind(actions().actions().first().id));
+    ASSERT_TRUE(waitUntil(commandsWindowShown, 10000));
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::HasSubstr("the desktop bound 2 of 3; not bound: Explain Selected Text "
+                                   "(Alt+Shift+E)"));
+}
+
 TEST_F(WaylandGlobalShortcutsTest, RestartedPortalGetsTheShortcutsAgain)
 {
-    const QString firstSession = m_backend.binds().last()["session"].toString();
-    // A new portal takes the bus name over; the old one leaves.
-    QProcess portal;
-    portal.setProcessChannelMode(QProcess::ForwardedChannels);
-    portal.start(qEnvironmentVariable("BRIMLARK_TEST_PORTAL"), { QStringLiteral("--replace") });
-    ASSERT_TRUE(portal.waitForStarted());
+    const qsizetype sessionsBefore = m_backend.sessions().size();
+    // A new portal takes the bus name over and the old one leaves; the new one serves the
+    // tests after this one (and ends with the test session).
+    ASSERT_TRUE(QProcess::startDetached(qEnvironmentVariable("BRIMLARK_TEST_PORTAL"),
+                                        { QStringLiteral("--replace") }));
 
     ASSERT_TRUE(waitUntil([&] { return bindsSinceStart() == 2; }, 10000));
-    EXPECT_NE(m_backend.binds().last()["session"].toString(), firstSession);
+    EXPECT_GT(m_backend.sessions().size(), sessionsBefore);
     EXPECT_EQ(m_backend.lastBoundShortcuts().size(), actions().actions().size());
 
     m_standIn.enqueue(StandInScript::stream(
@@ -207,8 +277,39 @@ TEST_F(WaylandGlobalShortcutsTest, RestartedPortalGetsTheShortcutsAgain)
         &exitCode);
     ASSERT_TRUE(m_backend.activate(actions().actions().first().id));
     EXPECT_TRUE(waitUntil([&] { return state().explanation() == QString("Still here."); }, 10000));
-    portal.terminate();
-    portal.waitForFinished(5000);
+}
+
+// The program as a user starts it, in a process of its own: every press runs the action, the
+// first one after the start included.
+TEST(WaylandGlobalShortcutsProgramTest, EveryPressRunsTheActionFromTheFirstOn)
+{
+    ChatStandIn standIn;
+    ASSERT_TRUE(standIn.isRunning()) << qPrintable(standIn.errorString());
+    ASSERT_TRUE(StandInSettings::writeSettingsFor(standIn));
+    ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-shortcuts")));
+    int exitCode = -1;
+    run(QStringLiteral("wl-copy"), { QStringLiteral("--primary"), QStringLiteral("vixen") },
+        &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    for (int i = 0; i < 2; ++i) {
+        standIn.enqueue(StandInScript::stream(
+            { StandInScript::send(StandInScript::contentEvent(QStringLiteral("A female fox."))),
+              StandInScript::send(StandInScript::doneEvent()) }));
+    }
+    ShortcutsBackend backend;
+    const qsizetype bindsBefore = backend.binds().size();
+
+    ProgramProcess program;
+    ASSERT_TRUE(program.isRunning());
+    ASSERT_TRUE(waitUntil([&] { return backend.binds().size() == bindsBefore + 1; }, 10000));
+    const QUuid explain = CustomAction::defaultActions().first().id;
+    for (int presses = 1; presses <= 2; ++presses) {
+        ASSERT_TRUE(backend.activate(explain));
+        ASSERT_TRUE(standIn.waitForRequests(presses, 10s)) << presses;
+    }
+    EXPECT_TRUE(standIn.requests().first()["body"].toString().contains(QLatin1String("vixen")));
+    EXPECT_FALSE(program.output().contains(QLatin1String("Failed to bind")))
+        << qPrintable(program.output());
 }
 
 } // namespace

@@ -3,16 +3,24 @@
 #include "support/ChatStandIn.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusUnixFileDescriptor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace X11Test {
@@ -103,14 +111,65 @@ void pump(int ms)
     waitUntil([] { return false; }, ms);
 }
 
+namespace {
+
+// KWin has no screencopy protocol for grim: its own screenshot service writes the raw pixels of
+// the whole workspace into a pipe and says their form in its answer.
+void saveKWinScreenshot(const QString &file)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+        QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureWorkspace"));
+    message << QVariantMap() << QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]));
+    ::close(fds[1]); // the message holds a copy
+    const QDBusReply<QVariantMap> reply = QDBusConnection::sessionBus().call(message);
+    if (!reply.isValid()) {
+        std::fprintf(stderr, "KWin took no screenshot: %s\n", qPrintable(reply.error().message()));
+        ::close(fds[0]);
+        return;
+    }
+    const QVariantMap form = reply.value();
+    const int height = form.value(QStringLiteral("height")).toInt();
+    const int stride = form.value(QStringLiteral("stride")).toInt();
+    // Our copies of the pipe's end live as long as the sent message: read what the answer
+    // announces, not up to the end of the pipe.
+    QByteArray pixels(qsizetype(stride) * height, Qt::Uninitialized);
+    qsizetype done = 0;
+    QDeadlineTimer deadline(5000);
+    while (done < pixels.size() && !deadline.hasExpired()) {
+        pollfd readable { fds[0], POLLIN, 0 };
+        if (poll(&readable, 1, 100) <= 0)
+            continue;
+        const ssize_t count = ::read(fds[0], pixels.data() + done, size_t(pixels.size() - done));
+        if (count <= 0)
+            break;
+        done += count;
+    }
+    ::close(fds[0]);
+    if (done < pixels.size())
+        return;
+    QImage(reinterpret_cast<const uchar *>(pixels.constData()),
+           form.value(QStringLiteral("width")).toInt(), height, stride,
+           QImage::Format(form.value(QStringLiteral("format")).toInt()))
+        .save(file);
+}
+
+} // namespace
+
 void saveScreenshot(const QString &name)
 {
     const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
     if (folder.isEmpty())
         return;
     const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    // The tests of the Wayland layer share these helpers; their session is a headless sway.
-    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+    // The tests of the Wayland layer share these helpers; their session is a headless sway, or
+    // a headless KWin.
+    if (qEnvironmentVariable("XDG_CURRENT_DESKTOP") == QLatin1String("KDE"))
+        saveKWinScreenshot(file);
+    else if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         run(QStringLiteral("grim"), { file });
     else
         run(QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"), file });

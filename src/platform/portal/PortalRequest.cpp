@@ -1,8 +1,9 @@
 #include "platform/portal/PortalRequest.h"
 
 #include "platform/portal/PortalNames.h"
-#include "platform/portal/PortalRequestSignals.h"
+#include "platform/portal/PortalSignalSubscription.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -59,7 +60,12 @@ void PortalRequest::start(const QString &interface, const QString &method,
 {
     const QString token = uniqueToken();
     options.insert(QStringLiteral("handle_token"), token);
-    watch(handlePath(m_bus, QStringLiteral("request"), token));
+    if (!watch(handlePath(m_bus, QStringLiteral("request"), token))) {
+        // An answer nobody hears is not worth asking for.
+        QMetaObject::invokeMethod(
+            this, [this] { finish(Outcome::failed); }, Qt::QueuedConnection);
+        return;
+    }
     m_timeout.start();
 
     QDBusMessage message =
@@ -69,11 +75,14 @@ void PortalRequest::start(const QString &interface, const QString &method,
     connect(call, &QDBusPendingCallWatcher::finished, this, &PortalRequest::handleCallFinished);
 }
 
-void PortalRequest::watch(const QString &path)
+bool PortalRequest::watch(const QString &path)
 {
     m_path = path;
-    m_signals = std::make_unique<PortalRequestSignals>(path, m_bus);
-    connect(m_signals.get(), &PortalRequestSignals::Response, this, &PortalRequest::handleResponse);
+    delete m_response;
+    m_response = new PortalSignalSubscription(
+        m_bus, path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"),
+        [this](const QDBusMessage &message) { handleResponse(message); }, this);
+    return m_response->isSubscribed();
 }
 
 void PortalRequest::handleCallFinished(QDBusPendingCallWatcher *call)
@@ -85,15 +94,20 @@ void PortalRequest::handleCallFinished(QDBusPendingCallWatcher *call)
         return;
     }
     // Portals older than handle_token pick a path of their own.
-    if (reply.value().path() != m_path)
-        watch(reply.value().path());
+    if (reply.value().path() != m_path && !watch(reply.value().path()))
+        finish(Outcome::failed);
 }
 
-void PortalRequest::handleResponse(uint response, const QVariantMap &results)
+void PortalRequest::handleResponse(const QDBusMessage &message)
 {
-    switch (response) {
+    // An answer of another form is no answer we can read.
+    if (message.signature() != QLatin1String("ua{sv}")) {
+        finish(Outcome::failed);
+        return;
+    }
+    switch (message.arguments().at(0).toUInt()) {
     case 0:
-        finish(Outcome::success, results);
+        finish(Outcome::success, qdbus_cast<QVariantMap>(message.arguments().at(1)));
         break;
     case 1:
         finish(Outcome::cancelled);
@@ -112,6 +126,10 @@ void PortalRequest::finish(Outcome outcome, const QVariantMap &results)
         closeOnPortal();
     m_isFinished = true;
     m_timeout.stop();
-    m_signals.reset();
+    // The answer may be arriving through it right now.
+    if (m_response) {
+        m_response->deleteLater();
+        m_response = nullptr;
+    }
     Q_EMIT finished(outcome, results);
 }

@@ -7,9 +7,9 @@
 #include <QVariantMap>
 
 #include <chrono>
-#include <memory>
 
-class PortalRequestSignals;
+class PortalSignalSubscription;
+class QDBusMessage;
 class QDBusPendingCallWatcher;
 
 // One call of a portal method that answers later through a Request object. The Response signal
@@ -47,14 +47,14 @@ Q_SIGNALS:
     void finished(PortalRequest::Outcome outcome, const QVariantMap &results);
 
 private:
-    void watch(const QString &path);
+    bool watch(const QString &path);
     void handleCallFinished(QDBusPendingCallWatcher *call);
-    void handleResponse(uint response, const QVariantMap &results);
+    void handleResponse(const QDBusMessage &message);
     void finish(Outcome outcome, const QVariantMap &results = {});
     void closeOnPortal();
 
     QDBusConnection m_bus;
-    std::unique_ptr<PortalRequestSignals> m_signals;
+    PortalSignalSubscription *m_response = nullptr;
     QString m_path;
     QTimer m_timeout;
     bool m_isFinished = false;

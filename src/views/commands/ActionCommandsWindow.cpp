@@ -18,18 +18,23 @@ const QString hasShownKey = QStringLiteral("hasShownActionCommands");
 
 ActionCommandsWindow::ActionCommandsWindow(const QList<CustomAction> &actions,
                                            const QString &program, const QString &currentDesktop,
-                                           SystemClipboard &systemClipboard, QWidget *parent)
+                                           SystemClipboard &systemClipboard, Reason reason,
+                                           QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Keyboard Shortcuts for Brimlark"));
     setObjectName(QStringLiteral("ActionCommandsWindow"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *explanation = new QLabel(
-        QStringLiteral("This desktop does not let programs have hotkeys of their own. Give each "
-                       "action its keys in the desktop's shortcut settings, with the command "
-                       "beside it. %1")
-            .arg(ActionCommands::bindingInstructions(currentDesktop)));
+    const QString situation = reason == Reason::noDesktopHotkeys
+        ? QStringLiteral("This desktop does not let programs have hotkeys of their own. Give each "
+                         "action its keys in the desktop's shortcut settings, with the command "
+                         "beside it.")
+        : QStringLiteral("The desktop did not bind all of Brimlark's hotkeys. Give the actions "
+                         "whose hotkeys do nothing their keys in the desktop's shortcut settings, "
+                         "with the command beside each.");
+    auto *explanation = new QLabel(situation + QLatin1Char(' ')
+                                   + ActionCommands::bindingInstructions(currentDesktop));
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
 
@@ -69,14 +74,15 @@ ActionCommandsWindow::ActionCommandsWindow(const QList<CustomAction> &actions,
 
 ActionCommandsWindow *ActionCommandsWindow::presentOnce(PreferencesStore &preferences,
                                                         const QList<CustomAction> &actions,
-                                                        SystemClipboard &systemClipboard)
+                                                        SystemClipboard &systemClipboard,
+                                                        Reason reason)
 {
     if (preferences.boolValue(hasShownKey))
         return nullptr;
     preferences.setBoolValue(hasShownKey, true);
-    auto *window =
-        new ActionCommandsWindow(actions, ActionCommands::programReference(),
-                                 qEnvironmentVariable("XDG_CURRENT_DESKTOP"), systemClipboard);
+    auto *window = new ActionCommandsWindow(actions, ActionCommands::programReference(),
+                                            qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+                                            systemClipboard, reason);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->raise();

@@ -15,15 +15,20 @@ class ActionCommandsWindow : public QWidget
     Q_OBJECT
 
 public:
+    enum class Reason {
+        noDesktopHotkeys, // the desktop lets no program have hotkeys of its own
+        hotkeysLeftUnbound, // the desktop did not bind all of ours
+    };
+
     // "Copy" puts a command on `systemClipboard`'s clipboard: the platform's, which needs no input
     // serial of ours (Qt's clipboard on Wayland does).
     ActionCommandsWindow(const QList<CustomAction> &actions, const QString &program,
                          const QString &currentDesktop, SystemClipboard &systemClipboard,
-                         QWidget *parent = nullptr);
+                         Reason reason, QWidget *parent = nullptr);
 
     // Shows the window unless it has been shown before for this user; returns it when shown.
     // It deletes itself when closed.
     static ActionCommandsWindow *presentOnce(PreferencesStore &preferences,
                                              const QList<CustomAction> &actions,
-                                             SystemClipboard &systemClipboard);
+                                             SystemClipboard &systemClipboard, Reason reason);
 };
