@@ -8,7 +8,7 @@
 #include "x11/X11TestSupport.h"
 
 #include "models/CustomAction.h"
-#include "services/keyring/KeychainManager.h"
+#include "support/SyncKeychain.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -51,7 +51,7 @@ protected:
     {
         ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
         ASSERT_TRUE(StandInSettings::writeSettingsFor(m_standIn));
-        ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-kde")));
+        ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-test-kde")));
     }
 
     ChatStandIn m_standIn;

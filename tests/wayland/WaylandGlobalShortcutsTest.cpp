@@ -11,6 +11,7 @@
 
 #include "ProgramProcess.h"
 #include "support/ChatStandIn.h"
+#include "support/LoggedMessages.h"
 #include "support/QtPrinters.h"
 #include "support/StandInSettings.h"
 #include "support/SyncKeychain.h"
@@ -203,13 +204,13 @@ TEST_F(WaylandGlobalShortcutsTest, ChangedActionsAreBoundAgain)
 TEST_F(WaylandGlobalShortcutsTest, CancelledBindIsReportedAndNotAskedAgainUntilTheActionsChange)
 {
     m_backend.answerNextBindWith(1);
-    testing::internal::CaptureStdout();
+    const LoggedMessages logged;
     CustomAction edited = actions().actions().first();
     edited.name = QStringLiteral("Refused");
     actions().updateAction(edited);
     // The commands to bind by hand instead.
     ASSERT_TRUE(waitUntil(commandsWindowShown, 10000));
-    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+    EXPECT_THAT(logged.texts("brimlark.hotkeys").join(QLatin1Char('\n')).toStdString(),
                 testing::HasSubstr("Failed to bind global shortcuts: the request was cancelled"));
     X11Test::pump(500);
     EXPECT_EQ(bindsSinceStart(), 2);
@@ -231,13 +232,13 @@ TEST_P(PartlyBoundTest, UnboundShortcutsAreReportedAndTheirCommandsShown)
 {
     m_backend.setBindAnswersList(GetParam());
     m_backend.bindOnlyTheFirstNextTime(2);
-    testing::internal::CaptureStdout();
+    const LoggedMessages logged;
     CustomAction edited = actions().actions().first();
     edited.name = QStringLiteral("Explain");
     actions().updateAction(edited);
 
     ASSERT_TRUE(waitUntil(commandsWindowShown, 10000));
-    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+    EXPECT_THAT(logged.texts("brimlark.hotkeys").join(QLatin1Char('\n')).toStdString(),
                 testing::HasSubstr("Failed to bind global shortcuts: the desktop bound 2 of 3; "
                                    "not bound: Translate to English (Alt+Shift+T)"));
     m_backend.setBindAnswersList(true);
@@ -249,10 +250,10 @@ INSTANTIATE_TEST_SUITE_P(AnswerWithAndWithoutTheList, PartlyBoundTest, testing::
 
 TEST_F(WaylandGlobalShortcutsTest, ShortcutTheDesktopDropsLaterIsReported)
 {
-    testing::internal::CaptureStdout();
+    const LoggedMessages logged;
     ASSERT_TRUE(m_backend.unbind(actions().actions().first().id));
     ASSERT_TRUE(waitUntil(commandsWindowShown, 10000));
-    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+    EXPECT_THAT(logged.texts("brimlark.hotkeys").join(QLatin1Char('\n')).toStdString(),
                 testing::HasSubstr("the desktop bound 2 of 3; not bound: Explain Selected Text "
                                    "(Alt+Shift+E)"));
 }
@@ -286,7 +287,7 @@ TEST(WaylandGlobalShortcutsProgramTest, EveryPressRunsTheActionFromTheFirstOn)
     ChatStandIn standIn;
     ASSERT_TRUE(standIn.isRunning()) << qPrintable(standIn.errorString());
     ASSERT_TRUE(StandInSettings::writeSettingsFor(standIn));
-    ASSERT_TRUE(KeychainManager().saveAPIKey(QStringLiteral("sk-test-shortcuts")));
+    ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-test-shortcuts")));
     int exitCode = -1;
     run(QStringLiteral("wl-copy"), { QStringLiteral("--primary"), QStringLiteral("vixen") },
         &exitCode);
