@@ -1,6 +1,8 @@
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/ActivatingTextField.h"
+#include "views/popup/ConversationView.h"
 #include "views/popup/ErrorRow.h"
+#include "views/popup/FollowUpSection.h"
 #include "views/popup/PopupHeader.h"
 #include "views/popup/PopupState.h"
 #include "views/popup/PopupText.h"
@@ -8,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScrollArea>
@@ -219,8 +222,10 @@ TEST_F(ViewTest, AllContentJoinsTheAnswersWithoutQuestions)
     EXPECT_EQ(allContent({}), QString());
 }
 
-TEST_F(ViewTest, CopyPutsAllAnswersOnTheClipboardAndShowsCopiedForTwoSeconds)
+TEST_F(ViewTest, CopyPutsAllAnswersOnTheClipboardAndShowsCopiedForAWhile)
 {
+    constexpr std::chrono::milliseconds shown(600);
+    view.findChild<FollowUpSection *>()->setCopiedDuration(shown);
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("A"));
     state.addMessage(QStringLiteral("user"), QStringLiteral("Q"));
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("B"));
@@ -233,12 +238,16 @@ TEST_F(ViewTest, CopyPutsAllAnswersOnTheClipboardAndShowsCopiedForTwoSeconds)
     EXPECT_TRUE(view.isCopied());
     EXPECT_EQ(copy->text(), QStringLiteral("Copied!"));
 
-    // A second press a second later does not prolong the first press's two seconds.
-    QTest::qWait(1000);
+    // A second press half way does not prolong the first press's time: the indicator goes
+    // sooner after it than a whole time. (A timer never fires early.)
+    QTest::qWait(int(shown.count()) / 2);
+    ASSERT_TRUE(view.isCopied());
     copy->click();
+    QElapsedTimer sinceSecondPress;
+    sinceSecondPress.start();
     EXPECT_EQ(copy->text(), QStringLiteral("Copied!"));
-    QTest::qWait(1300);
-    EXPECT_FALSE(view.isCopied());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isCopied(); }, 5000));
+    EXPECT_LT(sinceSecondPress.elapsed(), shown.count());
     EXPECT_EQ(copy->text(), QStringLiteral("Copy Result"));
 }
 
@@ -308,10 +317,15 @@ bool anchorInView(ExplanationPopupView &view)
 
 TEST_F(ViewTest, FollowsTheStreamingAnswerUnlessTheUserScrolledUp)
 {
+    constexpr std::chrono::milliseconds delay(10);
+    constexpr std::chrono::milliseconds duration(20);
+    view.findChild<ConversationView *>()->setScrollTiming(delay, duration);
     view.resize(QSize(400, 300).grownBy(ExplanationPopupView::shadowMargins()));
     view.show();
     QScrollBar *bar = view.findChild<QScrollArea *>()->verticalScrollBar();
+    const auto followed = [&] { return QTest::qWaitFor([&] { return anchorInView(view); }, 5000); };
     QString answer;
+    state.setIsLoading(true);
     state.addMessage(QStringLiteral("assistant"), answer);
     const auto stream = [&](int paragraphs) {
         for (int i = 0; i < paragraphs; ++i) {
@@ -319,30 +333,29 @@ TEST_F(ViewTest, FollowsTheStreamingAnswerUnlessTheUserScrolledUp)
             state.updateMessageContent(0, answer);
             QTest::qWait(20);
         }
-        QTest::qWait(400); // the delayed, animated scrolls
     };
     stream(15);
     ASSERT_GT(bar->maximum(), 0);
-    EXPECT_TRUE(anchorInView(view));
+    EXPECT_TRUE(followed());
 
-    // The user scrolls up to read: the view stays where they left it.
+    // The user scrolls up to read: the view stays where they left it, also through the
+    // delayed scroll at the answer's end.
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     stream(5);
     state.setIsLoading(false);
-    QTest::qWait(400);
+    QTest::qWait(int(10 * (delay + duration).count()));
     EXPECT_EQ(bar->value(), 0);
     EXPECT_FALSE(anchorInView(view));
 
     // Back at the bottom, it follows again.
     bar->triggerAction(QAbstractSlider::SliderToMaximum);
     stream(5);
-    EXPECT_TRUE(anchorInView(view));
+    EXPECT_TRUE(followed());
 
     // A new question always brings the view down to it.
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     state.addMessage(QStringLiteral("user"), QStringLiteral("And then?"));
-    QTest::qWait(500);
-    EXPECT_TRUE(anchorInView(view));
+    EXPECT_TRUE(followed());
 }
 
 TEST_F(ViewTest, CloseButtonCallsOnDismiss)

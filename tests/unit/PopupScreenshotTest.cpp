@@ -1,6 +1,7 @@
 #include "support/DarkPalette.h"
 
 #include "views/markdown/MarkdownTextView.h"
+#include "views/popup/ConversationView.h"
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/PopupState.h"
 #include "views/popup/UserMessageBubble.h"
@@ -123,15 +124,21 @@ protected:
     {
         view = std::make_unique<ExplanationPopupView>(
             state, [] {}, [](const QString &) {});
+        view->findChild<ConversationView *>()->setScrollTiming(std::chrono::milliseconds(0),
+                                                               std::chrono::milliseconds(0));
         view->resize(QSize(400, 300).grownBy(ExplanationPopupView::shadowMargins()));
         view->show();
     }
 
-    // Lets the delayed scrolls settle, saves what a person would see under `name` and returns
-    // the popup's own pixels, alpha included.
+    // Does now what the view would do on its own within its next frames (the rendering of a
+    // text waiting for its frame, the posted layouts and the scroll down, instant here), saves
+    // what a person would see under `name` and returns the popup's own pixels, alpha included.
     QImage capture(const QString &name)
     {
-        QTest::qWait(350);
+        for (MarkdownTextView *answer : view->findChildren<MarkdownTextView *>())
+            answer->renderPendingMarkdown();
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::sendPostedEvents();
         const QImage pixels = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(pixels.size(), view->size());
         const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -26,6 +27,8 @@ public:
     void sendFollowUp();
     // Puts every answer on the clipboard and shows "Copied!" for two seconds.
     void copyResult();
+    // How long "Copied!" stays after a press; tests shorten it.
+    void setCopiedDuration(std::chrono::milliseconds duration) { m_copiedDuration = duration; }
 
 Q_SIGNALS:
     void followUpRequested(const QString &question);
@@ -40,6 +43,7 @@ private:
     PopupState &m_state;
     QString m_followUpText;
     bool m_copied = false;
+    std::chrono::milliseconds m_copiedDuration { 2000 };
     std::optional<std::pair<bool, bool>> m_drawnLook; // (can send, copied) of the symbols
 
     QWidget *m_fieldBox;
