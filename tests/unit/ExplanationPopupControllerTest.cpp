@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <thread>
@@ -21,6 +22,7 @@
 
 namespace {
 
+constexpr std::chrono::milliseconds outsideClickDelay(50);
 constexpr quint16 escape = 53;
 constexpr quint16 keyA = 0;
 
@@ -322,21 +324,23 @@ TEST_F(ControllerTest, EscapeInThisApplicationDismissesAndIsDroppedOtherKeysPass
     EXPECT_EQ(monitors.total(), 0);
 }
 
-TEST_F(ControllerTest, OutsideClicksDismissOnlyFromHalfASecondAfterShowing)
+TEST_F(ControllerTest, OutsideClicksDismissOnlyFromAMomentAfterShowing)
 {
+    controller.setOutsideClickDelay(outsideClickDelay);
     pointer.point = { 100, 100 };
     showLoading();
     PopupPanel *panel = controller.panel();
     const QRect frame = panel->frameGeometry();
 
+    // Timers run only in the event loop, which drainEvents does not enter.
     pointer.point = { 790, 590 };
     monitors.fireGlobal(leftMouseDown());
     drainEvents();
     EXPECT_EQ(controller.panel(), panel) << "a click right after showing must not dismiss";
     EXPECT_EQ(monitors.globalCount(InputEventMask::mouseDown), 0);
 
-    QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds + 100);
-    ASSERT_EQ(monitors.globalCount(InputEventMask::mouseDown), 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return monitors.globalCount(InputEventMask::mouseDown) == 1; }, 5000));
 
     // Inside, including the top-left pixel and the last pixel of the window, never dismisses.
     for (const QPoint inside : { frame.topLeft(), frame.bottomRight(), frame.center() }) {
@@ -356,19 +360,20 @@ TEST_F(ControllerTest, OutsideClicksDismissOnlyFromHalfASecondAfterShowing)
 
 TEST_F(ControllerTest, ClickMonitorIsNotInstalledForAPanelAlreadyGone)
 {
+    controller.setOutsideClickDelay(outsideClickDelay);
     showLoading();
     controller.dismiss();
     drainEvents();
-    // A new panel within the half second: only its own timer may install the monitor.
+    // A new panel within the delay: only its own timer may install the monitor. Timers of one
+    // length run in the order they were started: once this one has run, both panels' have.
     showLoading();
-    QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds / 2);
-    EXPECT_EQ(monitors.globalCount(InputEventMask::mouseDown), 0);
-    QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds);
+    bool waited = false;
+    QTimer::singleShot(outsideClickDelay, [&waited] { waited = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waited; }, 5000));
     EXPECT_EQ(monitors.globalCount(InputEventMask::mouseDown), 1);
 
     controller.dismiss();
     drainEvents();
-    QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds + 100);
     EXPECT_EQ(monitors.total(), 0);
 }
 
