@@ -179,8 +179,7 @@ TEST_F(ControllerTest, APanelBuiltAheadShowsTheNewPopupAsAFreshOneWould)
     // answer: the hidden view leaves that answer unrendered.
     controller.dismiss();
     drainEvents();
-    QTest::qWait(20);
-    ASSERT_EQ(preparedPanels().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return preparedPanels().size() == 1; }, 5000));
     PopupPanel *next = preparedPanels().first();
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(renderedAnswers(next).isEmpty());
@@ -368,7 +367,7 @@ TEST_F(ControllerTest, ClickMonitorIsNotInstalledForAPanelAlreadyGone)
     // length run in the order they were started: once this one has run, both panels' have.
     showLoading();
     bool waited = false;
-    QTimer::singleShot(outsideClickDelay, [&waited] { waited = true; });
+    QTimer::singleShot(outsideClickDelay, &controller, [&waited] { waited = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return waited; }, 5000));
     EXPECT_EQ(monitors.globalCount(InputEventMask::mouseDown), 1);
 
