@@ -1,6 +1,7 @@
 #include "support/FakeEventMonitors.h"
 
 #include "views/markdown/MarkdownTextView.h"
+#include "views/popup/ActivatingTextField.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/PopupPanel.h"
@@ -53,6 +54,10 @@ protected:
     }
 
     PopupState &state() const { return controller.popupState(); }
+    ActivatingTextField *followUpField() const
+    {
+        return controller.hostingView()->findChild<ActivatingTextField *>();
+    }
 
     void TearDown() override
     {
@@ -119,7 +124,7 @@ TEST_F(ControllerTest, SecondShowKeepsPanelPositionMonitorsAndTypedTextButEmptie
     PopupPanel *panel = controller.panel();
     panel->setGeometry(QRect(QPoint(40, 30), panel->size() + QSize(50, 20)));
     const QRect geometry = panel->geometry();
-    controller.hostingView()->setFollowUpText(QStringLiteral("half a question"));
+    QTest::keyClicks(followUpField(), QStringLiteral("half a question"));
     const int monitorCount = monitors.total();
 
     pointer.point = { 600, 500 };
@@ -128,7 +133,7 @@ TEST_F(ControllerTest, SecondShowKeepsPanelPositionMonitorsAndTypedTextButEmptie
 
     EXPECT_EQ(controller.panel(), panel);
     EXPECT_EQ(panel->geometry(), geometry);
-    EXPECT_EQ(controller.hostingView()->followUpText(), QStringLiteral("half a question"));
+    EXPECT_EQ(followUpField()->text(), QStringLiteral("half a question"));
     EXPECT_EQ(monitors.total(), monitorCount);
     EXPECT_TRUE(state().conversationHistory().isEmpty());
     EXPECT_EQ(state().explanation(), std::nullopt);
@@ -173,7 +178,7 @@ TEST_F(ControllerTest, APanelBuiltAheadShowsTheNewPopupAsAFreshOneWould)
         { .originalText = QStringLiteral("text"), .explanation = QStringLiteral("old answer") });
     drainEvents();
     EXPECT_EQ(renderedAnswers(controller.hostingView()), QStringList { "old answer" });
-    controller.hostingView()->setFollowUpText(QStringLiteral("half a question"));
+    QTest::keyClicks(followUpField(), QStringLiteral("half a question"));
 
     // The next one is built once this popup has closed, while the state still holds its
     // answer: the hidden view leaves that answer unrendered.
@@ -188,7 +193,7 @@ TEST_F(ControllerTest, APanelBuiltAheadShowsTheNewPopupAsAFreshOneWould)
     showLoading(QStringLiteral("Getting text..."));
     ASSERT_EQ(controller.panel(), next);
     ExplanationPopupView *view = controller.hostingView();
-    EXPECT_TRUE(view->followUpText().isEmpty());
+    EXPECT_TRUE(followUpField()->text().isEmpty());
     EXPECT_TRUE(view->findChild<QWidget *>(QStringLiteral("loadingRow"))->isVisible());
     EXPECT_TRUE(renderedAnswers(view).isEmpty());
     EXPECT_EQ(next->geometry().marginsRemoved(ExplanationPopupView::shadowMargins()),
@@ -393,7 +398,7 @@ TEST_F(ControllerTest, DismissWithoutPanelLeavesNoPanelState)
     // And a new show after that builds a fresh panel with fresh local state.
     showLoading();
     ASSERT_NE(controller.panel(), nullptr);
-    EXPECT_TRUE(controller.hostingView()->followUpText().isEmpty());
+    EXPECT_TRUE(followUpField()->text().isEmpty());
     EXPECT_FALSE(controller.panel()->allowsKeyStatus());
 }
 

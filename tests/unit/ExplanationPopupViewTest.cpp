@@ -37,6 +37,7 @@ protected:
     }
 
     QWidget *child(const char *name) const { return view.findChild<QWidget *>(name); }
+    ActivatingTextField *field() const { return view.findChild<ActivatingTextField *>(); }
 
     PopupState state;
     int dismissals = 0;
@@ -114,8 +115,8 @@ TEST_F(ViewTest, DuringAFollowUpThereIsNoLoadingRowAndInputIsDisabled)
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("A"));
     state.addMessage(QStringLiteral("user"), QStringLiteral("Q"));
     state.addMessage(QStringLiteral("assistant"), QString());
+    QTest::keyClicks(field(), QStringLiteral("next"));
     state.setIsLoading(true);
-    view.setFollowUpText(QStringLiteral("next"));
     EXPECT_FALSE(shows("loadingRow"));
     EXPECT_FALSE(child("followUpField")->isEnabled());
     EXPECT_FALSE(child("sendButton")->isEnabled());
@@ -215,10 +216,12 @@ TEST_F(ViewTest, AllContentJoinsTheAnswersWithoutQuestions)
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("\n  First answer."));
     state.addMessage(QStringLiteral("user"), QStringLiteral("A question?"));
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("Second answer.\n\n"));
-    EXPECT_EQ(view.allContent(), QStringLiteral("First answer.\n\nSecond answer."));
+    EXPECT_EQ(allContent(state.conversationHistory()),
+              QStringLiteral("First answer.\n\nSecond answer."));
     state.addMessage(QStringLiteral("user"), QStringLiteral("Unanswered"));
     state.addMessage(QStringLiteral("assistant"), QString());
-    EXPECT_EQ(view.allContent(), QStringLiteral("First answer.\n\nSecond answer."));
+    EXPECT_EQ(allContent(state.conversationHistory()),
+              QStringLiteral("First answer.\n\nSecond answer."));
     EXPECT_EQ(allContent({}), QString());
 }
 
@@ -235,18 +238,17 @@ TEST_F(ViewTest, CopyPutsAllAnswersOnTheClipboardAndShowsCopiedForAWhile)
 
     copy->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A\n\nB"));
-    EXPECT_TRUE(view.isCopied());
     EXPECT_EQ(copy->text(), QStringLiteral("Copied!"));
 
     // A second press half way does not prolong the first press's time: the indicator goes
     // sooner after it than a whole time. (A timer never fires early.)
     QTest::qWait(int(shown.count()) / 2);
-    ASSERT_TRUE(view.isCopied());
+    ASSERT_EQ(copy->text(), QStringLiteral("Copied!"));
     copy->click();
     QElapsedTimer sinceSecondPress;
     sinceSecondPress.start();
     EXPECT_EQ(copy->text(), QStringLiteral("Copied!"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isCopied(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy->text() != QStringLiteral("Copied!"); }, 5000));
     EXPECT_LT(sinceSecondPress.elapsed(), shown.count());
     EXPECT_EQ(copy->text(), QStringLiteral("Copy Result"));
 }
@@ -254,24 +256,25 @@ TEST_F(ViewTest, CopyPutsAllAnswersOnTheClipboardAndShowsCopiedForAWhile)
 TEST_F(ViewTest, SendRefusesEmptyTextAndRequestsInFlight)
 {
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("A"));
-    view.sendFollowUp();
+    auto *send = view.findChild<QAbstractButton *>("sendButton");
+    send->click();
     EXPECT_TRUE(sent.isEmpty());
 
-    view.setFollowUpText(QStringLiteral("Why?"));
+    QTest::keyClicks(field(), QStringLiteral("Why?"));
     state.setIsLoading(true);
-    view.sendFollowUp();
+    send->click();
+    QTest::keyClick(field(), Qt::Key_Return);
     EXPECT_TRUE(sent.isEmpty());
-    EXPECT_EQ(view.followUpText(), QStringLiteral("Why?"));
+    EXPECT_EQ(field()->text(), QStringLiteral("Why?"));
 
     state.setIsLoading(false);
-    view.sendFollowUp();
+    send->click();
     EXPECT_EQ(sent, QStringList { QStringLiteral("Why?") });
-    EXPECT_TRUE(view.followUpText().isEmpty());
-    EXPECT_TRUE(view.findChild<ActivatingTextField *>()->text().isEmpty());
+    EXPECT_TRUE(field()->text().isEmpty());
 
     // Sent exactly as typed, spaces and all.
-    view.setFollowUpText(QStringLiteral("   "));
-    view.sendFollowUp();
+    QTest::keyClicks(field(), QStringLiteral("   "));
+    QTest::keyClick(field(), Qt::Key_Return);
     EXPECT_EQ(sent.last(), QStringLiteral("   "));
 }
 
@@ -288,7 +291,7 @@ TEST_F(ViewTest, ReturnInTheFieldSendsWhatWasTypedAndInsertsNothing)
     QTest::keyClicks(field, QStringLiteral("Whyy"));
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_Left);
-    EXPECT_EQ(view.followUpText(), QStringLiteral("Why"));
+    EXPECT_EQ(field->text(), QStringLiteral("Why"));
     QTest::keyClick(field, Qt::Key_Enter);
     EXPECT_EQ(sent, QStringList { QStringLiteral("Why") });
     EXPECT_TRUE(field->text().isEmpty());

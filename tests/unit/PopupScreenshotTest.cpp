@@ -1,6 +1,7 @@
 #include "support/DarkPalette.h"
 
 #include "views/markdown/MarkdownTextView.h"
+#include "views/popup/ActivatingTextField.h"
 #include "views/popup/ConversationView.h"
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/PopupState.h"
@@ -237,7 +238,7 @@ TEST_F(ScreenshotTest, AFollowUpConversationKeepsEveryControlWholeDownToTheSmall
     showConversation();
     state.addMessage(QStringLiteral("assistant"),
                      QStringLiteral("Sure: *The beauty of the sunset was ephemeral.*"));
-    view->setFollowUpText(QStringLiteral("And its opposite?"));
+    QTest::keyClicks(view->findChild<ActivatingTextField *>(), QStringLiteral("And its opposite?"));
 
     for (const bool smallest : { false, true }) {
         SCOPED_TRACE(smallest ? "smallest" : "initial size");

@@ -179,7 +179,6 @@ TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
     run(QStringLiteral("xdotool"), { QStringLiteral("type"), QStringLiteral("Why so short?") });
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return field->text() == QStringLiteral("Why so short?"); }, 5000));
-    EXPECT_EQ(controller.hostingView()->followUpText(), QStringLiteral("Why so short?"));
     X11Test::saveScreenshot(QStringLiteral("popup-typing"));
 
     // Return sends the question; Escape typed into the field closes the popup instead of

@@ -19,14 +19,6 @@ class FollowUpSection : public QWidget
 public:
     explicit FollowUpSection(PopupState &state, QWidget *parent = nullptr);
 
-    QString followUpText() const { return m_followUpText; }
-    void setFollowUpText(const QString &text);
-    bool isCopied() const { return m_copied; }
-
-    // Sends the typed question unless it is empty or a request is in flight.
-    void sendFollowUp();
-    // Puts every answer on the clipboard and shows "Copied!" for two seconds.
-    void copyResult();
     // How long "Copied!" stays after a press; tests shorten it.
     void setCopiedDuration(std::chrono::milliseconds duration) { m_copiedDuration = duration; }
 
@@ -37,6 +29,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void setFollowUpText(const QString &text);
+    // Sends the typed question unless it is empty or a request is in flight.
+    void sendFollowUp();
+    // Puts every answer on the clipboard and shows "Copied!" for two seconds.
+    void copyResult();
     void updateControls();
     void setCopied(bool copied);
 
