@@ -28,7 +28,7 @@ public:
     QList<QStringList> rows() const { return m_rows; }
     int columnCount() const { return m_columnCount; }
 
-    void setBorderColor(const QColor &color);
+    // The colour of the rules and the frame, from the palette.
     QColor borderColor() const;
 
     static constexpr int maxShownColumns = 16;
@@ -65,7 +65,6 @@ private:
     QStringList m_headers;
     QList<QStringList> m_rows;
     int m_columnCount = 0;
-    QColor m_borderColor; // invalid: follow the palette
     Row m_headerRow;
     RuleLine *m_headerRule = nullptr;
     QList<Row> m_bodyRows;

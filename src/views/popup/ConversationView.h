@@ -29,8 +29,6 @@ public:
     explicit ConversationView(PopupState &state, Refresh refresh = Refresh::always,
                               QWidget *parent = nullptr);
 
-    // False once the user has scrolled away from the bottom, true again when they return.
-    bool isFollowingAnswer() const { return m_followsAnswer; }
     // How long the view waits before it scrolls down to a new question or a finished answer
     // (the layout settles meanwhile), and how long that scroll takes (0: it jumps); tests
     // shorten both.
