@@ -24,8 +24,6 @@ public:
                   QWidget *parent = nullptr);
 
     void setTable(const QStringList &headers, const QList<QStringList> &rows, int columnCount);
-    QStringList headers() const { return m_headers; }
-    QList<QStringList> rows() const { return m_rows; }
     int columnCount() const { return m_columnCount; }
 
     // The colour of the rules and the frame, from the palette.
