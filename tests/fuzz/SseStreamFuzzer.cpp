@@ -3,6 +3,9 @@
 #include "network/ChatStreamReader.h"
 #include "network/StreamLineSplitter.h"
 
+#include <QByteArray>
+#include <QList>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
