@@ -227,7 +227,7 @@ TEST_F(ViewTest, AllContentJoinsTheAnswersWithoutQuestions)
 
 TEST_F(ViewTest, CopyPutsAllAnswersOnTheClipboardAndShowsCopiedForAWhile)
 {
-    constexpr std::chrono::milliseconds shown(600);
+    constexpr std::chrono::milliseconds shown(1000);
     view.findChild<FollowUpSection *>()->setCopiedDuration(shown);
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("A"));
     state.addMessage(QStringLiteral("user"), QStringLiteral("Q"));
@@ -240,9 +240,9 @@ TEST_F(ViewTest, CopyPutsAllAnswersOnTheClipboardAndShowsCopiedForAWhile)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A\n\nB"));
     EXPECT_EQ(copy->text(), QStringLiteral("Copied!"));
 
-    // A second press half way does not prolong the first press's time: the indicator goes
-    // sooner after it than a whole time. (A timer never fires early.)
-    QTest::qWait(int(shown.count()) / 2);
+    // A second press a quarter of the way does not prolong the first press's time: the
+    // indicator goes sooner after it than a whole time. (A timer never fires early.)
+    QTest::qWait(int(shown.count()) / 4);
     ASSERT_EQ(copy->text(), QStringLiteral("Copied!"));
     copy->click();
     QElapsedTimer sinceSecondPress;
