@@ -36,15 +36,10 @@ public:
     // Stops the hotkeys; a run in flight is not cancelled.
     void terminate();
 
-    SettingsFile &settings() { return *m_settings; }
     PlatformServices &platform() { return m_platform; }
     LaunchAtLoginManager &launchAtLoginManager() { return *m_launchAtLoginManager; }
-    UpdateManager &updateManager() { return *m_updateManager; }
     AboutWindowController &aboutWindowController() { return *m_aboutWindowController; }
     CustomActionManager &customActionManager() { return *m_customActionManager; }
-    KeychainManager &keychainManager() { return *m_keychainManager; }
-    OpenAIAPIService &openAIAPIService() { return *m_openAIAPIService; }
-    ClipboardManager &clipboardManager() { return *m_clipboardManager; }
     HotkeyManager &hotkeyManager() { return *m_hotkeyManager; }
     ExplanationPopupController &explanationPopupController() { return *m_popupController; }
     ActionsSettingsWindowController &actionsSettingsWindowController()
@@ -52,7 +47,6 @@ public:
         return *m_actionsSettingsWindowController;
     }
     ScreenCaptureManager &screenCaptureManager() { return *m_screenCaptureManager; }
-    OCRManager &ocrManager() { return *m_ocrManager; }
     AppDelegate &delegate() { return *m_delegate; }
 
 private:

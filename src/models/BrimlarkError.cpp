@@ -7,11 +7,6 @@ BrimlarkError::BrimlarkError(Kind kind, const QString &payload, const QString &d
     , m_what(errorDescription().toUtf8())
 { }
 
-BrimlarkError BrimlarkError::networkError(const QString &underlyingDescription)
-{
-    return BrimlarkError(Kind::networkError, underlyingDescription);
-}
-
 BrimlarkError BrimlarkError::apiError(const QString &message, const QString &details)
 {
     return BrimlarkError(Kind::apiError, message, details);
@@ -25,8 +20,6 @@ BrimlarkError BrimlarkError::keyUnavailable(const QString &problem)
 QString BrimlarkError::errorDescription() const
 {
     switch (m_kind) {
-    case Kind::networkError:
-        return QStringLiteral("Network error: ") + m_payload;
     case Kind::apiError:
         return QStringLiteral("API error: ") + m_payload;
     case Kind::noAPIKey:

@@ -11,7 +11,6 @@ class BrimlarkError : public std::exception
 {
 public:
     enum class Kind {
-        networkError,
         apiError,
         noAPIKey,
         noTextSelected,
@@ -33,8 +32,6 @@ public:
         keyUnavailable,
     };
 
-    // `underlyingDescription` is the human-readable description of the wrapped error.
-    static BrimlarkError networkError(const QString &underlyingDescription);
     // `details`: further lines shown under the message, such as the service's own words.
     static BrimlarkError apiError(const QString &message, const QString &details = {});
     static BrimlarkError noAPIKey() { return BrimlarkError(Kind::noAPIKey); }
@@ -53,11 +50,6 @@ public:
     static BrimlarkError copyOutOfReach() { return BrimlarkError(Kind::copyOutOfReach); }
     // `problem` says why the store could not be read and what to do about it.
     static BrimlarkError keyUnavailable(const QString &problem);
-    // An error as another process of the program reported it, part by part.
-    static BrimlarkError restored(Kind kind, const QString &payload, const QString &details)
-    {
-        return BrimlarkError(kind, payload, details);
-    }
 
     Kind kind() const { return m_kind; }
     QString payload() const { return m_payload; }

@@ -21,7 +21,6 @@ public:
     static OCRError noTextFound() { return OCRError(Kind::noTextFound); }
 
     Kind kind() const { return m_kind; }
-    QString payload() const { return m_payload; }
     QString errorDescription() const;
     const char *what() const noexcept override { return m_what.constData(); }
 

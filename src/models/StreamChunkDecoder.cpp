@@ -198,7 +198,7 @@ bool readChoice(od::value &value, StreamChunkDecoder::Choice &choice)
     });
 }
 
-bool readChoices(od::value &value, Chunk &chunk, const StreamChunkDecoder::ChoiceVisitor &visitor)
+bool readChoices(od::value &value, Chunk &chunk)
 {
     od::array array;
     const simdjson::error_code error = value.get_array().get(array);
@@ -212,8 +212,6 @@ bool readChoices(od::value &value, Chunk &chunk, const StreamChunkDecoder::Choic
             chunk.firstChoice ? (later = {}) : chunk.firstChoice.emplace();
         if (std::move(result).get(element) != simdjson::SUCCESS || !readChoice(element, choice))
             return false;
-        if (visitor)
-            visitor(choice);
     }
     return true;
 }
@@ -268,15 +266,14 @@ bool readError(od::value &value, Chunk &chunk)
     return valid;
 }
 
-bool readChunk(od::document &document, Chunk &chunk,
-               const StreamChunkDecoder::ChoiceVisitor &visitor)
+bool readChunk(od::document &document, Chunk &chunk)
 {
     od::object object;
     if (document.get_object().get(object) != simdjson::SUCCESS)
         return false;
     const bool valid = forEachField(object, [&](const auto &key, od::value &value) -> FieldRead {
         if (key == "choices")
-            return readChoices(value, chunk, visitor);
+            return readChoices(value, chunk);
         if (key == "id")
             return readString(value, chunk.id);
         if (key == "object")
@@ -306,10 +303,8 @@ StreamChunkDecoder::~StreamChunkDecoder() = default;
 
 const qsizetype StreamChunkDecoder::paddingBytes = simdjson::SIMDJSON_PADDING;
 
-const StreamChunkDecoder::Chunk *StreamChunkDecoder::decode(QByteArrayView json,
-                                                            InvalidUtf8 invalidUtf8,
-                                                            const ChoiceVisitor &eachChoice,
-                                                            qsizetype readableAfter)
+const StreamChunkDecoder::Chunk *
+StreamChunkDecoder::decode(QByteArrayView json, InvalidUtf8 invalidUtf8, qsizetype readableAfter)
 {
     const size_t length = size_t(json.size());
     const char *start = json.data();
@@ -327,9 +322,9 @@ const StreamChunkDecoder::Chunk *StreamChunkDecoder::decode(QByteArrayView json,
     const simdjson::error_code error =
         m_parser->parser.iterate(start, length, capacity).get(document);
     if (error == simdjson::UTF8_ERROR && invalidUtf8 == InvalidUtf8::becomesReplacementCharacter)
-        return decode(QString::fromUtf8(json).toUtf8(), InvalidUtf8::failsTheChunk, eachChoice);
+        return decode(QString::fromUtf8(json).toUtf8(), InvalidUtf8::failsTheChunk);
     if (error != simdjson::SUCCESS)
         return nullptr;
     m_chunk = Chunk();
-    return readChunk(document, m_chunk, eachChoice) ? &m_chunk : nullptr;
+    return readChunk(document, m_chunk) ? &m_chunk : nullptr;
 }

@@ -3,7 +3,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -47,7 +46,6 @@ public:
         std::optional<std::string_view> message;
     };
 
-    using ChoiceVisitor = std::function<void(const Choice &)>;
     enum class InvalidUtf8 { failsTheChunk, becomesReplacementCharacter };
 
     StreamChunkDecoder();
@@ -55,11 +53,10 @@ public:
     StreamChunkDecoder(const StreamChunkDecoder &) = delete;
     StreamChunkDecoder &operator=(const StreamChunkDecoder &) = delete;
 
-    // The chunk in `json`, or null when it fails. `eachChoice`, when given, sees every element
-    // of "choices" in order. When at least `paddingBytes` bytes after `json` may be read
-    // (`readableAfter`), the chunk is read where it lies instead of from a copy.
-    const Chunk *decode(QByteArrayView json, InvalidUtf8 invalidUtf8,
-                        const ChoiceVisitor &eachChoice = {}, qsizetype readableAfter = 0);
+    // The chunk in `json`, or null when it fails. When at least `paddingBytes` bytes after
+    // `json` may be read (`readableAfter`), the chunk is read where it lies instead of from a
+    // copy.
+    const Chunk *decode(QByteArrayView json, InvalidUtf8 invalidUtf8, qsizetype readableAfter = 0);
 
     static const qsizetype paddingBytes;
 

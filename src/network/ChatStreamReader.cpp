@@ -122,7 +122,7 @@ bool ChatStreamReader::processLine(QByteArrayView line, qsizetype readableAfter)
     }
     // The payload ends where the line does.
     const StreamChunkDecoder::Chunk *chunk = m_decoder.decode(
-        payload, StreamChunkDecoder::InvalidUtf8::becomesReplacementCharacter, {}, readableAfter);
+        payload, StreamChunkDecoder::InvalidUtf8::becomesReplacementCharacter, readableAfter);
     if (m_inErrorEvent) {
         failWithErrorEvent(chunk, payload);
         return false;

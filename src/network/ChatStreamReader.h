@@ -31,8 +31,6 @@ public:
     void finish();
     // Reads nothing more, from now on (the reader's owner has given up on the stream).
     void stop() { m_stopped = true; }
-
-    bool isStopped() const { return m_stopped; }
     // The failure the body reported, or null.
     std::exception_ptr error() const { return m_error; }
     // How the answer ended; meaningful after finish() or a stop without error.

@@ -39,7 +39,6 @@ public:
 
     // The model that requests name: "gpt-4o-mini" unless the settings choose another.
     QString model() const { return m_configuration.model; }
-    QUrl baseURL() const { return m_configuration.chatCompletionsURL; }
     // The CAs the settings add to the system's, as PEM; other HTTPS clients of the program trust
     // them too.
     QByteArray extraCaCertificates() const { return m_configuration.extraCaCertificates; }

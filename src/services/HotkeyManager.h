@@ -34,7 +34,6 @@ public:
     // (Re)installs the monitors and grabs; calling it again never leaves a second set.
     void startMonitoring();
     void stopMonitoring();
-    bool isMonitoring() const { return m_isMonitoring; }
 
     // While a hotkey is being recorded no action fires and every grab is released, so the
     // combination being typed reaches the recorder even when an action already uses it.

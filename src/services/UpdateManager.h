@@ -48,7 +48,6 @@ public:
     // A check the user asked for; its result is always reported.
     void checkForUpdates();
 
-    QUrl feedURL() const { return m_feedURL; }
     // How long until the scheduled check, from the stored time of the last one.
     std::chrono::milliseconds timeUntilScheduledCheck() const;
 

@@ -1,7 +1,10 @@
 #include "FuzzCheck.h"
-#include "models/OpenAIStreamResponse.h"
+#include "models/StreamChunkDecoder.h"
 #include "network/ChatStreamReader.h"
 #include "network/StreamLineSplitter.h"
+
+#include <QByteArray>
+#include <QList>
 
 #include <algorithm>
 #include <cstddef>
@@ -55,11 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzzCheck(splitInPieces(stream, pieceSize) == lines, "lines depend on where the stream is cut");
     fuzzCheck(readInPieces(stream, pieceSize) == readInPieces(stream, stream.size() + 1),
               "the answer depends on where the stream is cut");
+    StreamChunkDecoder decoder;
     for (const QByteArray &line : lines) {
         QByteArrayView payload = line;
         if (payload.startsWith("data:"))
             payload = payload.sliced(5);
-        (void)OpenAIStreamResponse::fromJson(payload.trimmed());
+        (void)decoder.decode(payload.trimmed(), StreamChunkDecoder::InvalidUtf8::failsTheChunk);
     }
     return 0;
 }

@@ -42,18 +42,19 @@ OpenAIRequest ChatClientTest::request(const QString &content)
              true };
 }
 
-ChatClientTest::Outcome ChatClientTest::runStream(OpenAIAPIService &service, const QString &apiKey,
-                                                  int cancelAfterUpdates)
+ChatClientTest::Outcome
+ChatClientTest::runStream(OpenAIAPIService &service, const QString &apiKey,
+                          std::function<void(const CancellationToken &)> onFirstUpdate)
 {
     auto outcome = std::make_shared<Outcome>();
     CancellationToken token;
     service.streamRequest(request(), apiKey, token,
                           { .onUpdate =
-                                [outcome, token, cancelAfterUpdates](const QString &answer) {
+                                [outcome, token, onFirstUpdate](const QString &answer) {
                                     EXPECT_FALSE(outcome->finished) << "onUpdate after onFinished";
                                     outcome->updates.append(answer);
-                                    if (outcome->updates.size() == cancelAfterUpdates)
-                                        token.cancel();
+                                    if (outcome->updates.size() == 1 && onFirstUpdate)
+                                        onFirstUpdate(token);
                                 },
                             .onReasoning = [outcome] { ++outcome->reasoningCalls; },
                             .onFinished =

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // One stand-in server for the whole suite (making its CA takes a moment); every test scripts
@@ -37,10 +38,10 @@ protected:
     static OpenAIEndpointConfiguration standInConfiguration();
     static OpenAIRequest request(const QString &content = QStringLiteral("Explain: hello"));
 
-    // Streams `request` and waits for the end. `cancelAfterUpdates` cancels the token from
-    // inside the n-th onUpdate call.
+    // Streams `request` and waits for the end. `onFirstUpdate` runs inside the first onUpdate
+    // call, with the run's token.
     Outcome runStream(OpenAIAPIService &service, const QString &apiKey = QStringLiteral("sk-test"),
-                      int cancelAfterUpdates = 0);
+                      std::function<void(const CancellationToken &)> onFirstUpdate = {});
     Outcome runStream() { return runStream(*m_service); }
     // The requests this test caused, in order.
     QJsonArray newRequests();

@@ -68,7 +68,6 @@ TEST_F(ChatClientTest, LocalhostNameIsCoveredByTheCertificate)
 TEST_F(ChatClientTest, PlainHttpToAnotherComputerIsRefusedBeforeAnythingIsSent)
 {
     OpenAIAPIService service(configurationFor("http://192.0.2.1:8080/v1"), *m_keychain);
-    EXPECT_EQ(service.baseURL(), OpenAIEndpointConfiguration::defaultChatCompletionsURL());
     const Outcome outcome = runStream(service);
     EXPECT_TRUE(outcome.updates.isEmpty());
     EXPECT_EQ(outcome.error,
@@ -107,7 +106,6 @@ TEST_F(ChatClientTest, ModelSettingIsWhatTheServiceOffersToCallers)
     OpenAIAPIService service(OpenAIEndpointConfiguration::fromPreferences(preferences),
                              *m_keychain);
     EXPECT_EQ(service.model(), "qwen2.5-7b-instruct");
-    EXPECT_EQ(service.baseURL(), QUrl("https://api.openai.com/v1/chat/completions"));
     EXPECT_EQ(m_service->model(), "gpt-4o-mini");
     EXPECT_EQ(OpenAIAPIService::maxTokens, 500);
 }

@@ -5,7 +5,6 @@
 
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest/QTest>
 
 using namespace StandInScript;
@@ -25,7 +24,8 @@ TEST_F(ChatClientTest, CancellingInsideAnUpdateStopsAtOnceAndClosesTheConnection
     // Three content lines arrive in one piece; cancelling on the first must stop the rest.
     server().enqueue(stream({ send(contentEvent("A") + contentEvent("B") + contentEvent("C")),
                               stall(20), send(contentEvent("D")) }));
-    const Outcome outcome = runStream(*m_service, "sk-test", 1);
+    const Outcome outcome =
+        runStream(*m_service, "sk-test", [](const CancellationToken &token) { token.cancel(); });
     EXPECT_EQ(outcome.updates, QStringList { "A" });
     EXPECT_EQ(outcome.error, "CancelledError");
     EXPECT_TRUE(server().waitForClientClose(lastRequestIndex(server()), 10s));
@@ -186,10 +186,11 @@ TEST_F(ChatClientTest, ReleasedConnectionIsClosedOnceIdleAndTheNextRequestConnec
         SCOPED_TRACE(whileStreaming ? "released while streaming" : "released after the answer");
         server().enqueue(stream(
             { send(contentEvent("A")), stall(0.3), send(contentEvent("B")), send(doneEvent()) }));
-        if (whileStreaming)
-            QTimer::singleShot(100, m_service.get(),
-                               [this] { m_service->releaseConnectionsWhenIdle(0ms); });
-        const Outcome answer = runStream();
+        const Outcome answer = whileStreaming
+            ? runStream(
+                *m_service, "sk-test",
+                [this](const CancellationToken &) { m_service->releaseConnectionsWhenIdle(0ms); })
+            : runStream();
         EXPECT_EQ(answer.error, "none");
         EXPECT_EQ(answer.updates.last(), "AB");
         if (!whileStreaming)

@@ -35,7 +35,8 @@ protected:
         controller->show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
         controller->updateContent({ .originalText = QStringLiteral("ephemeral"),
                                     .explanation = QStringLiteral("Short-lived.") });
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return controller->popupState().conversationHistory().size() == 1; }, 5000));
     }
 
     void TearDown() override

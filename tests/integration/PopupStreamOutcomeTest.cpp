@@ -163,7 +163,7 @@ TEST_P(PopupStreamOutcome, AFollowUpDropsAFailedAnswerAndKeepsACutOneWithItsNote
     m_controller->show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
     m_controller->updateContent({ .originalText = QStringLiteral("fox"),
                                   .explanation = QStringLiteral("A small canine.") });
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().conversationHistory().size() == 1; }, 5000));
     server().enqueue(GetParam().script);
     auto *run = new FollowUpRun(FollowUpChatClient::fromServices(*m_service, m_keychain), state(),
                                 m_controller.get());

@@ -114,7 +114,6 @@ TEST_F(ActionsSettingsViewTest, EmptyStateUntilAnActionIsBeingAdded)
     EXPECT_TRUE(button("restoreDefaultsButton")->isVisible());
 
     m_view->addNewAction();
-    EXPECT_TRUE(m_view->isAddingNew());
     EXPECT_FALSE(m_view->showsEmptyState()) << "the empty list is shown under the add sheet";
     ASSERT_NE(m_view->editor(), nullptr);
     m_view->editor()->cancel();

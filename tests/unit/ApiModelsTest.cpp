@@ -1,13 +1,10 @@
 #include "models/OpenAIRequest.h"
-#include "models/OpenAIStreamResponse.h"
 #include "models/StreamChunkDecoder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-using Chunk = OpenAIStreamResponse;
-using Choice = OpenAIStreamResponse::StreamChoice;
-using Delta = OpenAIStreamResponse::StreamChoice::Delta;
+#include <string>
 
 TEST(OpenAIRequest, WritesExactlyTheFourKeysWithTheirJsonTypes)
 {
@@ -37,19 +34,25 @@ TEST(OpenAIRequest, KeepsLargeTokenCountsExactAndWritesAnEmptyMessageList)
     EXPECT_EQ(json.at("stream"), false);
 }
 
-TEST(OpenAIStreamResponse, ReadsAFullChunk)
+TEST(StreamChunkDecoderTest, ReadsAFullChunk)
 {
-    const auto chunk = Chunk::fromJson(R"({"id":"c1","object":"chat.completion.chunk",
+    StreamChunkDecoder decoder;
+    const StreamChunkDecoder::Chunk *chunk =
+        decoder.decode(R"({"id":"c1","object":"chat.completion.chunk",
         "created":9007199254740993,"model":"gpt-4o-mini","choices":[{"index":0,
-        "delta":{"role":"assistant","content":"Hi"},"finish_reason":null}]})");
-    ASSERT_TRUE(chunk);
-    Chunk expected;
-    expected.id = "c1";
-    expected.object = "chat.completion.chunk";
-    expected.created = 9007199254740993;
-    expected.model = "gpt-4o-mini";
-    expected.choices = QList<Choice> { Choice { 0, Delta { "assistant", "Hi" }, std::nullopt } };
-    EXPECT_EQ(*chunk, expected);
+        "delta":{"role":"assistant","content":"Hi"},"finish_reason":null}]})",
+                       StreamChunkDecoder::InvalidUtf8::failsTheChunk);
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(chunk->id, "c1");
+    EXPECT_EQ(chunk->object, "chat.completion.chunk");
+    EXPECT_EQ(chunk->created, 9007199254740993);
+    EXPECT_EQ(chunk->model, "gpt-4o-mini");
+    EXPECT_TRUE(chunk->hasChoices);
+    ASSERT_TRUE(chunk->firstChoice && chunk->firstChoice->delta);
+    EXPECT_EQ(chunk->firstChoice->index, 0);
+    EXPECT_EQ(chunk->firstChoice->delta->role, "assistant");
+    EXPECT_EQ(chunk->firstChoice->delta->content, "Hi");
+    EXPECT_EQ(chunk->firstChoice->finishReason, std::nullopt);
 }
 
 struct DecodeCase
@@ -68,13 +71,17 @@ class ChunkDecoding : public testing::TestWithParam<DecodeCase>
 TEST_P(ChunkDecoding, FollowsTheTypingRules)
 {
     const DecodeCase &c = GetParam();
-    const auto chunk = Chunk::fromJson(c.json);
-    ASSERT_EQ(chunk.has_value(), c.decodes);
+    StreamChunkDecoder decoder;
+    const StreamChunkDecoder::Chunk *chunk =
+        decoder.decode(c.json, StreamChunkDecoder::InvalidUtf8::failsTheChunk);
+    ASSERT_EQ(chunk != nullptr, c.decodes);
     if (!chunk)
         return;
     std::optional<QString> content;
-    if (chunk->choices && !chunk->choices->isEmpty() && chunk->choices->front().delta)
-        content = chunk->choices->front().delta->content;
+    if (chunk->firstChoice && chunk->firstChoice->delta && chunk->firstChoice->delta->content) {
+        const std::string_view text = *chunk->firstChoice->delta->content;
+        content = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
     EXPECT_EQ(content, c.firstContent);
 }
 
@@ -190,7 +197,7 @@ TEST(StreamChunkDecoderTest, ReadsAChunkWhereItLiesAndNotPastItsEnd)
             + QByteArray(StreamChunkDecoder::paddingBytes, ' ');
         const StreamChunkDecoder::Chunk *chunk =
             decoder.decode(QByteArrayView(buffer).first(json.size()),
-                           StreamChunkDecoder::InvalidUtf8::becomesReplacementCharacter, {},
+                           StreamChunkDecoder::InvalidUtf8::becomesReplacementCharacter,
                            buffer.size() - json.size());
         return chunk && chunk->firstChoice && chunk->firstChoice->delta
                 && chunk->firstChoice->delta->content

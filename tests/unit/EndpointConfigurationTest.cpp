@@ -158,20 +158,21 @@ namespace {
 
 // The request outcome that the settings layer reports for `path` in a process of its own, run
 // as an unprivileged user: root reads files whatever their mode says, and tests may run as root.
-QString unprivilegedRequestOutcome(const QString &path)
+// `probe` is a copy of the probe that this user can reach.
+QString unprivilegedRequestOutcome(const QString &probe, const QString &path)
 {
-    QProcess probe;
+    QProcess process;
     if (geteuid() == 0) {
-        probe.setChildProcessModifier([] {
+        process.setChildProcessModifier([] {
             const uid_t nobody = 65534;
             if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
                 _exit(3);
         });
     }
-    probe.start(BRIMLARK_SETTINGS_PROBE, { path, "--request" });
-    if (!probe.waitForFinished(20000))
+    process.start(probe, { path, "--request" });
+    if (!process.waitForFinished(20000))
         return "the probe did not finish";
-    const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
     for (const QString &line : output.split('\n')) {
         if (line.startsWith("probe request: "))
             return line.mid(15);
@@ -214,10 +215,19 @@ QString requestOutcome(const OpenAIEndpointConfiguration &configuration)
 // default service instead, and the file stays as it is.
 TEST(OpenAIEndpointConfiguration, UnreadableSettingsFileRefusesEveryRequest)
 {
-    QTemporaryDir directory;
+    // The unprivileged user must reach the files and the probe, so that only their modes keep
+    // it out: our temporary folder and the build tree may sit in folders closed to it (a clone
+    // in a home of mode 0700), /tmp never is.
+    QTemporaryDir directory(QStringLiteral("/tmp/brimlark-settings-XXXXXX"));
+    ASSERT_TRUE(directory.isValid());
     ASSERT_TRUE(QFile::setPermissions(directory.path(),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                           | QFile::ExeOther));
+    const QString probe = directory.filePath("settings_probe");
+    ASSERT_TRUE(QFile::copy(BRIMLARK_SETTINGS_PROBE, probe));
+    ASSERT_TRUE(QFile::setPermissions(probe,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ReadOther | QFile::ExeOther));
     const QByteArray localServer = "apiBaseURL = http://localhost:8080/v1\n";
     struct Case
     {
@@ -272,6 +282,13 @@ TEST(OpenAIEndpointConfiguration, UnreadableSettingsFileRefusesEveryRequest)
           },
           "Permission denied", true },
     };
+    // Otherwise every unprivileged case would be refused for the folders on the way.
+    const QString readable =
+        file("readable", localServer, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    const QString reached = unprivilegedRequestOutcome(probe, readable);
+    ASSERT_FALSE(reached.contains("cannot be read") || reached.startsWith("the probe")
+                 || reached.startsWith("no request outcome"))
+        << reached.toStdString();
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const QString path = testCase.make();
@@ -279,7 +296,7 @@ TEST(OpenAIEndpointConfiguration, UnreadableSettingsFileRefusesEveryRequest)
             QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
         QString outcome;
         if (testCase.asUnprivilegedUser) {
-            outcome = unprivilegedRequestOutcome(path);
+            outcome = unprivilegedRequestOutcome(probe, path);
         } else {
             SettingsFile settings(path);
             // The program's own start-up writes are refused too.

@@ -22,8 +22,6 @@ QString describe(const std::variant<BrimlarkError, OCRError> &error)
 TEST(Errors, EveryCaseHasItsFixedMessage)
 {
     const DescriptionCase cases[] = {
-        { BrimlarkError::networkError(QStringLiteral("The request timed out.")),
-          QStringLiteral("Network error: The request timed out.") },
         { BrimlarkError::apiError(QStringLiteral("HTTP 429")),
           QStringLiteral("API error: HTTP 429") },
         { BrimlarkError::noAPIKey(),
@@ -79,13 +77,11 @@ TEST(Errors, EveryCaseHasItsFixedMessage)
 TEST(Errors, PrefixesJoinThePayloadAsItIs)
 {
     EXPECT_EQ(OCRError::visionError(QString()).errorDescription(), QStringLiteral("OCR error: "));
-    EXPECT_EQ(BrimlarkError::networkError(QString()).errorDescription(),
-              QStringLiteral("Network error: "));
+    EXPECT_EQ(BrimlarkError::apiError(QString()).errorDescription(), QStringLiteral("API error: "));
     EXPECT_EQ(BrimlarkError::apiError(QStringLiteral(" x\n")).errorDescription(),
               QStringLiteral("API error:  x\n"));
     EXPECT_EQ(BrimlarkError::apiError(QStringLiteral("HTTP 429")).payload(),
               QStringLiteral("HTTP 429"));
-    EXPECT_EQ(OCRError::visionError(QStringLiteral("é")).payload(), QStringLiteral("é"));
 }
 
 TEST(Errors, ValuesOfOneCaseAreInterchangeable)
@@ -94,7 +90,7 @@ TEST(Errors, ValuesOfOneCaseAreInterchangeable)
     EXPECT_FALSE(BrimlarkError::noAPIKey() == BrimlarkError::clipboardEmpty());
     EXPECT_EQ(BrimlarkError::apiError(QStringLiteral("a")), BrimlarkError::apiError("a"));
     EXPECT_FALSE(BrimlarkError::apiError(QStringLiteral("a"))
-                 == BrimlarkError::networkError(QStringLiteral("a")));
+                 == BrimlarkError::keyUnavailable(QStringLiteral("a")));
     EXPECT_EQ(OCRError::noTextFound(), OCRError::noTextFound());
     EXPECT_FALSE(OCRError::visionError(QStringLiteral("a")) == OCRError::visionError("b"));
 }

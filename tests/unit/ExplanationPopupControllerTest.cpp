@@ -1,6 +1,7 @@
 #include "support/FakeEventMonitors.h"
 
 #include "views/markdown/MarkdownTextView.h"
+#include "views/popup/ActivatingTextField.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/PopupPanel.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <thread>
@@ -21,6 +23,7 @@
 
 namespace {
 
+constexpr std::chrono::milliseconds outsideClickDelay(50);
 constexpr quint16 escape = 53;
 constexpr quint16 keyA = 0;
 
@@ -51,6 +54,10 @@ protected:
     }
 
     PopupState &state() const { return controller.popupState(); }
+    ActivatingTextField *followUpField() const
+    {
+        return controller.hostingView()->findChild<ActivatingTextField *>();
+    }
 
     void TearDown() override
     {
@@ -117,7 +124,7 @@ TEST_F(ControllerTest, SecondShowKeepsPanelPositionMonitorsAndTypedTextButEmptie
     PopupPanel *panel = controller.panel();
     panel->setGeometry(QRect(QPoint(40, 30), panel->size() + QSize(50, 20)));
     const QRect geometry = panel->geometry();
-    controller.hostingView()->setFollowUpText(QStringLiteral("half a question"));
+    QTest::keyClicks(followUpField(), QStringLiteral("half a question"));
     const int monitorCount = monitors.total();
 
     pointer.point = { 600, 500 };
@@ -126,7 +133,7 @@ TEST_F(ControllerTest, SecondShowKeepsPanelPositionMonitorsAndTypedTextButEmptie
 
     EXPECT_EQ(controller.panel(), panel);
     EXPECT_EQ(panel->geometry(), geometry);
-    EXPECT_EQ(controller.hostingView()->followUpText(), QStringLiteral("half a question"));
+    EXPECT_EQ(followUpField()->text(), QStringLiteral("half a question"));
     EXPECT_EQ(monitors.total(), monitorCount);
     EXPECT_TRUE(state().conversationHistory().isEmpty());
     EXPECT_EQ(state().explanation(), std::nullopt);
@@ -171,14 +178,13 @@ TEST_F(ControllerTest, APanelBuiltAheadShowsTheNewPopupAsAFreshOneWould)
         { .originalText = QStringLiteral("text"), .explanation = QStringLiteral("old answer") });
     drainEvents();
     EXPECT_EQ(renderedAnswers(controller.hostingView()), QStringList { "old answer" });
-    controller.hostingView()->setFollowUpText(QStringLiteral("half a question"));
+    QTest::keyClicks(followUpField(), QStringLiteral("half a question"));
 
     // The next one is built once this popup has closed, while the state still holds its
     // answer: the hidden view leaves that answer unrendered.
     controller.dismiss();
     drainEvents();
-    QTest::qWait(20);
-    ASSERT_EQ(preparedPanels().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return preparedPanels().size() == 1; }, 5000));
     PopupPanel *next = preparedPanels().first();
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(renderedAnswers(next).isEmpty());
@@ -187,7 +193,7 @@ TEST_F(ControllerTest, APanelBuiltAheadShowsTheNewPopupAsAFreshOneWould)
     showLoading(QStringLiteral("Getting text..."));
     ASSERT_EQ(controller.panel(), next);
     ExplanationPopupView *view = controller.hostingView();
-    EXPECT_TRUE(view->followUpText().isEmpty());
+    EXPECT_TRUE(followUpField()->text().isEmpty());
     EXPECT_TRUE(view->findChild<QWidget *>(QStringLiteral("loadingRow"))->isVisible());
     EXPECT_TRUE(renderedAnswers(view).isEmpty());
     EXPECT_EQ(next->geometry().marginsRemoved(ExplanationPopupView::shadowMargins()),
@@ -322,21 +328,23 @@ TEST_F(ControllerTest, EscapeInThisApplicationDismissesAndIsDroppedOtherKeysPass
     EXPECT_EQ(monitors.total(), 0);
 }
 
-TEST_F(ControllerTest, OutsideClicksDismissOnlyFromHalfASecondAfterShowing)
+TEST_F(ControllerTest, OutsideClicksDismissOnlyFromAMomentAfterShowing)
 {
+    controller.setOutsideClickDelay(outsideClickDelay);
     pointer.point = { 100, 100 };
     showLoading();
     PopupPanel *panel = controller.panel();
     const QRect frame = panel->frameGeometry();
 
+    // Timers run only in the event loop, which drainEvents does not enter.
     pointer.point = { 790, 590 };
     monitors.fireGlobal(leftMouseDown());
     drainEvents();
     EXPECT_EQ(controller.panel(), panel) << "a click right after showing must not dismiss";
     EXPECT_EQ(monitors.globalCount(InputEventMask::mouseDown), 0);
 
-    QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds + 100);
-    ASSERT_EQ(monitors.globalCount(InputEventMask::mouseDown), 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return monitors.globalCount(InputEventMask::mouseDown) == 1; }, 5000));
 
     // Inside, including the top-left pixel and the last pixel of the window, never dismisses.
     for (const QPoint inside : { frame.topLeft(), frame.bottomRight(), frame.center() }) {
@@ -356,19 +364,20 @@ TEST_F(ControllerTest, OutsideClicksDismissOnlyFromHalfASecondAfterShowing)
 
 TEST_F(ControllerTest, ClickMonitorIsNotInstalledForAPanelAlreadyGone)
 {
+    controller.setOutsideClickDelay(outsideClickDelay);
     showLoading();
     controller.dismiss();
     drainEvents();
-    // A new panel within the half second: only its own timer may install the monitor.
+    // A new panel within the delay: only its own timer may install the monitor. Timers of one
+    // length run in the order they were started: once this one has run, both panels' have.
     showLoading();
-    QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds / 2);
-    EXPECT_EQ(monitors.globalCount(InputEventMask::mouseDown), 0);
-    QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds);
+    bool waited = false;
+    QTimer::singleShot(outsideClickDelay, &controller, [&waited] { waited = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waited; }, 5000));
     EXPECT_EQ(monitors.globalCount(InputEventMask::mouseDown), 1);
 
     controller.dismiss();
     drainEvents();
-    QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds + 100);
     EXPECT_EQ(monitors.total(), 0);
 }
 
@@ -389,7 +398,7 @@ TEST_F(ControllerTest, DismissWithoutPanelLeavesNoPanelState)
     // And a new show after that builds a fresh panel with fresh local state.
     showLoading();
     ASSERT_NE(controller.panel(), nullptr);
-    EXPECT_TRUE(controller.hostingView()->followUpText().isEmpty());
+    EXPECT_TRUE(followUpField()->text().isEmpty());
     EXPECT_FALSE(controller.panel()->allowsKeyStatus());
 }
 

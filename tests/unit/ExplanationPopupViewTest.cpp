@@ -1,6 +1,8 @@
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/ActivatingTextField.h"
+#include "views/popup/ConversationView.h"
 #include "views/popup/ErrorRow.h"
+#include "views/popup/FollowUpSection.h"
 #include "views/popup/PopupHeader.h"
 #include "views/popup/PopupState.h"
 #include "views/popup/PopupText.h"
@@ -8,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScrollArea>
@@ -34,6 +37,7 @@ protected:
     }
 
     QWidget *child(const char *name) const { return view.findChild<QWidget *>(name); }
+    ActivatingTextField *field() const { return view.findChild<ActivatingTextField *>(); }
 
     PopupState state;
     int dismissals = 0;
@@ -111,8 +115,8 @@ TEST_F(ViewTest, DuringAFollowUpThereIsNoLoadingRowAndInputIsDisabled)
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("A"));
     state.addMessage(QStringLiteral("user"), QStringLiteral("Q"));
     state.addMessage(QStringLiteral("assistant"), QString());
+    QTest::keyClicks(field(), QStringLiteral("next"));
     state.setIsLoading(true);
-    view.setFollowUpText(QStringLiteral("next"));
     EXPECT_FALSE(shows("loadingRow"));
     EXPECT_FALSE(child("followUpField")->isEnabled());
     EXPECT_FALSE(child("sendButton")->isEnabled());
@@ -212,15 +216,19 @@ TEST_F(ViewTest, AllContentJoinsTheAnswersWithoutQuestions)
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("\n  First answer."));
     state.addMessage(QStringLiteral("user"), QStringLiteral("A question?"));
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("Second answer.\n\n"));
-    EXPECT_EQ(view.allContent(), QStringLiteral("First answer.\n\nSecond answer."));
+    EXPECT_EQ(allContent(state.conversationHistory()),
+              QStringLiteral("First answer.\n\nSecond answer."));
     state.addMessage(QStringLiteral("user"), QStringLiteral("Unanswered"));
     state.addMessage(QStringLiteral("assistant"), QString());
-    EXPECT_EQ(view.allContent(), QStringLiteral("First answer.\n\nSecond answer."));
+    EXPECT_EQ(allContent(state.conversationHistory()),
+              QStringLiteral("First answer.\n\nSecond answer."));
     EXPECT_EQ(allContent({}), QString());
 }
 
-TEST_F(ViewTest, CopyPutsAllAnswersOnTheClipboardAndShowsCopiedForTwoSeconds)
+TEST_F(ViewTest, CopyPutsAllAnswersOnTheClipboardAndShowsCopiedForAWhile)
 {
+    constexpr std::chrono::milliseconds shown(1000);
+    view.findChild<FollowUpSection *>()->setCopiedDuration(shown);
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("A"));
     state.addMessage(QStringLiteral("user"), QStringLiteral("Q"));
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("B"));
@@ -230,39 +238,43 @@ TEST_F(ViewTest, CopyPutsAllAnswersOnTheClipboardAndShowsCopiedForTwoSeconds)
 
     copy->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A\n\nB"));
-    EXPECT_TRUE(view.isCopied());
     EXPECT_EQ(copy->text(), QStringLiteral("Copied!"));
 
-    // A second press a second later does not prolong the first press's two seconds.
-    QTest::qWait(1000);
+    // A second press a quarter of the way does not prolong the first press's time: the
+    // indicator goes sooner after it than a whole time. (A timer never fires early.)
+    QTest::qWait(int(shown.count()) / 4);
+    ASSERT_EQ(copy->text(), QStringLiteral("Copied!"));
     copy->click();
+    QElapsedTimer sinceSecondPress;
+    sinceSecondPress.start();
     EXPECT_EQ(copy->text(), QStringLiteral("Copied!"));
-    QTest::qWait(1300);
-    EXPECT_FALSE(view.isCopied());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy->text() != QStringLiteral("Copied!"); }, 5000));
+    EXPECT_LT(sinceSecondPress.elapsed(), shown.count());
     EXPECT_EQ(copy->text(), QStringLiteral("Copy Result"));
 }
 
 TEST_F(ViewTest, SendRefusesEmptyTextAndRequestsInFlight)
 {
     state.addMessage(QStringLiteral("assistant"), QStringLiteral("A"));
-    view.sendFollowUp();
+    auto *send = view.findChild<QAbstractButton *>("sendButton");
+    send->click();
     EXPECT_TRUE(sent.isEmpty());
 
-    view.setFollowUpText(QStringLiteral("Why?"));
+    QTest::keyClicks(field(), QStringLiteral("Why?"));
     state.setIsLoading(true);
-    view.sendFollowUp();
+    send->click();
+    QTest::keyClick(field(), Qt::Key_Return);
     EXPECT_TRUE(sent.isEmpty());
-    EXPECT_EQ(view.followUpText(), QStringLiteral("Why?"));
+    EXPECT_EQ(field()->text(), QStringLiteral("Why?"));
 
     state.setIsLoading(false);
-    view.sendFollowUp();
+    send->click();
     EXPECT_EQ(sent, QStringList { QStringLiteral("Why?") });
-    EXPECT_TRUE(view.followUpText().isEmpty());
-    EXPECT_TRUE(view.findChild<ActivatingTextField *>()->text().isEmpty());
+    EXPECT_TRUE(field()->text().isEmpty());
 
     // Sent exactly as typed, spaces and all.
-    view.setFollowUpText(QStringLiteral("   "));
-    view.sendFollowUp();
+    QTest::keyClicks(field(), QStringLiteral("   "));
+    QTest::keyClick(field(), Qt::Key_Return);
     EXPECT_EQ(sent.last(), QStringLiteral("   "));
 }
 
@@ -279,7 +291,7 @@ TEST_F(ViewTest, ReturnInTheFieldSendsWhatWasTypedAndInsertsNothing)
     QTest::keyClicks(field, QStringLiteral("Whyy"));
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_Left);
-    EXPECT_EQ(view.followUpText(), QStringLiteral("Why"));
+    EXPECT_EQ(field->text(), QStringLiteral("Why"));
     QTest::keyClick(field, Qt::Key_Enter);
     EXPECT_EQ(sent, QStringList { QStringLiteral("Why") });
     EXPECT_TRUE(field->text().isEmpty());
@@ -308,10 +320,15 @@ bool anchorInView(ExplanationPopupView &view)
 
 TEST_F(ViewTest, FollowsTheStreamingAnswerUnlessTheUserScrolledUp)
 {
+    constexpr std::chrono::milliseconds delay(10);
+    constexpr std::chrono::milliseconds duration(20);
+    view.findChild<ConversationView *>()->setScrollTiming(delay, duration);
     view.resize(QSize(400, 300).grownBy(ExplanationPopupView::shadowMargins()));
     view.show();
     QScrollBar *bar = view.findChild<QScrollArea *>()->verticalScrollBar();
+    const auto followed = [&] { return QTest::qWaitFor([&] { return anchorInView(view); }, 5000); };
     QString answer;
+    state.setIsLoading(true);
     state.addMessage(QStringLiteral("assistant"), answer);
     const auto stream = [&](int paragraphs) {
         for (int i = 0; i < paragraphs; ++i) {
@@ -319,30 +336,29 @@ TEST_F(ViewTest, FollowsTheStreamingAnswerUnlessTheUserScrolledUp)
             state.updateMessageContent(0, answer);
             QTest::qWait(20);
         }
-        QTest::qWait(400); // the delayed, animated scrolls
     };
     stream(15);
     ASSERT_GT(bar->maximum(), 0);
-    EXPECT_TRUE(anchorInView(view));
+    EXPECT_TRUE(followed());
 
-    // The user scrolls up to read: the view stays where they left it.
+    // The user scrolls up to read: the view stays where they left it, also through the
+    // delayed scroll at the answer's end.
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     stream(5);
     state.setIsLoading(false);
-    QTest::qWait(400);
+    QTest::qWait(int(10 * (delay + duration).count()));
     EXPECT_EQ(bar->value(), 0);
     EXPECT_FALSE(anchorInView(view));
 
     // Back at the bottom, it follows again.
     bar->triggerAction(QAbstractSlider::SliderToMaximum);
     stream(5);
-    EXPECT_TRUE(anchorInView(view));
+    EXPECT_TRUE(followed());
 
     // A new question always brings the view down to it.
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     state.addMessage(QStringLiteral("user"), QStringLiteral("And then?"));
-    QTest::qWait(500);
-    EXPECT_TRUE(anchorInView(view));
+    EXPECT_TRUE(followed());
 }
 
 TEST_F(ViewTest, CloseButtonCallsOnDismiss)

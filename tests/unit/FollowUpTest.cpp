@@ -5,6 +5,7 @@
 #include "app/FollowUpRun.h"
 #include "models/BrimlarkError.h"
 #include "network/TransportError.h"
+#include "views/popup/ActivatingTextField.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/PopupState.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -247,7 +249,7 @@ TEST_F(FollowUpTest, TheViewsSendButtonAsksThroughTheController)
 {
     ExplanationPopupView *view = controller.hostingView();
     ASSERT_NE(view, nullptr);
-    view->setFollowUpText(QStringLiteral("Why?"));
+    QTest::keyClicks(view->findChild<ActivatingTextField *>(), QStringLiteral("Why?"));
     view->findChild<QAbstractButton *>("sendButton")->click();
     drainEvents();
     ASSERT_EQ(chat.calls().size(), 1);

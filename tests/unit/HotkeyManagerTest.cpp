@@ -157,8 +157,17 @@ TEST_F(HotkeyManagerLocalTest, FiresFromTheEventQueueAndKeepsTheKeyPress)
 
 TEST_F(HotkeyManagerLocalTest, StopBeforeStartDoesNothing)
 {
+    QList<QUuid> fired;
+    m_hotkeys->onActionHotkeyPressed = [&](QUuid id) { fired << id; };
     m_hotkeys->stopMonitoring();
-    EXPECT_FALSE(m_hotkeys->isMonitoring());
+    QTest::keyClick(m_field.windowHandle(), Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fired.isEmpty());
+
+    m_hotkeys->startMonitoring();
+    QTest::keyClick(m_field.windowHandle(), Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired, QList<QUuid> { CustomAction::explainTextID });
 }
 
 } // namespace

@@ -274,13 +274,15 @@ TEST(TableGridView, OneColumnHasNoVerticalRulesAndNoRowsOnlyTheHeaderRule)
     EXPECT_EQ(horizontal, 1);
 }
 
-TEST(TableGridView, FollowsThePaletteUntilGivenAColor)
+TEST(TableGridView, FollowsThePalette)
 {
     TableGridView table({ "A" }, {}, 1);
     table.setPalette(darkPalette());
-    EXPECT_EQ(table.borderColor().rgb(), darkPalette().color(QPalette::WindowText).rgb());
-    table.setBorderColor(Qt::red);
-    EXPECT_EQ(table.borderColor(), QColor(Qt::red));
+    const QRgb text = darkPalette().color(QPalette::WindowText).rgb();
+    EXPECT_EQ(table.borderColor().rgb(), text);
+    ASSERT_FALSE(table.rules().isEmpty());
+    for (RuleLine *rule : table.rules())
+        EXPECT_EQ(rule->color().rgb(), text);
 }
 
 // Streams the sample answer a few characters at a time, as the popup does.

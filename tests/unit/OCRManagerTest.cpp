@@ -116,7 +116,7 @@ TEST_F(OCRManagerTest, LanguagesComeFromTheSettingAndAMissingOneIsNamed)
     const std::optional<OCRError> error = ocrError(extract(image));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), OCRError::Kind::visionError);
-    EXPECT_TRUE(error->payload().contains(QStringLiteral("../../tmp/eng")));
+    EXPECT_TRUE(error->errorDescription().contains(QStringLiteral("../../tmp/eng")));
 
     m_preferences.setStringValue(QStringLiteral("ocrLanguages"), QStringLiteral(" eng "));
     EXPECT_EQ(extract(image).text, twoLines.join(QLatin1Char('\n')));

@@ -1,6 +1,8 @@
 #include "support/DarkPalette.h"
 
 #include "views/markdown/MarkdownTextView.h"
+#include "views/popup/ActivatingTextField.h"
+#include "views/popup/ConversationView.h"
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/PopupState.h"
 #include "views/popup/UserMessageBubble.h"
@@ -123,15 +125,21 @@ protected:
     {
         view = std::make_unique<ExplanationPopupView>(
             state, [] {}, [](const QString &) {});
+        view->findChild<ConversationView *>()->setScrollTiming(std::chrono::milliseconds(0),
+                                                               std::chrono::milliseconds(0));
         view->resize(QSize(400, 300).grownBy(ExplanationPopupView::shadowMargins()));
         view->show();
     }
 
-    // Lets the delayed scrolls settle, saves what a person would see under `name` and returns
-    // the popup's own pixels, alpha included.
+    // Does now what the view would do on its own within its next frames (the rendering of a
+    // text waiting for its frame, the posted layouts and the scroll down, instant here), saves
+    // what a person would see under `name` and returns the popup's own pixels, alpha included.
     QImage capture(const QString &name)
     {
-        QTest::qWait(350);
+        for (MarkdownTextView *answer : view->findChildren<MarkdownTextView *>())
+            answer->renderPendingMarkdown();
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::sendPostedEvents();
         const QImage pixels = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(pixels.size(), view->size());
         const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
@@ -230,7 +238,7 @@ TEST_F(ScreenshotTest, AFollowUpConversationKeepsEveryControlWholeDownToTheSmall
     showConversation();
     state.addMessage(QStringLiteral("assistant"),
                      QStringLiteral("Sure: *The beauty of the sunset was ephemeral.*"));
-    view->setFollowUpText(QStringLiteral("And its opposite?"));
+    QTest::keyClicks(view->findChild<ActivatingTextField *>(), QStringLiteral("And its opposite?"));
 
     for (const bool smallest : { false, true }) {
         SCOPED_TRACE(smallest ? "smallest" : "initial size");

@@ -60,10 +60,16 @@ TEST(PopupState, SetContentWritesAndAnnouncesEveryFieldButLeavesTheConversation)
     const PopupContent full { .originalText = QStringLiteral("text"),
                               .explanation = QStringLiteral("An answer"),
                               .isLoading = true,
-                              .error = QStringLiteral("API error: HTTP 429") };
+                              .isThinking = true,
+                              .error = QStringLiteral("API error: HTTP 429"),
+                              .errorDetails = QStringLiteral("Slow down."),
+                              .note = QStringLiteral("Cut off.") };
     for (const PopupContent &content : { full, PopupContent {} }) {
         state.setContent(content);
-        EXPECT_EQ(state.content(), content);
+        EXPECT_EQ((PopupContent { state.originalText(), state.explanation(), state.isLoading(),
+                                  state.isThinking(), state.error(), state.errorDetails(),
+                                  state.note() }),
+                  content);
     }
     EXPECT_EQ(state.originalText(), QString());
     EXPECT_EQ(state.explanation(), std::nullopt);

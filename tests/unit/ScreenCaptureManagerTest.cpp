@@ -47,14 +47,14 @@ TEST(ScreenCaptureManagerTest, WhileTheScreensAreReadASecondRequestGetsNone)
     manager.captureRegion(recordInto(first));
     manager.captureRegion(recordInto(second));
     ASSERT_EQ(capture.m_pending.size(), 1);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.calls > 0; }, 5000));
     EXPECT_EQ(second.calls, 1);
     EXPECT_FALSE(second.image);
     EXPECT_EQ(first.calls, 0);
 
     // Once the first has ended, the next one reads the screens again.
     capture.m_pending.takeFirst()({});
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.calls > 0; }, 5000));
     EXPECT_EQ(first.calls, 1);
     Outcome third;
     manager.captureRegion(recordInto(third));
@@ -81,7 +81,8 @@ TEST(ScreenCaptureManagerTest, ARefusalWithAReasonIsAnnouncedAndTheCompletionGet
         Outcome outcome;
         manager.captureRegion(recordInto(outcome));
         capture.m_pending.takeFirst()({ {}, failure });
-        QTest::qWait(20);
+        // Announced before the completion is called.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.calls > 0; }, 5000));
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_FALSE(outcome.image);
         ASSERT_EQ(failed.size(), announcements);

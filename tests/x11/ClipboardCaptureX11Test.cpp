@@ -249,8 +249,9 @@ TEST_F(ClipboardCaptureX11Test, CapturesTheSelectionWhileTheHotkeyIsStillHeld)
 
     xdotool({ QStringLiteral("keydown"), QStringLiteral("alt+shift") });
     xdotool({ QStringLiteral("key"), QStringLiteral("e") });
+    ASSERT_TRUE(X11Test::waitUntil([this] { return m_outcome != nullptr; }));
+    // Longer than the copy wait a capture would otherwise end after.
     X11Test::pump(300);
-    ASSERT_TRUE(m_outcome);
     EXPECT_FALSE(m_outcome->isDone) << "waits for the hotkey to be let go";
     xdotool({ QStringLiteral("keyup"), QStringLiteral("shift+alt") });
     const Outcome outcome = finishCapture();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,6 +39,61 @@ class QtCursorPosition : public PointerPosition
 {
 public:
     QPoint position() const override { return QCursor::pos(); }
+};
+
+// The platform's monitors, telling whether a mouse monitor is installed, so that a test clicks
+// once the popup watches for outside clicks.
+class WatchedEventMonitors : public EventMonitors
+{
+public:
+    explicit WatchedEventMonitors(EventMonitors &monitors)
+        : m_monitors(monitors)
+    { }
+
+    std::optional<MonitorToken> addGlobalMonitor(quint64 mask, GlobalHandler handler) override
+    {
+        const std::optional<MonitorToken> token =
+            m_monitors.addGlobalMonitor(mask, std::move(handler));
+        if (token && (mask & InputEventMask::mouseDown))
+            m_mouseMonitors.insert(*token);
+        return token;
+    }
+    std::optional<MonitorToken> addLocalMonitor(quint64 mask, LocalHandler handler) override
+    {
+        return m_monitors.addLocalMonitor(mask, std::move(handler));
+    }
+    void removeMonitor(MonitorToken token) override
+    {
+        m_mouseMonitors.remove(token);
+        m_monitors.removeMonitor(token);
+    }
+
+    bool watchesMouse() const { return !m_mouseMonitors.isEmpty(); }
+
+private:
+    EventMonitors &m_monitors;
+    QSet<MonitorToken> m_mouseMonitors;
+};
+
+// Counts the mouse presses that reach this application's widgets. X delivers the raw event a
+// global monitor sees before the press itself, so once a press is counted, the monitors have
+// had their say about it.
+class PressCounter : public QObject
+{
+public:
+    PressCounter() { qApp->installEventFilter(this); }
+    int presses() const { return m_presses; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+            ++m_presses;
+        return false;
+    }
+
+private:
+    int m_presses = 0;
 };
 
 class PopupFocusTest : public testing::Test
@@ -123,7 +179,6 @@ TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
     run(QStringLiteral("xdotool"), { QStringLiteral("type"), QStringLiteral("Why so short?") });
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return field->text() == QStringLiteral("Why so short?"); }, 5000));
-    EXPECT_EQ(controller.hostingView()->followUpText(), QStringLiteral("Why so short?"));
     X11Test::saveScreenshot(QStringLiteral("popup-typing"));
 
     // Return sends the question; Escape typed into the field closes the popup instead of
@@ -139,14 +194,16 @@ TEST_F(PopupFocusTest, RealMonitorsDismissOnEscapeAndOutsideClicksButNotOnInside
 {
     const std::unique_ptr<PlatformServices> platform = PlatformServices::create();
     ASSERT_EQ(platform->backendName(), QStringLiteral("x11"));
-    ExplanationPopupController real(platform->eventMonitors(), platform->pointerPosition());
+    WatchedEventMonitors monitors(platform->eventMonitors());
+    ExplanationPopupController real(monitors, platform->pointerPosition());
     real.setDesktopWindows(&platform->desktopWindows());
+    real.setOutsideClickDelay(std::chrono::milliseconds(50));
     const auto showPopup = [&] {
         real.show({ .originalText = QStringLiteral("ephemeral"),
                     .explanation = QStringLiteral("Short-lived.") });
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return real.panel() && real.panel()->isVisible(); }, 5000));
-        QTest::qWait(ExplanationPopupController::outsideClickDelayMilliseconds + 300);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return monitors.watchesMouse(); }, 5000));
     };
     const auto click = [](QPoint at) {
         run(QStringLiteral("xdotool"),
@@ -156,9 +213,12 @@ TEST_F(PopupFocusTest, RealMonitorsDismissOnEscapeAndOutsideClicksButNotOnInside
 
     showPopup();
     const QRect frame = real.panel()->frameGeometry();
+    QSignalSpy dismissed(&real, &ExplanationPopupController::dismissed);
+    const PressCounter presses;
     click(frame.topLeft() + QPoint(40, 20)); // on the header
-    QTest::qWait(300);
-    ASSERT_NE(real.panel(), nullptr) << "a click inside the popup closed it";
+    // A dismissal is announced inside the monitor's call.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presses.presses() > 0; }, 5000));
+    ASSERT_TRUE(dismissed.isEmpty()) << "a click inside the popup closed it";
     click(QPoint(100, 100)); // on the terminal
     EXPECT_TRUE(QTest::qWaitFor([&] { return real.panel() == nullptr; }, 5000));
 

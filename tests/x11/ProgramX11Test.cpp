@@ -45,7 +45,9 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     // The Wayland backend and its library are left to a module that an X11 start never loads.
     EXPECT_FALSE(isMapped(program.processId(), QStringLiteral("libwayland")));
     // No key is stored: the welcome window is the one window at start (no tray host runs here,
-    // so there is no icon either).
+    // so there is no icon either). It opens a moment after the start.
+    ASSERT_TRUE(X11Test::waitUntil(
+        [&] { return !X11Test::visibleWindowsOf(program.processId()).isEmpty(); }, 5000));
     const QStringList atStart = X11Test::visibleWindowsOf(program.processId());
     ASSERT_EQ(atStart.size(), 1);
     EXPECT_EQ(X11Test::run(QStringLiteral("xdotool"),

@@ -73,8 +73,17 @@ TEST(StatusNotifierX11Test, TheItemRegistersWithTheWatcherAndActivatingItOpensTh
     EXPECT_EQ(item.property("Category").toString(), QStringLiteral("ApplicationStatus"));
     EXPECT_EQ(item.property("Status").toString(), QStringLiteral("Active"));
 
-    // The welcome window (no key here) must not stand in the way of the popover.
-    X11Test::pump(1500);
+    // The welcome window (no key here) must not stand in the way of the popover: it opens a
+    // moment after the start and takes the focus.
+    ASSERT_TRUE(waitUntil(
+        [] {
+            return X11Test::run(
+                       QStringLiteral("xdotool"),
+                       { QStringLiteral("getactivewindow"), QStringLiteral("getwindowname") })
+                       .trimmed()
+                == "Welcome to Brimlark";
+        },
+        5000));
     X11Test::xdotool({ QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("40") });
     EXPECT_FALSE(isMenuShown());
     item.asyncCall(QStringLiteral("Activate"), 640, 40);

@@ -36,7 +36,6 @@ public:
 
     void open();
     void cancel();
-    bool isOpen() const { return m_isOpen; }
     // Whether the keyboard and pointer are ours, so the user can draw.
     bool hasInput() const { return m_hasInput; }
     const QList<QPointer<RegionPickerOverlay>> &overlays() const { return m_overlays; }

@@ -40,7 +40,6 @@ CodeBlockView::CodeBlockView(const QString &code, const QString &language,
 
 void CodeBlockView::setCode(const QString &code, const QString &language)
 {
-    m_code = code;
     m_language = language;
     // The label does not wrap: a fence line of any length must not widen the popup.
     constexpr qsizetype maxShownLanguageLength = 80;

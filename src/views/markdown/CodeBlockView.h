@@ -18,9 +18,6 @@ public:
                   const QSet<QString> &hiddenLanguages, QWidget *parent = nullptr);
 
     void setCode(const QString &code, const QString &language);
-    QString code() const { return m_code; }
-    QString language() const { return m_language; }
-    QSet<QString> hiddenLanguages() const { return m_hiddenLanguages; }
 
     bool isLanguageLabelShown() const;
     QLabel *languageLabel() const { return m_languageLabel; }
@@ -32,7 +29,6 @@ protected:
 private:
     void applyColors();
 
-    QString m_code;
     QString m_language;
     QSet<QString> m_hiddenLanguages;
     QLabel *m_languageLabel;

@@ -15,7 +15,6 @@ class IncrementalMarkdownParser
 public:
     const QList<MarkdownBlock> &parse(const QString &markdown);
 
-    const QList<MarkdownBlock> &blocks() const { return m_blocks; }
     // Blocks before this index are known to be unchanged by the last parse().
     qsizetype unchangedBlockCount() const { return m_unchangedBlockCount; }
 

@@ -155,15 +155,9 @@ void TableGridView::removeAllRows()
     m_headerRule = nullptr;
 }
 
-void TableGridView::setBorderColor(const QColor &color)
-{
-    m_borderColor = color;
-    applyBorderColor();
-}
-
 QColor TableGridView::borderColor() const
 {
-    return m_borderColor.isValid() ? m_borderColor : markdown::tableBorderColor(palette());
+    return markdown::tableBorderColor(palette());
 }
 
 void TableGridView::applyBorderColor()

@@ -24,11 +24,9 @@ public:
                   QWidget *parent = nullptr);
 
     void setTable(const QStringList &headers, const QList<QStringList> &rows, int columnCount);
-    QStringList headers() const { return m_headers; }
-    QList<QStringList> rows() const { return m_rows; }
     int columnCount() const { return m_columnCount; }
 
-    void setBorderColor(const QColor &color);
+    // The colour of the rules and the frame, from the palette.
     QColor borderColor() const;
 
     static constexpr int maxShownColumns = 16;
@@ -65,7 +63,6 @@ private:
     QStringList m_headers;
     QList<QStringList> m_rows;
     int m_columnCount = 0;
-    QColor m_borderColor; // invalid: follow the palette
     Row m_headerRow;
     RuleLine *m_headerRule = nullptr;
     QList<Row> m_bodyRows;

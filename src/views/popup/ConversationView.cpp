@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int scrollDelayMilliseconds = 100;
-constexpr int scrollAnimationMilliseconds = 250;
+constexpr std::chrono::milliseconds defaultScrollDelay { 100 };
+constexpr std::chrono::milliseconds defaultScrollAnimation { 250 };
 // How close to the bottom still counts as "at the bottom" after the user scrolled.
 constexpr int bottomTolerance = 4;
 
@@ -111,7 +111,7 @@ ConversationView::ConversationView(PopupState &state, Refresh refresh, QWidget *
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
 
-    m_scrollAnimation->setDuration(scrollAnimationMilliseconds);
+    setScrollTiming(defaultScrollDelay, defaultScrollAnimation);
     m_scrollAnimation->setEasingCurve(QEasingCurve::InOutQuad);
 
     QScrollBar *bar = verticalScrollBar();
@@ -139,6 +139,13 @@ ConversationView::ConversationView(PopupState &state, Refresh refresh, QWidget *
     m_isLoading = m_state.isLoading();
     syncMessages();
     syncRows();
+}
+
+void ConversationView::setScrollTiming(std::chrono::milliseconds delay,
+                                       std::chrono::milliseconds duration)
+{
+    m_scrollDelay = delay;
+    m_scrollAnimation->setDuration(int(duration.count()));
 }
 
 bool ConversationView::defersRefresh()
@@ -269,7 +276,7 @@ void ConversationView::onLoadingChanged()
 
 void ConversationView::scheduleScrollToBottom()
 {
-    QTimer::singleShot(scrollDelayMilliseconds, this, [this] {
+    QTimer::singleShot(m_scrollDelay, this, [this] {
         if (m_followsAnswer)
             scrollToBottom(Animation::animated);
     });
@@ -289,7 +296,9 @@ void ConversationView::scrollToBottom(Animation animation)
         return;
     m_scrollAnimation->stop();
     const int target = bottomScrollValue();
-    if (animation == Animation::none || verticalScrollBar()->value() == target) {
+    // An animation of no duration would end without setting its value.
+    if (animation == Animation::none || m_scrollAnimation->duration() == 0
+        || verticalScrollBar()->value() == target) {
         verticalScrollBar()->setValue(target);
         return;
     }

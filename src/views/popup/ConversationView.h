@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QUuid>
 
+#include <chrono>
 #include <optional>
 
 class ErrorRow;
@@ -28,8 +29,10 @@ public:
     explicit ConversationView(PopupState &state, Refresh refresh = Refresh::always,
                               QWidget *parent = nullptr);
 
-    // False once the user has scrolled away from the bottom, true again when they return.
-    bool isFollowingAnswer() const { return m_followsAnswer; }
+    // How long the view waits before it scrolls down to a new question or a finished answer
+    // (the layout settles meanwhile), and how long that scroll takes (0: it jumps); tests
+    // shorten both.
+    void setScrollTiming(std::chrono::milliseconds delay, std::chrono::milliseconds duration);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,6 +67,7 @@ private:
     QWidget *m_bottomAnchor;
     QList<MessageView> m_messageViews;
     QPropertyAnimation *m_scrollAnimation;
+    std::chrono::milliseconds m_scrollDelay;
     qsizetype m_messageCount = 0;
     std::optional<QString> m_lastContent;
     bool m_isLoading = false;

@@ -219,7 +219,7 @@ void ExplanationPopupController::setupDismissalMonitoring()
 {
     const QPointer<ExplanationPopupController> self(this);
     const QPointer<PopupPanel> shownPanel = m_panel;
-    QTimer::singleShot(outsideClickDelayMilliseconds, this, [this, self, shownPanel] {
+    QTimer::singleShot(m_outsideClickDelay, this, [this, self, shownPanel] {
         // Only for the panel that asked: a panel closed and replaced within the delay must not
         // leave a second mouse monitor behind.
         if (!m_panel || m_panel != shownPanel)

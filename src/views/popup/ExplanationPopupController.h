@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -57,13 +58,13 @@ public:
     // what a popup needs (some 4.5 MiB of fonts, text shaping and widget code), which a user
     // who asks nothing for hours should not pay for.
     void preparePanelsAhead() { m_preparesPanelsAhead = true; }
+    // Outside clicks count only this long after a panel appeared; tests shorten it.
+    void setOutsideClickDelay(std::chrono::milliseconds delay) { m_outsideClickDelay = delay; }
 
     // Panel sizes of the card (without the shadow border).
     static constexpr QSize initialSize { 400, 300 };
     static constexpr QSize minimumSize { 300, 200 };
     static constexpr QSize maximumSize { 800, 600 };
-    // Outside clicks count only this long after the panel appeared.
-    static constexpr int outsideClickDelayMilliseconds = 500;
 
 Q_SIGNALS:
     // The user sent `question` from the popup's follow-up field; reported on the main thread
@@ -102,6 +103,7 @@ private:
     QPointer<PopupPanel> m_panel;
     QPointer<ExplanationPopupView> m_hostingView;
     bool m_preparesPanelsAhead = false;
+    std::chrono::milliseconds m_outsideClickDelay { 500 };
     BuiltPanel m_preparedPanel;
     std::optional<MonitorToken> m_eventMonitor;
     std::optional<MonitorToken> m_localEventMonitor;

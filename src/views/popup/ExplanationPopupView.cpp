@@ -74,36 +74,6 @@ QString ExplanationPopupView::truncatedOriginalText() const
     return ::truncatedOriginalText(m_state.originalText());
 }
 
-QString ExplanationPopupView::allContent() const
-{
-    return ::allContent(m_state.conversationHistory());
-}
-
-QString ExplanationPopupView::followUpText() const
-{
-    return m_followUp->followUpText();
-}
-
-void ExplanationPopupView::setFollowUpText(const QString &text)
-{
-    m_followUp->setFollowUpText(text);
-}
-
-bool ExplanationPopupView::isCopied() const
-{
-    return m_followUp->isCopied();
-}
-
-void ExplanationPopupView::sendFollowUp()
-{
-    m_followUp->sendFollowUp();
-}
-
-void ExplanationPopupView::copyResult()
-{
-    m_followUp->copyResult();
-}
-
 void ExplanationPopupView::updateFollowUpVisibility()
 {
     // Follow-ups make sense once there is an answer to follow up on.

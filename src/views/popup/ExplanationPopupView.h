@@ -34,16 +34,6 @@ public:
     QMargins cardMargins() const;
 
     QString truncatedOriginalText() const;
-    QString allContent() const;
-
-    // The view's local state, kept while the view lives.
-    QString followUpText() const;
-    void setFollowUpText(const QString &text);
-    bool isCopied() const;
-
-    // What the send button and Return do, and what the copy button does.
-    void sendFollowUp();
-    void copyResult();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

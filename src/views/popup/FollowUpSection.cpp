@@ -22,7 +22,6 @@
 namespace {
 constexpr int sendSymbolSize = 22;
 constexpr int copySymbolSize = 11;
-constexpr int copiedMilliseconds = 2000;
 
 } // namespace
 
@@ -102,7 +101,7 @@ void FollowUpSection::copyResult()
     setCopied(true);
     // Each press posts its own reset, so a second press within the two seconds does not
     // prolong the indicator.
-    QTimer::singleShot(copiedMilliseconds, this, [this] { setCopied(false); });
+    QTimer::singleShot(m_copiedDuration, this, [this] { setCopied(false); });
 }
 
 void FollowUpSection::setCopied(bool copied)

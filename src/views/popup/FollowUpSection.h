@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -18,14 +19,8 @@ class FollowUpSection : public QWidget
 public:
     explicit FollowUpSection(PopupState &state, QWidget *parent = nullptr);
 
-    QString followUpText() const { return m_followUpText; }
-    void setFollowUpText(const QString &text);
-    bool isCopied() const { return m_copied; }
-
-    // Sends the typed question unless it is empty or a request is in flight.
-    void sendFollowUp();
-    // Puts every answer on the clipboard and shows "Copied!" for two seconds.
-    void copyResult();
+    // How long "Copied!" stays after a press; tests shorten it.
+    void setCopiedDuration(std::chrono::milliseconds duration) { m_copiedDuration = duration; }
 
 Q_SIGNALS:
     void followUpRequested(const QString &question);
@@ -34,12 +29,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void setFollowUpText(const QString &text);
+    // Sends the typed question unless it is empty or a request is in flight.
+    void sendFollowUp();
+    // Puts every answer on the clipboard and shows "Copied!" for two seconds.
+    void copyResult();
     void updateControls();
     void setCopied(bool copied);
 
     PopupState &m_state;
     QString m_followUpText;
     bool m_copied = false;
+    std::chrono::milliseconds m_copiedDuration { 2000 };
     std::optional<std::pair<bool, bool>> m_drawnLook; // (can send, copied) of the symbols
 
     QWidget *m_fieldBox;

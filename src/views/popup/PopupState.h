@@ -30,7 +30,6 @@ class PopupState : public QObject
 public:
     explicit PopupState(QObject *parent = nullptr);
 
-    PopupContent content() const { return m_content; }
     // Writes every field of `content`, each announcing its change.
     void setContent(const PopupContent &content);
 

@@ -1,13 +1,6 @@
 #include "views/popup/PopupStyle.h"
 
-#include <QApplication>
-
 namespace PopupStyle {
-
-QColor windowBackground(const QPalette &palette)
-{
-    return palette.color(QPalette::Window);
-}
 
 QColor orange()
 {

@@ -223,7 +223,6 @@ void ActionsSettingsView::editAction(const CustomAction &action)
 {
     if (m_sheet)
         return;
-    m_editingAction = action;
     openEditor(action);
 }
 
@@ -253,7 +252,6 @@ void ActionsSettingsView::openEditor(std::optional<CustomAction> action)
 
 void ActionsSettingsView::closeEditor()
 {
-    m_editingAction.reset();
     m_isAddingNew = false;
     if (m_sheet) {
         m_sheet->onClose = nullptr;

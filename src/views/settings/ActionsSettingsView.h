@@ -37,8 +37,6 @@ public:
     // What "Service..." changes; without it the button is not shown.
     void setServiceSettings(std::optional<ServiceSettingsView::Services> services);
 
-    std::optional<CustomAction> editingAction() const { return m_editingAction; }
-    bool isAddingNew() const { return m_isAddingNew; }
     // The editor sheet while one is open.
     ActionEditorView *editor() const;
     ServiceSettingsView *serviceSettings() const;
@@ -68,7 +66,6 @@ private:
     CardBackdrop m_backdrop;
     std::function<void()> m_onDismiss;
     std::optional<ServiceSettingsView::Services> m_serviceSettings;
-    std::optional<CustomAction> m_editingAction;
     bool m_isAddingNew = false;
     QPointer<SheetWindow> m_sheet;
 

@@ -21,7 +21,6 @@ public:
                    QObject *parent = nullptr);
     ~TrayController() override;
 
-    QSystemTrayIcon &trayIcon() const { return *m_trayIcon; }
     QMenu &contextMenu() const { return *m_menu; }
     // The icon's rectangle in screen coordinates, or none (StatusNotifierItem never tells it).
     std::optional<QRect> iconGeometry() const;

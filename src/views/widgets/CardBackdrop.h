@@ -20,7 +20,6 @@ public:
     CardBackdrop(Kind kind, qreal cornerRadius);
 
     Kind kind() const { return m_kind; }
-    qreal cornerRadius() const { return m_cornerRadius; }
     // The room the shadow needs around the card.
     static QMargins shadowMargins();
 
