@@ -30,8 +30,6 @@ public:
     explicit KeychainManager(const QString &service = QString::fromLatin1(defaultService),
                              std::chrono::milliseconds timeout = defaultTimeout);
 
-    QString service() const { return m_service; }
-
     // Why a call could not use the keyring; none when the keyring answered.
     enum class Problem {
         none,

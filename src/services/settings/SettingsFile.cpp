@@ -217,11 +217,6 @@ SettingsFile::SettingsFile(const QString &filePath)
                .arg(m_filePath, error);
 }
 
-QMap<QByteArray, QByteArray> SettingsFile::parse(const QByteArray &content)
-{
-    return valuesOf(splitLines(content));
-}
-
 QString SettingsFile::defaultFilePath()
 {
     QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");

@@ -47,9 +47,6 @@ public:
     // XDG_CONFIG_HOME is unset, empty or not an absolute path.
     static QString defaultFilePath();
 
-    // The values of a file's content: for every key, its first value.
-    static QMap<QByteArray, QByteArray> parse(const QByteArray &content);
-
     QString filePath() const { return m_filePath; }
 
     std::optional<QByteArray> data(const QString &key) const override;
