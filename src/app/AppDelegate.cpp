@@ -32,8 +32,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr auto accessibilityAlertDelay = 1000ms;
-constexpr auto firstLaunchWindowDelay = 500ms;
 // Long enough for a closed popup's deferred deletions, its transfer's end and the panel built
 // for the next popup.
 constexpr auto heapReleaseDelay = 1000ms;
@@ -301,7 +299,8 @@ void AppDelegate::checkFirstLaunch()
     // Asked without waiting: the launch goes on while the keyring answers.
     m_services.keychain.hasAPIKey(this, [this](const KeychainManager::KeyPresence &presence) {
         if (!presence.hasKey)
-            QTimer::singleShot(firstLaunchWindowDelay, this, &AppDelegate::showFirstLaunchWindow);
+            QTimer::singleShot(m_launchDelays.firstLaunchWindow, this,
+                               &AppDelegate::showFirstLaunchWindow);
     });
 }
 
@@ -325,10 +324,10 @@ void AppDelegate::checkAccessibilityPermission()
     // help: the user binds each action's command instead.
     if (m_services.systemClipboard.readsSelectedTextFromPrimary()) {
         if (m_showHotkeyBindingHelp)
-            QTimer::singleShot(accessibilityAlertDelay, this, m_showHotkeyBindingHelp);
+            QTimer::singleShot(m_launchDelays.sessionHelp, this, m_showHotkeyBindingHelp);
         return;
     }
-    QTimer::singleShot(accessibilityAlertDelay, this, &AppDelegate::showAccessibilityAlert);
+    QTimer::singleShot(m_launchDelays.sessionHelp, this, &AppDelegate::showAccessibilityAlert);
 }
 
 void AppDelegate::showAccessibilityAlert()

@@ -7,7 +7,9 @@
 
 #include <QObject>
 #include <QPointer>
+
 #include <QRect>
+#include <chrono>
 
 #include <functional>
 #include <memory>
@@ -59,8 +61,19 @@ public:
     // Windows open this long after the popover closed for them.
     static constexpr int windowOpeningDelayMilliseconds = 100;
 
+    // How long after the launch its windows wait, so that they do not open over the start.
+    struct LaunchDelays
+    {
+        std::chrono::milliseconds firstLaunchWindow = std::chrono::milliseconds(500);
+        // The session alert, or the commands to bind where the desktop binds no hotkeys.
+        std::chrono::milliseconds sessionHelp = std::chrono::seconds(1);
+    };
+
     explicit AppDelegate(Services services, QObject *parent = nullptr);
     ~AppDelegate() override;
+
+    // Before finishLaunching(); tests shorten them.
+    void setLaunchDelays(LaunchDelays delays) { m_launchDelays = delays; }
 
     void finishLaunching();
     void prepareToQuit();
@@ -117,4 +130,5 @@ private:
     QPointer<QMessageBox> m_accessibilityAlert;
     QPointer<QMessageBox> m_screenRecordingAlert;
     HeapRelease m_heapRelease;
+    LaunchDelays m_launchDelays;
 };

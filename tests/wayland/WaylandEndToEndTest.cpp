@@ -36,6 +36,9 @@ using X11Test::waitUntil;
 
 namespace {
 
+const AppDelegate::LaunchDelays shortLaunchDelays { std::chrono::milliseconds(100),
+                                                    std::chrono::milliseconds(100) };
+
 const QString apiKey = QStringLiteral("sk-test-wayland");
 
 QJsonObject streamOf(const QStringList &pieces)
@@ -94,6 +97,7 @@ protected:
         ASSERT_TRUE(SyncKeychain::save(apiKey));
 
         m_app = std::make_unique<BrimlarkApp>();
+        m_app->delegate().setLaunchDelays(shortLaunchDelays);
         m_app->launch();
     }
 
@@ -250,8 +254,10 @@ TEST_F(WaylandFirstLaunchTest, LaunchExplainsOnceHowToBindEachActionsCommand)
     window->close();
     m_app->terminate();
     m_app = std::make_unique<BrimlarkApp>();
+    m_app->delegate().setLaunchDelays(shortLaunchDelays);
     m_app->launch();
-    X11Test::pump(1500);
+    // Well past the shortened delay of the commands window.
+    X11Test::pump(600);
     EXPECT_EQ(shownCommandsWindow(), nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "support/SyncKeychain.h"
 #include "x11/X11TestSupport.h"
 
+#include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
 #include "platform/HotkeyGrabs.h"
 #include "platform/PlatformServices.h"
@@ -45,6 +46,9 @@ using X11Test::saveScreenshot;
 using X11Test::waitUntil;
 
 namespace {
+
+const AppDelegate::LaunchDelays shortLaunchDelays { std::chrono::milliseconds(100),
+                                                    std::chrono::milliseconds(100) };
 
 // The backend stand-in's own controls.
 class ShortcutsBackend
@@ -110,6 +114,7 @@ protected:
         // The backend stand-in serves every test of this process.
         m_bindsBefore = m_backend.binds().size();
         m_app = std::make_unique<BrimlarkApp>();
+        m_app->delegate().setLaunchDelays(shortLaunchDelays);
         m_app->launch();
         ASSERT_TRUE(waitUntil([&] { return bindsSinceStart() == 1; }, 10000));
     }
@@ -155,7 +160,8 @@ TEST_F(WaylandGlobalShortcutsTest, EachActionIsOneShortcutWithItsCombinationAsPr
     EXPECT_EQ(session["session"], m_backend.binds().last()["session"]);
     EXPECT_EQ(session["shortcuts"].toArray(), shortcuts);
     // The desktop binds the hotkeys: no command needs binding by hand.
-    X11Test::pump(1500);
+    // Well past the shortened delay of the commands window.
+    X11Test::pump(600);
     EXPECT_FALSE(commandsWindowShown());
 }
 
