@@ -1,3 +1,5 @@
+#include "MarkdownTestPrinters.h"
+
 #include "support/DarkPalette.h"
 
 #include "views/markdown/BulletListView.h"
@@ -123,13 +125,30 @@ TEST(MarkdownTextView, BuildsOneViewPerBlockWithItsFonts)
     EXPECT_TRUE(sawLink);
 }
 
-TEST(MarkdownTextView, HeadingsAreShownLiterally)
+TEST(MarkdownTextView, HeadingsAndTableCellsAreStyledInline)
 {
+    using Style = InlineRun::Style;
     MarkdownTextView view;
-    view.setMarkdown("# **Bold** `x`");
+    view.setMarkdown(
+        "## **Bold** `x`\n| `code` | ~~old~~ |\n|---|---|\n| *a* [b](https://b.org) | 1 |");
     view.renderPendingMarkdown();
-    ASSERT_EQ(view.blockViewCount(), 1);
-    EXPECT_EQ(textView(view, 0)->text(), QStringLiteral("**Bold** `x`"));
+    ASSERT_EQ(view.blockViewCount(), 2);
+    StyledTextLabel *heading = textView(view, 0);
+    EXPECT_EQ(heading->text(), QStringLiteral("Bold x"));
+    EXPECT_EQ(heading->runs(),
+              QList<InlineRun>(
+                  { { "Bold", Style::strong, {} }, { " ", {}, {} }, { "x", Style::code, {} } }));
+    EXPECT_EQ(heading->baseFont().pixelSize(), 15);
+
+    auto *table = dynamic_cast<TableGridView *>(view.blockView(1));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->cellLabel(-1, 0)->runs(), QList<InlineRun>({ { "code", Style::code, {} } }));
+    EXPECT_EQ(table->cellLabel(-1, 1)->runs(),
+              QList<InlineRun>({ { "old", Style::strikethrough, {} } }));
+    EXPECT_EQ(table->cellLabel(0, 0)->runs(),
+              QList<InlineRun>(
+                  { { "a", Style::emphasis, {} }, { " ", {}, {} }, { "b", {}, "https://b.org" } }));
+    EXPECT_EQ(table->cellLabel(0, 1)->text(), QStringLiteral("1"));
 }
 
 TEST(CodeBlockView, LabelIsHiddenForPlainLanguages)

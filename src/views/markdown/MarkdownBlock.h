@@ -12,7 +12,7 @@ struct MarkdownBlock
 
     Kind kind = Kind::paragraph;
     int level = 0; // headings: 1 to 3
-    QString text; // heading text (literal) or paragraph source line (inline Markdown)
+    QString text; // heading text or paragraph source line, both inline Markdown
     QStringList items; // list items, raw inline Markdown
     QString code;
     QString language; // lower case, may be empty

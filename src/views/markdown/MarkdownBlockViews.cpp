@@ -26,13 +26,9 @@ QFont headingFont(int level)
 
 void showText(StyledTextLabel *label, const MarkdownBlock &block)
 {
-    if (block.kind == MarkdownBlock::Kind::heading) {
-        label->setBaseFont(headingFont(block.level));
-        label->setPlainText(block.text); // headings are shown literally
-    } else {
-        label->setBaseFont(DesktopStyle::systemFont(13));
-        label->setRuns(parseInlineMarkdown(block.text));
-    }
+    label->setBaseFont(block.kind == MarkdownBlock::Kind::heading ? headingFont(block.level)
+                                                                  : DesktopStyle::systemFont(13));
+    label->setRuns(parseInlineMarkdown(block.text));
 }
 
 } // namespace
