@@ -5,16 +5,19 @@
 #include "views/markdown/BulletListView.h"
 #include "views/markdown/CodeBlockView.h"
 #include "views/markdown/MarkdownParser.h"
+#include "views/markdown/MarkdownStyle.h"
 #include "views/markdown/MarkdownTextView.h"
 #include "views/markdown/NumberedListView.h"
 #include "views/markdown/RuleLine.h"
 #include "views/markdown/StyledTextLabel.h"
 #include "views/markdown/TableGridView.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
@@ -179,6 +182,29 @@ TEST(CodeBlockView, ShowsCodeLiterallyInAMonospacedFont)
     // Growing code is appended to the same document.
     view.setCode(code + "\nmore", "js");
     EXPECT_EQ(view.codeLabel()->document()->toPlainText(), code + "\nmore");
+}
+
+// A theme may name a proportional font as its fixed one; code stays monospace all the same,
+// and a theme's real fixed font is kept.
+TEST(MarkdownStyle, CodeIsFixedPitchWhateverTheThemeCallsFixed)
+{
+    QFont proportional = QApplication::font();
+    proportional.setPixelSize(12);
+    ASSERT_FALSE(QFontInfo(proportional).fixedPitch());
+    const QFont code = markdown::fixedPitchFont(proportional);
+    EXPECT_TRUE(QFontInfo(code).fixedPitch());
+    EXPECT_EQ(code.pixelSize(), 12);
+
+    const QFont themeFixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    ASSERT_TRUE(QFontInfo(themeFixed).fixedPitch());
+    EXPECT_EQ(markdown::fixedPitchFont(themeFixed).families(), themeFixed.families());
+
+    // Code spans take it on top of their block's font, in headings too.
+    const QTextCharFormat format =
+        markdown::runFormat({ "x", InlineRun::Style::code, {} },
+                            DesktopStyle::systemFont(17, QFont::Bold), QApplication::palette());
+    EXPECT_TRUE(QFontInfo(format.font()).fixedPitch());
+    EXPECT_EQ(format.font().weight(), QFont::Bold);
 }
 
 TEST(ListViews, StyleItemsAndNumberFromOne)
