@@ -156,7 +156,7 @@ TEST(TableGridView, TheNoteSitsBelowTheOutlinedTable)
 
 TEST(ListViews, LongListsShowTheirFirstItemsWithANote)
 {
-    const QStringList items(5000, u"item"_qs);
+    const QList<MarkdownListItem> items(5000, { u"item"_qs, 0, false });
     BulletListView list(items.mid(0, 3));
     EXPECT_TRUE(list.omissionNote()->isHidden());
     list.setItems(items);
@@ -231,6 +231,15 @@ QString wideTable(int columns)
 
 constexpr qsizetype answerCap = 256 * 1024;
 
+// Every line two columns deeper than the one before.
+QString staircaseList()
+{
+    QString answer;
+    for (int level = 0; answer.size() < answerCap; ++level)
+        answer += QString(2 * level, u' ') + u"- x\n"_qs;
+    return answer;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileAnswers,
     testing::Values(HostileAnswer { "Stars", repeated(u"*"_qs, answerCap) },
@@ -243,6 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileAnswer { "TallTable",
                                     u"| a |\n|---|\n"_qs + repeated(u"| b |\n"_qs, answerCap) },
                     HostileAnswer { "LongList", repeated(u"- a\n"_qs, answerCap) },
+                    HostileAnswer { "StaircaseList", staircaseList() },
                     HostileAnswer { "ManyParagraphs", repeated(u"a\n"_qs, answerCap) }),
     [](const testing::TestParamInfo<HostileAnswer> &info) { return info.param.name; });
 

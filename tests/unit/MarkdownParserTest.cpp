@@ -24,13 +24,30 @@ MarkdownBlock paragraph(const QString &text)
 {
     return MarkdownBlock::paragraph(text);
 }
+// Items written as in the source: "- " or "1. " behind two spaces per level of depth.
+QList<MarkdownListItem> listItems(const QStringList &lines, bool isNumbered)
+{
+    QList<MarkdownListItem> items;
+    for (const QString &line : lines) {
+        qsizetype indent = 0;
+        while (indent < line.size() && line[indent] == u' ')
+            ++indent;
+        if (line.mid(indent).startsWith(u"- "))
+            items.append({ line.mid(indent + 2), int(indent / 2), false });
+        else if (line.mid(indent).startsWith(u"1. "))
+            items.append({ line.mid(indent + 3), int(indent / 2), true });
+        else
+            items.append({ line, 0, isNumbered });
+    }
+    return items;
+}
 MarkdownBlock bullets(const QStringList &items)
 {
-    return MarkdownBlock::bulletList(items);
+    return MarkdownBlock::bulletList(listItems(items, false));
 }
 MarkdownBlock numbered(const QStringList &items)
 {
-    return MarkdownBlock::numberedList(items);
+    return MarkdownBlock::numberedList(listItems(items, true));
 }
 MarkdownBlock code(const QString &code, const QString &language)
 {
@@ -156,6 +173,53 @@ INSTANTIATE_TEST_SUITE_P(
                     { "a | b", "| : |" },
                     { paragraph("a | b"), paragraph("| : |") } },
         ParseCase { "TrailingLineFeed", { "text", "" }, { paragraph("text") } }));
+
+// An item indented by two columns more than the item above (a tab: to the next multiple of
+// four) is nested under it, in either kind.
+INSTANTIATE_TEST_SUITE_P(
+    NestedLists, ParseMarkdownContent,
+    testing::Values(
+        ParseCase { "ThreeLevelsAndBack",
+                    { "- a", "  - b", "    - c", "- d", "  - e" },
+                    { bullets({ "a", "  - b", "    - c", "d", "  - e" }) } },
+        ParseCase { "BulletsUnderNumberedSteps",
+                    { "1. Step", "   - detail", "   - more **bold**", "2. Next" },
+                    { numbered({ "Step", "  - detail", "  - more **bold**", "Next" }) } },
+        ParseCase { "NumbersUnderABullet",
+                    { "* a", "    1. one", "    2. two" },
+                    { bullets({ "a", "  1. one", "  1. two" }) } },
+        ParseCase { "TabsIndentOneLevelEach",
+                    { "- a", "\t- b", "\t\t1. c", " \t- d" },
+                    { bullets({ "a", "  - b", "    1. c", "  - d" }) } },
+        ParseCase { "SiblingsMayBeIndentedALittleDifferently",
+                    { "1. a", "   - b", "  - c", "    - d" },
+                    { numbered({ "a", "  - b", "  - c", "    - d" }) } },
+        ParseCase { "AnItemGoesOneLevelDownAtMost",
+                    { "- a", "        - b", "          - c" },
+                    { bullets({ "a", "  - b", "    - c" }) } },
+        ParseCase {
+            "OneSpaceIsNoNesting", { "- a", " - b" }, { bullets({ "a" }), paragraph(" - b") } },
+        ParseCase { "IndentedItemAfterABlankLineIsAParagraph",
+                    { "- a", "", "  - b" },
+                    { bullets({ "a" }), paragraph("  - b") } },
+        ParseCase { "IndentedTextEndsTheList",
+                    { "- a", "  more", "  - b" },
+                    { bullets({ "a" }), paragraph("  more"), paragraph("  - b") } },
+        ParseCase { "OtherKindAtTheStartEndsTheList",
+                    { "- a", "  1. b", "1. c" },
+                    { bullets({ "a", "  1. b" }), numbered({ "c" }) } }));
+
+TEST(NestedLists, ItemsDeeperThanTheDeepestLevelStayBesideIt)
+{
+    QStringList lines;
+    QList<MarkdownListItem> expected;
+    for (int level = 0; level <= markdown::maxListDepth + 2; ++level) {
+        lines.append(QString(2 * level, u' ') + u"- x"_qs);
+        expected.append({ "x", qMin(level, markdown::maxListDepth), false });
+    }
+    EXPECT_EQ(parseMarkdownContent(lines.join(u'\n')),
+              Blocks({ MarkdownBlock::bulletList(expected) }));
+}
 
 struct PatternCase
 {
@@ -295,7 +359,8 @@ TEST(IncrementalMarkdownParser, EveryPrefixParsesLikeTheWholeText)
     const QString answer =
         QStringLiteral("# Title\n\nSome *text* here.\n- a\n- b\n-\n- c\n1\n1. one\n12. two\n\n"
                        "a | b\n-\n--- | ---\nx | y\nz\n| p |\n|---|\n```js\nlet x;\n```\n"
-                       "```md\n## inner\n- i\n```\n* last\n*\n* more\n  indented\n---\n| t |\n");
+                       "```md\n## inner\n- i\n```\n* last\n*\n* more\n  indented\n---\n| t |\n"
+                       "1. step\n   - detail\n     1. deeper\n\t- tab\n  2. x\n - one space\n");
     expectIncrementalMatchesFullParse(answer, { 1 });
     expectIncrementalMatchesFullParse(answer, { 3, 7, 2 });
 }
@@ -306,7 +371,7 @@ TEST(IncrementalMarkdownParser, RandomStreamsParseLikeTheWholeText)
                                    "1. one",     "2",     "2. two",    "",          " ",
                                    "text **b**", "a | b", "|---|---|", "--- | ---", "| x | y |",
                                    "```",        "```js", "```md",     "---",       "  - x",
-                                   "|",          ":-:" };
+                                   "|",          ":-:",   "   - x",    "\t1. y",    "    * z" };
     QRandomGenerator random(20240601);
     for (int round = 0; round < 60; ++round) {
         QStringList lines;

@@ -19,6 +19,22 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
     *out << ']';
 }
 
+inline void PrintTo(const MarkdownListItem &item, std::ostream *out)
+{
+    *out << std::string(2 * qMax(0, item.depth), ' ') << (item.isNumbered ? "1. " : "- ")
+         << item.text;
+}
+
+inline void PrintTo(const QList<MarkdownListItem> &items, std::ostream *out)
+{
+    *out << '[';
+    for (const MarkdownListItem &item : items) {
+        PrintTo(item, out);
+        *out << ',';
+    }
+    *out << ']';
+}
+
 inline void PrintTo(const MarkdownBlock &block, std::ostream *out)
 {
     static const char *const kinds[] = { "Heading",      "Paragraph", "BulletList",

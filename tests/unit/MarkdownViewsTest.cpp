@@ -207,9 +207,17 @@ TEST(MarkdownStyle, CodeIsFixedPitchWhateverTheThemeCallsFixed)
     EXPECT_EQ(format.font().weight(), QFont::Bold);
 }
 
+QList<MarkdownListItem> listItems(const QStringList &texts, bool isNumbered = false)
+{
+    QList<MarkdownListItem> items;
+    for (const QString &text : texts)
+        items.append({ text, 0, isNumbered });
+    return items;
+}
+
 TEST(ListViews, StyleItemsAndNumberFromOne)
 {
-    BulletListView bullets({ "a **bold** and `code` word", "**unclosed" });
+    BulletListView bullets(listItems({ "a **bold** and `code` word", "**unclosed" }));
     ASSERT_EQ(bullets.rowCount(), 2);
     EXPECT_EQ(bullets.markerLabel(0)->text(), QStringLiteral("\u2022"));
     EXPECT_EQ(bullets.markerLabel(0)->font().pixelSize(), 13);
@@ -221,10 +229,10 @@ TEST(ListViews, StyleItemsAndNumberFromOne)
     EXPECT_EQ(runs[3].styles, InlineRun::Styles(InlineRun::Style::code));
     EXPECT_EQ(bullets.itemLabel(1)->text(), QStringLiteral("**unclosed"));
 
-    QStringList items;
+    QStringList texts;
     for (int i = 0; i < 12; ++i)
-        items.append(QStringLiteral("item %1").arg(i));
-    NumberedListView numbered(items);
+        texts.append(QStringLiteral("item %1").arg(i));
+    NumberedListView numbered(listItems(texts, true));
     ASSERT_EQ(numbered.rowCount(), 12);
     for (int i = 0; i < 12; ++i) {
         QLabel *marker = numbered.markerLabel(i);
@@ -234,15 +242,56 @@ TEST(ListViews, StyleItemsAndNumberFromOne)
     }
 }
 
+// Each nested item's marker stands where the text of the item it is nested under begins;
+// numbers count each run of numbered siblings from 1, and a bullet is a disc, a circle or a
+// square by the bullets above it.
+TEST(ListViews, NestedItemsStartWhereTheirParentsTextBegins)
+{
+    QWidget frame;
+    auto *list = new NumberedListView({ { "step", 0, true },
+                                        { "detail", 1, false },
+                                        { "deeper", 2, false },
+                                        { "first", 1, true },
+                                        { "second", 1, true },
+                                        { "next step", 0, true },
+                                        { "again", 1, true },
+                                        { "too deep to be true", 5, false } },
+                                      &frame);
+    frame.resize(300, 300);
+    list->setGeometry(0, 0, 300, list->heightForWidth(300));
+    frame.show();
+    QCoreApplication::sendPostedEvents();
+
+    QStringList markers;
+    for (int row = 0; row < list->rowCount(); ++row)
+        markers.append(list->markerLabel(row)->text());
+    EXPECT_EQ(markers, QStringList({ "1.", "\u2022", "\u25e6", "1.", "2.", "2.", "1.", "\u2022" }));
+
+    const auto x = [&](QWidget *widget) { return widget->mapTo(list, QPoint()).x(); };
+    EXPECT_EQ(x(list->markerLabel(0)), 0);
+    EXPECT_EQ(x(list->markerLabel(1)), x(list->itemLabel(0)));
+    EXPECT_EQ(x(list->markerLabel(2)), x(list->itemLabel(1)));
+    EXPECT_EQ(x(list->markerLabel(3)), x(list->itemLabel(0)));
+    EXPECT_EQ(x(list->markerLabel(5)), 0);
+    EXPECT_EQ(x(list->markerLabel(6)), x(list->itemLabel(5)));
+    EXPECT_EQ(x(list->markerLabel(7)), x(list->itemLabel(6))); // one level below, no more
+    EXPECT_GT(x(list->itemLabel(2)), x(list->itemLabel(1)));
+}
+
 TEST(ListViews, KeepRowsWhoseItemDidNotChange)
 {
-    BulletListView list({ "a", "b" });
+    BulletListView list(listItems({ "a", "b" }));
     QPointer<StyledTextLabel> first = list.itemLabel(0);
-    list.setItems({ "a", "bc", "d" });
+    list.setItems(listItems({ "a", "bc", "d" }));
     EXPECT_EQ(list.itemLabel(0), first.data());
     EXPECT_EQ(list.itemLabel(1)->text(), QStringLiteral("bc"));
     EXPECT_EQ(list.rowCount(), 3);
-    list.setItems({ "a" });
+    // A row whose item moves a level down gets the marker and the place of that level.
+    list.setItems({ { "a", 0, false }, { "bc", 1, true }, { "d", 0, false } });
+    EXPECT_EQ(list.markerLabel(1)->text(), QStringLiteral("1."));
+    EXPECT_GT(list.rowIndent(1), 0);
+    EXPECT_EQ(list.rowIndent(2), 0);
+    list.setItems(listItems({ "a" }));
     EXPECT_EQ(list.rowCount(), 1);
 }
 
@@ -250,14 +299,14 @@ TEST(ListViews, RowsShowWithTheListAndAtOnceWhenAddedToAShownList)
 {
     QWidget frame;
     frame.resize(300, 200);
-    auto *list = new BulletListView({ "a", "b" }, &frame);
+    auto *list = new BulletListView(listItems({ "a", "b" }), &frame);
     list->setGeometry(0, 0, 300, 200);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     EXPECT_TRUE(list->itemLabel(0)->isVisible());
     EXPECT_TRUE(list->itemLabel(1)->isVisible());
 
-    list->setItems({ "a", "b", "c" });
+    list->setItems(listItems({ "a", "b", "c" }));
     EXPECT_TRUE(list->itemLabel(2)->isVisible());
     QCoreApplication::sendPostedEvents(); // the layout places the new row
     EXPECT_GT(list->itemLabel(2)->width(), 200);

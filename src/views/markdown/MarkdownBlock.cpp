@@ -17,7 +17,7 @@ MarkdownBlock MarkdownBlock::paragraph(const QString &text)
     return block;
 }
 
-MarkdownBlock MarkdownBlock::bulletList(const QStringList &items)
+MarkdownBlock MarkdownBlock::bulletList(const QList<MarkdownListItem> &items)
 {
     MarkdownBlock block;
     block.kind = Kind::bulletList;
@@ -25,7 +25,7 @@ MarkdownBlock MarkdownBlock::bulletList(const QStringList &items)
     return block;
 }
 
-MarkdownBlock MarkdownBlock::numberedList(const QStringList &items)
+MarkdownBlock MarkdownBlock::numberedList(const QList<MarkdownListItem> &items)
 {
     MarkdownBlock block;
     block.kind = Kind::numberedList;

@@ -5,6 +5,17 @@
 #include <QString>
 #include <QStringList>
 
+// One item of a list block, at its depth: 0 for the list's own items, 1 for the items nested
+// under one of those, and so on. Nested items may be of the other kind than their list.
+struct MarkdownListItem
+{
+    QString text; // raw inline Markdown
+    int depth = 0;
+    bool isNumbered = false;
+
+    bool operator==(const MarkdownListItem &other) const = default;
+};
+
 // One renderable block of an answer. A plain value: the view compares blocks to find what changed.
 struct MarkdownBlock
 {
@@ -13,7 +24,7 @@ struct MarkdownBlock
     Kind kind = Kind::paragraph;
     int level = 0; // headings: 1 to 3
     QString text; // heading text or paragraph source line, both inline Markdown
-    QStringList items; // list items, raw inline Markdown
+    QList<MarkdownListItem> items;
     QString code;
     QString language; // lower case, may be empty
     QStringList headers; // untrimmed cells
@@ -24,8 +35,8 @@ struct MarkdownBlock
 
     static MarkdownBlock heading(int level, const QString &text);
     static MarkdownBlock paragraph(const QString &text);
-    static MarkdownBlock bulletList(const QStringList &items);
-    static MarkdownBlock numberedList(const QStringList &items);
+    static MarkdownBlock bulletList(const QList<MarkdownListItem> &items);
+    static MarkdownBlock numberedList(const QList<MarkdownListItem> &items);
     static MarkdownBlock codeBlock(const QString &code, const QString &language);
     static MarkdownBlock table(const QStringList &headers, const QList<QStringList> &rows);
 };

@@ -53,30 +53,36 @@ qsizetype collectFencedBlock(const QStringList &lines, qsizetype i, QStringView 
     return j + 1; // past the closing fence, or past the end when there is none
 }
 
-qsizetype collectBulletList(const QStringList &lines, qsizetype i, QList<MarkdownBlock> &blocks)
+// A list goes on while its lines are items: of its own kind at the start of the line, or of
+// either kind indented under an item by at least two columns more than that item.
+qsizetype collectList(const QStringList &lines, qsizetype i, MarkdownBlock::Kind kind,
+                      QList<MarkdownBlock> &blocks)
 {
-    QStringList items;
+    const bool isNumbered = kind == MarkdownBlock::Kind::numberedList;
+    QList<MarkdownListItem> items;
+    QList<qsizetype> indents; // of the latest item at each depth, outermost first
     qsizetype j = i;
-    while (j < lines.size() && startsBulletItem(lines[j])) {
-        items.append(lines[j].mid(2));
-        ++j;
-    }
-    blocks.append(MarkdownBlock::bulletList(items));
-    return j;
-}
-
-qsizetype collectNumberedList(const QStringList &lines, qsizetype i, QList<MarkdownBlock> &blocks)
-{
-    QStringList items;
-    qsizetype j = i;
-    while (j < lines.size()) {
-        const qsizetype marker = markdown::numberedItemMarkerLength(lines[j]);
-        if (marker < 0)
+    for (; j < lines.size(); ++j) {
+        const std::optional<markdown::ListItemMarker> marker = markdown::listItemMarker(lines[j]);
+        if (!marker)
             break;
-        items.append(lines[j].mid(marker));
-        ++j;
+        int depth = 0;
+        if (marker->indent == 0) {
+            if (marker->isNumbered != isNumbered)
+                break;
+        } else {
+            while (depth < indents.size() && marker->indent >= indents[depth] + 2)
+                ++depth;
+            if (depth == 0)
+                break;
+            depth = qMin(depth, markdown::maxListDepth); // deeper ones stay beside the deepest
+        }
+        indents.resize(depth);
+        indents.append(marker->indent);
+        items.append({ lines[j].mid(marker->textStart), depth, marker->isNumbered });
     }
-    blocks.append(MarkdownBlock::numberedList(items));
+    blocks.append(isNumbered ? MarkdownBlock::numberedList(items)
+                             : MarkdownBlock::bulletList(items));
     return j;
 }
 
@@ -107,9 +113,9 @@ void parseMarkdownLines(const QStringList &lines, qsizetype start, QList<Markdow
             blocks.append(MarkdownBlock::heading(3, line.mid(4)));
             ++i;
         } else if (startsBulletItem(line)) {
-            i = collectBulletList(lines, i, blocks);
+            i = collectList(lines, i, MarkdownBlock::Kind::bulletList, blocks);
         } else if (numberedItemMarkerLength(line) >= 0) {
-            i = collectNumberedList(lines, i, blocks);
+            i = collectList(lines, i, MarkdownBlock::Kind::numberedList, blocks);
         } else if (trimmed.isEmpty()) {
             ++i;
         } else {
