@@ -57,6 +57,10 @@ MarkdownBlock table(const QStringList &headers, const QList<QStringList> &rows)
 {
     return MarkdownBlock::table(headers, rows);
 }
+MarkdownBlock quote(const Blocks &children)
+{
+    return MarkdownBlock::quote(children);
+}
 
 struct ParseCase
 {
@@ -209,6 +213,61 @@ INSTANTIATE_TEST_SUITE_P(
                     { "- a", "  1. b", "1. c" },
                     { bullets({ "a", "  1. b" }), numbered({ "c" }) } }));
 
+// A quote's lines, without their markers, are blocks of their own; a line without a marker
+// goes on a paragraph in the quote unless it opens a block.
+INSTANTIATE_TEST_SUITE_P(
+    Quotes, ParseMarkdownContent,
+    testing::Values(
+        ParseCase { "LinesFormOneQuote",
+                    { "> **Note:** read", "> this too" },
+                    { quote({ paragraph("**Note:** read"), paragraph("this too") }) } },
+        ParseCase { "HoldsBlocks",
+                    { "> ## Title", "> - a", ">   - b", ">", "> ```py", ">     x = 1", "> ```",
+                      "> | a |", "> |---|" },
+                    { quote({ heading(2, "Title"), bullets({ "a", "  - b" }),
+                              code("    x = 1", "py"), table({ " a " }, {}) }) } },
+        ParseCase { "MarkdownFenceIsInlined",
+                    { "> ```md", "> # Hi", "> ```" },
+                    { quote({ heading(1, "Hi") }) } },
+        ParseCase { "MarkerMayLackItsSpaceOrBeIndentedUpToThree",
+                    { ">a", "   >\tb", "", "    > four" },
+                    { quote({ paragraph("a"), paragraph("b") }), paragraph("    > four") } },
+        ParseCase { "BlankLineEndsAQuoteAndAnEmptyMarkerLineDoesNot",
+                    { "> a", ">", "> b", "", "> c" },
+                    { quote({ paragraph("a"), paragraph("b") }), quote({ paragraph("c") }) } },
+        ParseCase {
+            "LazyContinuation",
+            { "> a", "b", "c | d", "- e" },
+            { quote({ paragraph("a"), paragraph("b"), paragraph("c | d") }), bullets({ "e" }) } },
+        ParseCase { "LazyLineDoesNotOpenABlock",
+                    { "> a", "# H", "> b", "```", "x" },
+                    { quote({ paragraph("a") }), heading(1, "H"), quote({ paragraph("b") }),
+                      code("x", "") } },
+        ParseCase { "NoLazyContinuationAfterAHeadingOrInCode",
+                    { "> # T", "x", "> ```", "> code", "y" },
+                    { quote({ heading(1, "T") }), paragraph("x"), quote({ code("code", "") }),
+                      paragraph("y") } },
+        ParseCase { "QuoteInAQuote",
+                    { "> outer", "> > inner", ">> more", ">", "> back" },
+                    { quote({ paragraph("outer"), quote({ paragraph("inner"), paragraph("more") }),
+                              paragraph("back") }) } },
+        // As in CommonMark: without the empty marker line, "back" would go on "more".
+        ParseCase { "LazyLineGoesOnTheInnermostParagraph",
+                    { "> > inner", "lazy", "> lazy too" },
+                    { quote({ quote({ paragraph("inner"), paragraph("lazy"),
+                                      paragraph("lazy too") }) }) } },
+        ParseCase { "MarkersOnlyMakeAnEmptyQuote", { ">", " > " }, { quote({}) } },
+        ParseCase { "GreaterThanInsideALineIsText", { "a > b" }, { paragraph("a > b") } }));
+
+TEST(Quotes, MarkersDeeperThanTheLimitAreText)
+{
+    const QString markers = QString(markdown::maxQuoteDepth + 2, u'>');
+    MarkdownBlock expected = paragraph(u">> x"_qs);
+    for (int depth = 0; depth < markdown::maxQuoteDepth; ++depth)
+        expected = quote({ expected });
+    EXPECT_EQ(parseMarkdownContent(markers + u" x"_qs), Blocks({ expected }));
+}
+
 TEST(NestedLists, ItemsDeeperThanTheDeepestLevelStayBesideIt)
 {
     QStringList lines;
@@ -360,7 +419,9 @@ TEST(IncrementalMarkdownParser, EveryPrefixParsesLikeTheWholeText)
         QStringLiteral("# Title\n\nSome *text* here.\n- a\n- b\n-\n- c\n1\n1. one\n12. two\n\n"
                        "a | b\n-\n--- | ---\nx | y\nz\n| p |\n|---|\n```js\nlet x;\n```\n"
                        "```md\n## inner\n- i\n```\n* last\n*\n* more\n  indented\n---\n| t |\n"
-                       "1. step\n   - detail\n     1. deeper\n\t- tab\n  2. x\n - one space\n");
+                       "1. step\n   - detail\n     1. deeper\n\t- tab\n  2. x\n - one space\n"
+                       "> quote **b**\n> > inner\nlazy\n>\n> - i\n>   - j\n> ```md\n> # h\n> ```\n"
+                       "> ```\n> code\nafter\n\n> | a |\n> |---|\n");
     expectIncrementalMatchesFullParse(answer, { 1 });
     expectIncrementalMatchesFullParse(answer, { 3, 7, 2 });
 }
@@ -371,7 +432,9 @@ TEST(IncrementalMarkdownParser, RandomStreamsParseLikeTheWholeText)
                                    "1. one",     "2",     "2. two",    "",          " ",
                                    "text **b**", "a | b", "|---|---|", "--- | ---", "| x | y |",
                                    "```",        "```js", "```md",     "---",       "  - x",
-                                   "|",          ":-:",   "   - x",    "\t1. y",    "    * z" };
+                                   "|",          ":-:",   "   - x",    "\t1. y",    "    * z",
+                                   "> q",        ">",     "> > q",     "> - i",     "> ```",
+                                   "> | a |",    "lazy",  ">> ```md" };
     QRandomGenerator random(20240601);
     for (int round = 0; round < 60; ++round) {
         QStringList lines;

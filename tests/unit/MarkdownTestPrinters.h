@@ -37,8 +37,8 @@ inline void PrintTo(const QList<MarkdownListItem> &items, std::ostream *out)
 
 inline void PrintTo(const MarkdownBlock &block, std::ostream *out)
 {
-    static const char *const kinds[] = { "Heading",      "Paragraph", "BulletList",
-                                         "NumberedList", "CodeBlock", "Table" };
+    static const char *const kinds[] = { "Heading",   "Paragraph", "BulletList", "NumberedList",
+                                         "CodeBlock", "Table",     "Quote" };
     *out << kinds[int(block.kind)] << '{';
     switch (block.kind) {
     case MarkdownBlock::Kind::heading:
@@ -59,6 +59,10 @@ inline void PrintTo(const MarkdownBlock &block, std::ostream *out)
         PrintTo(block.headers, out);
         for (const QStringList &row : block.rows)
             PrintTo(row, out);
+        break;
+    case MarkdownBlock::Kind::quote:
+        for (const MarkdownBlock &child : block.children)
+            PrintTo(child, out);
         break;
     }
     *out << '}';

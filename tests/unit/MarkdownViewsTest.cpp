@@ -8,6 +8,7 @@
 #include "views/markdown/MarkdownStyle.h"
 #include "views/markdown/MarkdownTextView.h"
 #include "views/markdown/NumberedListView.h"
+#include "views/markdown/QuoteBlockView.h"
 #include "views/markdown/RuleLine.h"
 #include "views/markdown/StyledTextLabel.h"
 #include "views/markdown/TableGridView.h"
@@ -44,6 +45,8 @@ const QString sampleAnswer = QStringLiteral(
     "\n"
     "### Notes\n"
     "- Works on arrays with random access\n"
+    "  - not on linked lists\n"
+    "    1. each step would walk the list\n"
     "- Needs the input to be _sorted_ first\n"
     "\n"
     "```python\n"
@@ -61,9 +64,12 @@ const QString sampleAnswer = QStringLiteral(
     "| Worst | log2(n) + 1 |\n"
     "| Average | about log2(n) | a longer cell that has to wrap inside its column |\n"
     "\n"
-    "A last line with a long word: supercalifragilisticexpialidocious_and_then_some_more.\n");
+    "A last line with a long word: supercalifragilisticexpialidocious_and_then_some_more.\n"
+    "\n"
+    "> **Tip:** the `bisect` module does this for you,\n"
+    "> > as the docs say.\n");
 
-StyledTextLabel *textView(MarkdownTextView &view, int index)
+StyledTextLabel *textView(BlockStackView &view, int index)
 {
     return dynamic_cast<StyledTextLabel *>(view.blockView(index));
 }
@@ -85,7 +91,7 @@ TEST(MarkdownTextView, BuildsOneViewPerBlockWithItsFonts)
     view.setMarkdown(sampleAnswer);
     view.renderPendingMarkdown();
     EXPECT_EQ(view.markdown(), sampleAnswer);
-    ASSERT_EQ(view.blockViewCount(), 9);
+    ASSERT_EQ(view.blockViewCount(), 10);
     EXPECT_EQ(view.blocks(), parseMarkdownContent(sampleAnswer));
 
     struct Expected
@@ -111,6 +117,7 @@ TEST(MarkdownTextView, BuildsOneViewPerBlockWithItsFonts)
     EXPECT_NE(dynamic_cast<BulletListView *>(view.blockView(5)), nullptr);
     EXPECT_NE(dynamic_cast<CodeBlockView *>(view.blockView(6)), nullptr);
     EXPECT_NE(dynamic_cast<TableGridView *>(view.blockView(7)), nullptr);
+    EXPECT_NE(dynamic_cast<QuoteBlockView *>(view.blockView(9)), nullptr);
 
     // The paragraph's inline styling reaches the document.
     StyledTextLabel *paragraph = textView(view, 1);
@@ -375,6 +382,77 @@ TEST(TableGridView, FollowsThePaletteUntilGivenAColor)
     EXPECT_EQ(table.borderColor().rgb(), darkPalette().color(QPalette::WindowText).rgb());
     table.setBorderColor(Qt::red);
     EXPECT_EQ(table.borderColor(), QColor(Qt::red));
+}
+
+TEST(QuoteBlockView, DrawsItsBlocksDimmedBesideABarOnTheLeadingSide)
+{
+    QWidget frame;
+    frame.setAutoFillBackground(true);
+    frame.resize(300, 200);
+    auto *view = new MarkdownTextView(&frame);
+    view->setMarkdown("> **Note:** it\n> > inner\n\nafter");
+    view->renderPendingMarkdown();
+    view->setGeometry(0, 0, 300, view->heightForWidth(300));
+    frame.show();
+    QCoreApplication::processEvents();
+
+    auto *quote = dynamic_cast<QuoteBlockView *>(view->blockView(0));
+    ASSERT_NE(quote, nullptr);
+    ASSERT_EQ(quote->blockViewCount(), 2);
+    auto *note = dynamic_cast<StyledTextLabel *>(quote->blockView(0));
+    auto *inner = dynamic_cast<QuoteBlockView *>(quote->blockView(1));
+    ASSERT_TRUE(note && inner);
+    EXPECT_EQ(note->runs(),
+              QList<InlineRun>({ { "Note:", InlineRun::Style::strong, {} }, { " it", {}, {} } }));
+
+    // In the secondary colour, once only in the inner quote; the text after it is primary.
+    const QColor secondary = DesktopStyle::secondaryText(frame.palette());
+    EXPECT_EQ(note->palette().color(QPalette::WindowText), secondary);
+    EXPECT_EQ(inner->blockView(0)->palette().color(QPalette::WindowText), secondary);
+    EXPECT_EQ(textView(*view, 1)->palette().color(QPalette::WindowText),
+              DesktopStyle::primaryText(frame.palette()));
+
+    const int inset = QuoteBlockView::barWidth + QuoteBlockView::barSpacing;
+    EXPECT_EQ(note->geometry(), QRect(inset, 0, quote->width() - inset, note->height()));
+    EXPECT_EQ(inner->blockView(0)->mapTo(quote, QPoint()).x(), 2 * inset);
+    const QImage image = frame.grab().toImage();
+    const int y = note->height() / 2;
+    const QColor background = image.pixelColor(inset - 2, y);
+    EXPECT_NE(image.pixelColor(1, y), background) << "the bar";
+    EXPECT_NE(image.pixelColor(inset + 1, inner->mapTo(&frame, QPoint()).y() + 2), background)
+        << "the inner quote's bar";
+
+    view->setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quote->barRect().right(), quote->width() - 1);
+    EXPECT_EQ(note->geometry(), QRect(0, 0, quote->width() - inset, note->height()));
+
+    frame.setPalette(darkPalette());
+    EXPECT_EQ(note->palette().color(QPalette::WindowText),
+              DesktopStyle::secondaryText(darkPalette()));
+}
+
+TEST(QuoteBlockView, AGrowingQuoteKeepsTheViewsOfItsUnchangedBlocks)
+{
+    MarkdownTextView view;
+    view.setMarkdown("> first\n> sec");
+    view.renderPendingMarkdown();
+    QPointer<QuoteBlockView> quote = dynamic_cast<QuoteBlockView *>(view.blockView(0));
+    ASSERT_NE(quote, nullptr);
+    QPointer<QWidget> first = quote->blockView(0);
+    view.setMarkdown("> first\n> second\n> - item");
+    view.renderPendingMarkdown();
+    EXPECT_EQ(view.blockView(0), quote.data());
+    ASSERT_EQ(quote->blockViewCount(), 3);
+    EXPECT_EQ(quote->blockView(0), first.data());
+    EXPECT_EQ(textView(*quote, 1)->text(), QStringLiteral("second"));
+
+    // Markers alone show nothing, not even the bar.
+    view.setMarkdown(">\n>");
+    view.renderPendingMarkdown();
+    EXPECT_EQ(view.blockView(0), quote.data());
+    EXPECT_TRUE(quote->isHidden());
+    EXPECT_EQ(view.heightForWidth(300), 0);
 }
 
 // Streams the sample answer a few characters at a time, as the popup does.

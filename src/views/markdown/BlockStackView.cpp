@@ -148,6 +148,10 @@ bool BlockStackView::event(QEvent *event)
         updateGeometry();
         return true;
     }
+    if (event->type() == QEvent::ContentsRectChange) {
+        m_cachedHeightWidth = -1;
+        layoutBlocks();
+    }
     return QWidget::event(event);
 }
 

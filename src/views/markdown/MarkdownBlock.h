@@ -19,7 +19,7 @@ struct MarkdownListItem
 // One renderable block of an answer. A plain value: the view compares blocks to find what changed.
 struct MarkdownBlock
 {
-    enum class Kind { heading, paragraph, bulletList, numberedList, codeBlock, table };
+    enum class Kind { heading, paragraph, bulletList, numberedList, codeBlock, table, quote };
 
     Kind kind = Kind::paragraph;
     int level = 0; // headings: 1 to 3
@@ -30,8 +30,10 @@ struct MarkdownBlock
     QStringList headers; // untrimmed cells
     QList<QStringList> rows; // untrimmed cells; any number per row
     int columnCount = 0;
+    QList<MarkdownBlock> children; // the blocks inside a quote
 
-    bool operator==(const MarkdownBlock &other) const = default;
+    // Every field; not defaulted, since the comparison of `children` needs this one.
+    bool operator==(const MarkdownBlock &other) const;
 
     static MarkdownBlock heading(int level, const QString &text);
     static MarkdownBlock paragraph(const QString &text);
@@ -39,6 +41,7 @@ struct MarkdownBlock
     static MarkdownBlock numberedList(const QList<MarkdownListItem> &items);
     static MarkdownBlock codeBlock(const QString &code, const QString &language);
     static MarkdownBlock table(const QStringList &headers, const QList<QStringList> &rows);
+    static MarkdownBlock quote(const QList<MarkdownBlock> &children);
 };
 
 // Code block languages that get no label.

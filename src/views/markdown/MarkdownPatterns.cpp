@@ -110,6 +110,19 @@ qsizetype numberedItemMarkerLength(QStringView line)
     return findMatch(matcherFor(numberedItemPattern(), slot), line);
 }
 
+qsizetype quoteMarkerLength(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < 3 && i < line.size() && line[i] == u' ')
+        ++i;
+    if (i == line.size() || line[i] != u'>')
+        return -1;
+    ++i;
+    if (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+        ++i;
+    return i;
+}
+
 std::optional<ListItemMarker> listItemMarker(QStringView line)
 {
     ListItemMarker marker;

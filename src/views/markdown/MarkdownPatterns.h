@@ -18,6 +18,10 @@ bool matchesSeparatorPattern(QStringView line);
 // `^\d+\. `: the length of the numbered-item marker at the start of the line, or -1.
 qsizetype numberedItemMarkerLength(QStringView line);
 
+// ">" after at most three spaces: the length of the marker with the one space or tab after it,
+// or -1.
+qsizetype quoteMarkerLength(QStringView line);
+
 // Where a list item's marker stands on a line and where its text begins.
 struct ListItemMarker
 {
