@@ -66,7 +66,7 @@ void ListBlockView::setItems(const QList<MarkdownListItem> &items)
             ? QString::number(level.number) + u'.'
             : bullet(int(std::count_if(levels.cbegin(), levels.cbegin() + depth,
                                        [](const Level &above) { return !above.isNumbered; })));
-        level.textStart = showMarker(m_rows[row], marker, item.isNumbered, indent);
+        level.textStart = showMarker(m_rows[row], item, marker, indent);
         if (isNew || item.text != m_items[row].text)
             m_rows[row].text->setRuns(parseInlineMarkdown(item.text));
         // A hidden list shows its rows with itself, at its width; shown now, a row would lay
@@ -82,12 +82,13 @@ void ListBlockView::setItems(const QList<MarkdownListItem> &items)
                         : QString());
 }
 
-int ListBlockView::showMarker(const Row &row, const QString &text, bool isNumber, int indent)
+int ListBlockView::showMarker(const Row &row, const MarkdownListItem &item, const QString &text,
+                              int indent)
 {
     QLabel *marker = row.marker;
     if (marker->text() != text)
         marker->setText(text);
-    if (isNumber) {
+    if (item.isNumbered) {
         marker->setFixedWidth(numberColumnWidth);
         marker->setAlignment(Qt::AlignRight | Qt::AlignTop);
     } else {
@@ -96,7 +97,7 @@ int ListBlockView::showMarker(const Row &row, const QString &text, bool isNumber
         marker->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     row.widget->layout()->setContentsMargins(indent, 0, 0, 0);
-    const int markerWidth = isNumber ? numberColumnWidth : marker->sizeHint().width();
+    const int markerWidth = item.isNumbered ? numberColumnWidth : marker->sizeHint().width();
     return indent + markerWidth + markerSpacing;
 }
 

@@ -47,7 +47,7 @@ private:
 
     Row createRow();
     // Shows the marker `indent` pixels in and returns where the row's text begins.
-    int showMarker(const Row &row, const QString &text, bool isNumber, int indent);
+    int showMarker(const Row &row, const MarkdownListItem &item, const QString &text, int indent);
 
     QVBoxLayout *m_layout;
     QList<MarkdownListItem> m_items;
