@@ -283,6 +283,14 @@ TEST(ListViews, NestedItemsStartWhereTheirParentsTextBegins)
     EXPECT_EQ(x(list->markerLabel(6)), x(list->itemLabel(5)));
     EXPECT_EQ(x(list->markerLabel(7)), x(list->itemLabel(6))); // one level below, no more
     EXPECT_GT(x(list->itemLabel(2)), x(list->itemLabel(1)));
+
+    // From the right, right to left.
+    list->setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::sendPostedEvents();
+    const auto right = [&](QWidget *widget) { return x(widget) + widget->width(); };
+    EXPECT_EQ(right(list->markerLabel(0)), list->width());
+    EXPECT_EQ(right(list->markerLabel(1)), right(list->itemLabel(0)));
+    EXPECT_EQ(right(list->markerLabel(2)), right(list->itemLabel(1)));
 }
 
 TEST(ListViews, KeepRowsWhoseItemDidNotChange)

@@ -5,6 +5,7 @@
 #include "views/markdown/StyledTextLabel.h"
 #include "views/widgets/DesktopStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -82,7 +83,7 @@ void ListBlockView::setItems(const QList<MarkdownListItem> &items)
                         : QString());
 }
 
-int ListBlockView::showMarker(const Row &row, const MarkdownListItem &item, const QString &text,
+int ListBlockView::showMarker(Row &row, const MarkdownListItem &item, const QString &text,
                               int indent)
 {
     QLabel *marker = row.marker;
@@ -96,14 +97,27 @@ int ListBlockView::showMarker(const Row &row, const MarkdownListItem &item, cons
         marker->setMaximumWidth(QWIDGETSIZE_MAX);
         marker->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    row.widget->layout()->setContentsMargins(indent, 0, 0, 0);
+    row.indent = indent;
+    applyIndent(row);
     const int markerWidth = item.isNumbered ? numberColumnWidth : marker->sizeHint().width();
     return indent + markerWidth + markerSpacing;
 }
 
-int ListBlockView::rowIndent(int row) const
+void ListBlockView::applyIndent(const Row &row)
 {
-    return m_rows.at(row).widget->layout()->contentsMargins().left();
+    // A box layout keeps its margins where they are set, whatever its direction.
+    const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+    row.widget->layout()->setContentsMargins(leftToRight ? row.indent : 0, 0,
+                                             leftToRight ? 0 : row.indent, 0);
+}
+
+void ListBlockView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        for (const Row &row : std::as_const(m_rows))
+            applyIndent(row);
+    }
+    QWidget::changeEvent(event);
 }
 
 ListBlockView::Row ListBlockView::createRow()

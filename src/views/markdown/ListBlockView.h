@@ -31,11 +31,13 @@ public:
     OmissionNote *omissionNote() const { return m_note; }
     QLabel *markerLabel(int row) const { return m_rows.at(row).marker; }
     StyledTextLabel *itemLabel(int row) const { return m_rows.at(row).text; }
-    // How far in the row's marker starts.
-    int rowIndent(int row) const;
+    // How far in from the leading side the row's marker starts.
+    int rowIndent(int row) const { return m_rows.at(row).indent; }
 
 protected:
     explicit ListBlockView(QWidget *parent);
+
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Row
@@ -43,11 +45,13 @@ private:
         QWidget *widget;
         QLabel *marker;
         StyledTextLabel *text;
+        int indent = 0;
     };
 
     Row createRow();
     // Shows the marker `indent` pixels in and returns where the row's text begins.
-    int showMarker(const Row &row, const MarkdownListItem &item, const QString &text, int indent);
+    int showMarker(Row &row, const MarkdownListItem &item, const QString &text, int indent);
+    void applyIndent(const Row &row);
 
     QVBoxLayout *m_layout;
     QList<MarkdownListItem> m_items;
