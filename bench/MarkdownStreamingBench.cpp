@@ -36,7 +36,8 @@ constexpr int popupWidth = 380;
 constexpr int popupHeight = 420;
 
 // One section of a typical answer: about 500 tokens, 2,500 characters, with headings,
-// paragraphs with inline styling, both kinds of lists, a code block and a table.
+// paragraphs with inline styling, both kinds of lists with nested items, a code block, a table
+// and a quote.
 QString answerSection(int n)
 {
     return QStringLiteral(
@@ -47,6 +48,7 @@ QString answerSection(int n)
                "### Steps\n"
                "1. Open the file with `open(path)` and check for errors.\n"
                "2. Split each line at commas and convert the *third* field to a number.\n"
+               "   - fields are counted from one here, from zero in the code\n"
                "3. Add it to the total unless the line is a ~~comment~~ header.\n"
                "4. Print the total when the loop ends.\n"
                "\n"
@@ -71,6 +73,9 @@ QString answerSection(int n)
                "| empty file | no lines | 0 |\n"
                "| one line | `a,b,3` | 3 |\n"
                "| header | `x,y,z` | raises an error |\n"
+               "\n"
+               "> **Note:** a header line does not hold a number,\n"
+               "> so skip the first line when the file has one.\n"
                "\n"
                "In short, the code is a **streaming sum**: it works on files of any size, and "
                "the only thing to watch is the format of the third column, which must always "

@@ -5,6 +5,7 @@
 #include "support/RepeatedText.h"
 #include "support/ResourceGuard.h"
 
+#include "views/markdown/BlockStackView.h"
 #include "views/markdown/BulletListView.h"
 #include "views/markdown/CodeBlockView.h"
 #include "views/markdown/InlineMarkdown.h"
@@ -156,7 +157,7 @@ TEST(TableGridView, TheNoteSitsBelowTheOutlinedTable)
 
 TEST(ListViews, LongListsShowTheirFirstItemsWithANote)
 {
-    const QStringList items(5000, u"item"_qs);
+    const QList<MarkdownListItem> items(5000, { u"item"_qs, 0, false });
     BulletListView list(items.mid(0, 3));
     EXPECT_TRUE(list.omissionNote()->isHidden());
     list.setItems(items);
@@ -212,6 +213,8 @@ TEST_P(HostileAnswers, StreamWithinBoundsAndShowWhatTheyCan)
     EXPECT_EQ(view->markdown(), answer);
     ASSERT_GT(view->blockViewCount(), 0);
     EXPECT_LE(view->blockViewCount(), MarkdownTextView::maxShownBlocks);
+    for (const BlockStackView *stack : view->findChildren<BlockStackView *>()) // quotes too
+        EXPECT_LE(stack->blockViewCount(), MarkdownTextView::maxShownBlocks);
     for (const StyledTextLabel *label : view->findChildren<StyledTextLabel *>())
         EXPECT_LE(longestBlockLength(label->document()), StyledTextLabel::maxShownLineLength + 1);
     EXPECT_EQ(!view->omissionNote()->isHidden(),
@@ -231,19 +234,32 @@ QString wideTable(int columns)
 
 constexpr qsizetype answerCap = 256 * 1024;
 
+// Every line two columns deeper than the one before.
+QString staircaseList()
+{
+    QString answer;
+    for (int level = 0; answer.size() < answerCap; ++level)
+        answer += QString(2 * level, u' ') + u"- x\n"_qs;
+    return answer;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileAnswers,
-    testing::Values(HostileAnswer { "Stars", repeated(u"*"_qs, answerCap) },
-                    HostileAnswer { "MixedEmphasis",
-                                    repeated(u"*a _b **c __d ~~e *f_ g** h__ i~~ "_qs, answerCap) },
-                    HostileAnswer { "LinkOpeners", repeated(u"[a]("_qs, answerCap) },
-                    HostileAnswer { "Backticks", repeated(u"`"_qs, answerCap) },
-                    HostileAnswer { "LongCodeLine", u"```\n"_qs + repeated(u"x"_qs, answerCap) },
-                    HostileAnswer { "WideTable", wideTable(5000) },
-                    HostileAnswer { "TallTable",
-                                    u"| a |\n|---|\n"_qs + repeated(u"| b |\n"_qs, answerCap) },
-                    HostileAnswer { "LongList", repeated(u"- a\n"_qs, answerCap) },
-                    HostileAnswer { "ManyParagraphs", repeated(u"a\n"_qs, answerCap) }),
+    testing::Values(
+        HostileAnswer { "Stars", repeated(u"*"_qs, answerCap) },
+        HostileAnswer { "MixedEmphasis",
+                        repeated(u"*a _b **c __d ~~e *f_ g** h__ i~~ "_qs, answerCap) },
+        HostileAnswer { "LinkOpeners", repeated(u"[a]("_qs, answerCap) },
+        HostileAnswer { "Backticks", repeated(u"`"_qs, answerCap) },
+        HostileAnswer { "LongCodeLine", u"```\n"_qs + repeated(u"x"_qs, answerCap) },
+        HostileAnswer { "WideTable", wideTable(5000) },
+        HostileAnswer { "TallTable", u"| a |\n|---|\n"_qs + repeated(u"| b |\n"_qs, answerCap) },
+        HostileAnswer { "LongList", repeated(u"- a\n"_qs, answerCap) },
+        HostileAnswer { "StaircaseList", staircaseList() },
+        HostileAnswer { "QuoteMarkers", repeated(u">"_qs, answerCap) },
+        HostileAnswer { "DeeplyQuotedLines", repeated(u"> > > > > > > > x\n"_qs, answerCap) },
+        HostileAnswer { "LongQuote", repeated(u"> a\nb\n"_qs, answerCap) },
+        HostileAnswer { "ManyParagraphs", repeated(u"a\n"_qs, answerCap) }),
     [](const testing::TestParamInfo<HostileAnswer> &info) { return info.param.name; });
 
 } // namespace

@@ -24,13 +24,30 @@ MarkdownBlock paragraph(const QString &text)
 {
     return MarkdownBlock::paragraph(text);
 }
+// Items written as in the source: "- " or "1. " behind two spaces per level of depth.
+QList<MarkdownListItem> listItems(const QStringList &lines, bool isNumbered)
+{
+    QList<MarkdownListItem> items;
+    for (const QString &line : lines) {
+        qsizetype indent = 0;
+        while (indent < line.size() && line[indent] == u' ')
+            ++indent;
+        if (line.mid(indent).startsWith(u"- "))
+            items.append({ line.mid(indent + 2), int(indent / 2), false });
+        else if (line.mid(indent).startsWith(u"1. "))
+            items.append({ line.mid(indent + 3), int(indent / 2), true });
+        else
+            items.append({ line, 0, isNumbered });
+    }
+    return items;
+}
 MarkdownBlock bullets(const QStringList &items)
 {
-    return MarkdownBlock::bulletList(items);
+    return MarkdownBlock::bulletList(listItems(items, false));
 }
 MarkdownBlock numbered(const QStringList &items)
 {
-    return MarkdownBlock::numberedList(items);
+    return MarkdownBlock::numberedList(listItems(items, true));
 }
 MarkdownBlock code(const QString &code, const QString &language)
 {
@@ -39,6 +56,10 @@ MarkdownBlock code(const QString &code, const QString &language)
 MarkdownBlock table(const QStringList &headers, const QList<QStringList> &rows)
 {
     return MarkdownBlock::table(headers, rows);
+}
+MarkdownBlock quote(const Blocks &children)
+{
+    return MarkdownBlock::quote(children);
 }
 
 struct ParseCase
@@ -156,6 +177,108 @@ INSTANTIATE_TEST_SUITE_P(
                     { "a | b", "| : |" },
                     { paragraph("a | b"), paragraph("| : |") } },
         ParseCase { "TrailingLineFeed", { "text", "" }, { paragraph("text") } }));
+
+// An item indented by two columns more than the item above (a tab: to the next multiple of
+// four) is nested under it, in either kind.
+INSTANTIATE_TEST_SUITE_P(
+    NestedLists, ParseMarkdownContent,
+    testing::Values(
+        ParseCase { "ThreeLevelsAndBack",
+                    { "- a", "  - b", "    - c", "- d", "  - e" },
+                    { bullets({ "a", "  - b", "    - c", "d", "  - e" }) } },
+        ParseCase { "BulletsUnderNumberedSteps",
+                    { "1. Step", "   - detail", "   - more **bold**", "2. Next" },
+                    { numbered({ "Step", "  - detail", "  - more **bold**", "Next" }) } },
+        ParseCase { "NumbersUnderABullet",
+                    { "* a", "    1. one", "    2. two" },
+                    { bullets({ "a", "  1. one", "  1. two" }) } },
+        ParseCase { "TabsIndentOneLevelEach",
+                    { "- a", "\t- b", "\t\t1. c", " \t- d" },
+                    { bullets({ "a", "  - b", "    1. c", "  - d" }) } },
+        ParseCase { "SiblingsMayBeIndentedALittleDifferently",
+                    { "1. a", "   - b", "  - c", "    - d" },
+                    { numbered({ "a", "  - b", "  - c", "    - d" }) } },
+        ParseCase { "AnItemGoesOneLevelDownAtMost",
+                    { "- a", "        - b", "          - c" },
+                    { bullets({ "a", "  - b", "    - c" }) } },
+        ParseCase {
+            "OneSpaceIsNoNesting", { "- a", " - b" }, { bullets({ "a" }), paragraph(" - b") } },
+        ParseCase { "IndentedItemAfterABlankLineIsAParagraph",
+                    { "- a", "", "  - b" },
+                    { bullets({ "a" }), paragraph("  - b") } },
+        ParseCase { "IndentedTextEndsTheList",
+                    { "- a", "  more", "  - b" },
+                    { bullets({ "a" }), paragraph("  more"), paragraph("  - b") } },
+        ParseCase { "OtherKindAtTheStartEndsTheList",
+                    { "- a", "  1. b", "1. c" },
+                    { bullets({ "a", "  1. b" }), numbered({ "c" }) } }));
+
+// A quote's lines, without their markers, are blocks of their own; a line without a marker
+// goes on a paragraph in the quote unless it opens a block.
+INSTANTIATE_TEST_SUITE_P(
+    Quotes, ParseMarkdownContent,
+    testing::Values(
+        ParseCase { "LinesFormOneQuote",
+                    { "> **Note:** read", "> this too" },
+                    { quote({ paragraph("**Note:** read"), paragraph("this too") }) } },
+        ParseCase { "HoldsBlocks",
+                    { "> ## Title", "> - a", ">   - b", ">", "> ```py", ">     x = 1", "> ```",
+                      "> | a |", "> |---|" },
+                    { quote({ heading(2, "Title"), bullets({ "a", "  - b" }),
+                              code("    x = 1", "py"), table({ " a " }, {}) }) } },
+        ParseCase { "MarkdownFenceIsInlined",
+                    { "> ```md", "> # Hi", "> ```" },
+                    { quote({ heading(1, "Hi") }) } },
+        ParseCase { "MarkerMayLackItsSpaceOrBeIndentedUpToThree",
+                    { ">a", "   >\tb", "", "    > four" },
+                    { quote({ paragraph("a"), paragraph("b") }), paragraph("    > four") } },
+        ParseCase { "BlankLineEndsAQuoteAndAnEmptyMarkerLineDoesNot",
+                    { "> a", ">", "> b", "", "> c" },
+                    { quote({ paragraph("a"), paragraph("b") }), quote({ paragraph("c") }) } },
+        ParseCase {
+            "LazyContinuation",
+            { "> a", "b", "c | d", "- e" },
+            { quote({ paragraph("a"), paragraph("b"), paragraph("c | d") }), bullets({ "e" }) } },
+        ParseCase { "LazyLineDoesNotOpenABlock",
+                    { "> a", "# H", "> b", "```", "x" },
+                    { quote({ paragraph("a") }), heading(1, "H"), quote({ paragraph("b") }),
+                      code("x", "") } },
+        ParseCase { "NoLazyContinuationAfterAHeadingOrInCode",
+                    { "> # T", "x", "> ```", "> code", "y" },
+                    { quote({ heading(1, "T") }), paragraph("x"), quote({ code("code", "") }),
+                      paragraph("y") } },
+        ParseCase { "QuoteInAQuote",
+                    { "> outer", "> > inner", ">> more", ">", "> back" },
+                    { quote({ paragraph("outer"), quote({ paragraph("inner"), paragraph("more") }),
+                              paragraph("back") }) } },
+        // As in CommonMark: without the empty marker line, "back" would go on "more".
+        ParseCase { "LazyLineGoesOnTheInnermostParagraph",
+                    { "> > inner", "lazy", "> lazy too" },
+                    { quote({ quote({ paragraph("inner"), paragraph("lazy"),
+                                      paragraph("lazy too") }) }) } },
+        ParseCase { "MarkersOnlyMakeAnEmptyQuote", { ">", " > " }, { quote({}) } },
+        ParseCase { "GreaterThanInsideALineIsText", { "a > b" }, { paragraph("a > b") } }));
+
+TEST(Quotes, MarkersDeeperThanTheLimitAreText)
+{
+    const QString markers = QString(markdown::maxQuoteDepth + 2, u'>');
+    MarkdownBlock expected = paragraph(u">> x"_qs);
+    for (int depth = 0; depth < markdown::maxQuoteDepth; ++depth)
+        expected = quote({ expected });
+    EXPECT_EQ(parseMarkdownContent(markers + u" x"_qs), Blocks({ expected }));
+}
+
+TEST(NestedLists, ItemsDeeperThanTheDeepestLevelStayBesideIt)
+{
+    QStringList lines;
+    QList<MarkdownListItem> expected;
+    for (int level = 0; level <= markdown::maxListDepth + 2; ++level) {
+        lines.append(QString(2 * level, u' ') + u"- x"_qs);
+        expected.append({ "x", qMin(level, markdown::maxListDepth), false });
+    }
+    EXPECT_EQ(parseMarkdownContent(lines.join(u'\n')),
+              Blocks({ MarkdownBlock::bulletList(expected) }));
+}
 
 struct PatternCase
 {
@@ -295,7 +418,10 @@ TEST(IncrementalMarkdownParser, EveryPrefixParsesLikeTheWholeText)
     const QString answer =
         QStringLiteral("# Title\n\nSome *text* here.\n- a\n- b\n-\n- c\n1\n1. one\n12. two\n\n"
                        "a | b\n-\n--- | ---\nx | y\nz\n| p |\n|---|\n```js\nlet x;\n```\n"
-                       "```md\n## inner\n- i\n```\n* last\n*\n* more\n  indented\n---\n| t |\n");
+                       "```md\n## inner\n- i\n```\n* last\n*\n* more\n  indented\n---\n| t |\n"
+                       "1. step\n   - detail\n     1. deeper\n\t- tab\n  2. x\n - one space\n"
+                       "> quote **b**\n> > inner\nlazy\n>\n> - i\n>   - j\n> ```md\n> # h\n> ```\n"
+                       "> ```\n> code\nafter\n\n> | a |\n> |---|\n");
     expectIncrementalMatchesFullParse(answer, { 1 });
     expectIncrementalMatchesFullParse(answer, { 3, 7, 2 });
 }
@@ -306,7 +432,9 @@ TEST(IncrementalMarkdownParser, RandomStreamsParseLikeTheWholeText)
                                    "1. one",     "2",     "2. two",    "",          " ",
                                    "text **b**", "a | b", "|---|---|", "--- | ---", "| x | y |",
                                    "```",        "```js", "```md",     "---",       "  - x",
-                                   "|",          ":-:" };
+                                   "|",          ":-:",   "   - x",    "\t1. y",    "    * z",
+                                   "> q",        ">",     "> > q",     "> - i",     "> ```",
+                                   "> | a |",    "lazy",  ">> ```md" };
     QRandomGenerator random(20240601);
     for (int round = 0; round < 60; ++round) {
         QStringList lines;

@@ -19,10 +19,26 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
     *out << ']';
 }
 
+inline void PrintTo(const MarkdownListItem &item, std::ostream *out)
+{
+    *out << std::string(2 * qMax(0, item.depth), ' ') << (item.isNumbered ? "1. " : "- ")
+         << item.text;
+}
+
+inline void PrintTo(const QList<MarkdownListItem> &items, std::ostream *out)
+{
+    *out << '[';
+    for (const MarkdownListItem &item : items) {
+        PrintTo(item, out);
+        *out << ',';
+    }
+    *out << ']';
+}
+
 inline void PrintTo(const MarkdownBlock &block, std::ostream *out)
 {
-    static const char *const kinds[] = { "Heading",      "Paragraph", "BulletList",
-                                         "NumberedList", "CodeBlock", "Table" };
+    static const char *const kinds[] = { "Heading",   "Paragraph", "BulletList", "NumberedList",
+                                         "CodeBlock", "Table",     "Quote" };
     *out << kinds[int(block.kind)] << '{';
     switch (block.kind) {
     case MarkdownBlock::Kind::heading:
@@ -43,6 +59,10 @@ inline void PrintTo(const MarkdownBlock &block, std::ostream *out)
         PrintTo(block.headers, out);
         for (const QStringList &row : block.rows)
             PrintTo(row, out);
+        break;
+    case MarkdownBlock::Kind::quote:
+        for (const MarkdownBlock &child : block.children)
+            PrintTo(child, out);
         break;
     }
     *out << '}';

@@ -1,18 +1,24 @@
+#include "MarkdownTestPrinters.h"
+
 #include "support/DarkPalette.h"
 
 #include "views/markdown/BulletListView.h"
 #include "views/markdown/CodeBlockView.h"
 #include "views/markdown/MarkdownParser.h"
+#include "views/markdown/MarkdownStyle.h"
 #include "views/markdown/MarkdownTextView.h"
 #include "views/markdown/NumberedListView.h"
+#include "views/markdown/QuoteBlockView.h"
 #include "views/markdown/RuleLine.h"
 #include "views/markdown/StyledTextLabel.h"
 #include "views/markdown/TableGridView.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
@@ -39,6 +45,8 @@ const QString sampleAnswer = QStringLiteral(
     "\n"
     "### Notes\n"
     "- Works on arrays with random access\n"
+    "  - not on linked lists\n"
+    "    1. each step would walk the list\n"
     "- Needs the input to be _sorted_ first\n"
     "\n"
     "```python\n"
@@ -56,9 +64,12 @@ const QString sampleAnswer = QStringLiteral(
     "| Worst | log2(n) + 1 |\n"
     "| Average | about log2(n) | a longer cell that has to wrap inside its column |\n"
     "\n"
-    "A last line with a long word: supercalifragilisticexpialidocious_and_then_some_more.\n");
+    "A last line with a long word: supercalifragilisticexpialidocious_and_then_some_more.\n"
+    "\n"
+    "> **Tip:** the `bisect` module does this for you,\n"
+    "> > as the docs say.\n");
 
-StyledTextLabel *textView(MarkdownTextView &view, int index)
+StyledTextLabel *textView(BlockStackView &view, int index)
 {
     return dynamic_cast<StyledTextLabel *>(view.blockView(index));
 }
@@ -80,7 +91,7 @@ TEST(MarkdownTextView, BuildsOneViewPerBlockWithItsFonts)
     view.setMarkdown(sampleAnswer);
     view.renderPendingMarkdown();
     EXPECT_EQ(view.markdown(), sampleAnswer);
-    ASSERT_EQ(view.blockViewCount(), 9);
+    ASSERT_EQ(view.blockViewCount(), 10);
     EXPECT_EQ(view.blocks(), parseMarkdownContent(sampleAnswer));
 
     struct Expected
@@ -106,6 +117,7 @@ TEST(MarkdownTextView, BuildsOneViewPerBlockWithItsFonts)
     EXPECT_NE(dynamic_cast<BulletListView *>(view.blockView(5)), nullptr);
     EXPECT_NE(dynamic_cast<CodeBlockView *>(view.blockView(6)), nullptr);
     EXPECT_NE(dynamic_cast<TableGridView *>(view.blockView(7)), nullptr);
+    EXPECT_NE(dynamic_cast<QuoteBlockView *>(view.blockView(9)), nullptr);
 
     // The paragraph's inline styling reaches the document.
     StyledTextLabel *paragraph = textView(view, 1);
@@ -123,13 +135,30 @@ TEST(MarkdownTextView, BuildsOneViewPerBlockWithItsFonts)
     EXPECT_TRUE(sawLink);
 }
 
-TEST(MarkdownTextView, HeadingsAreShownLiterally)
+TEST(MarkdownTextView, HeadingsAndTableCellsAreStyledInline)
 {
+    using Style = InlineRun::Style;
     MarkdownTextView view;
-    view.setMarkdown("# **Bold** `x`");
+    view.setMarkdown(
+        "## **Bold** `x`\n| `code` | ~~old~~ |\n|---|---|\n| *a* [b](https://b.org) | 1 |");
     view.renderPendingMarkdown();
-    ASSERT_EQ(view.blockViewCount(), 1);
-    EXPECT_EQ(textView(view, 0)->text(), QStringLiteral("**Bold** `x`"));
+    ASSERT_EQ(view.blockViewCount(), 2);
+    StyledTextLabel *heading = textView(view, 0);
+    EXPECT_EQ(heading->text(), QStringLiteral("Bold x"));
+    EXPECT_EQ(heading->runs(),
+              QList<InlineRun>(
+                  { { "Bold", Style::strong, {} }, { " ", {}, {} }, { "x", Style::code, {} } }));
+    EXPECT_EQ(heading->baseFont().pixelSize(), 15);
+
+    auto *table = dynamic_cast<TableGridView *>(view.blockView(1));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->cellLabel(-1, 0)->runs(), QList<InlineRun>({ { "code", Style::code, {} } }));
+    EXPECT_EQ(table->cellLabel(-1, 1)->runs(),
+              QList<InlineRun>({ { "old", Style::strikethrough, {} } }));
+    EXPECT_EQ(table->cellLabel(0, 0)->runs(),
+              QList<InlineRun>(
+                  { { "a", Style::emphasis, {} }, { " ", {}, {} }, { "b", {}, "https://b.org" } }));
+    EXPECT_EQ(table->cellLabel(0, 1)->text(), QStringLiteral("1"));
 }
 
 TEST(CodeBlockView, LabelIsHiddenForPlainLanguages)
@@ -162,9 +191,40 @@ TEST(CodeBlockView, ShowsCodeLiterallyInAMonospacedFont)
     EXPECT_EQ(view.codeLabel()->document()->toPlainText(), code + "\nmore");
 }
 
+// A theme may name a proportional font as its fixed one; code stays monospace all the same,
+// and a theme's real fixed font is kept.
+TEST(MarkdownStyle, CodeIsFixedPitchWhateverTheThemeCallsFixed)
+{
+    QFont proportional = QApplication::font();
+    proportional.setPixelSize(12);
+    ASSERT_FALSE(QFontInfo(proportional).fixedPitch());
+    const QFont code = markdown::fixedPitchFont(proportional);
+    EXPECT_TRUE(QFontInfo(code).fixedPitch());
+    EXPECT_EQ(code.pixelSize(), 12);
+
+    const QFont themeFixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    ASSERT_TRUE(QFontInfo(themeFixed).fixedPitch());
+    EXPECT_EQ(markdown::fixedPitchFont(themeFixed).families(), themeFixed.families());
+
+    // Code spans take it on top of their block's font, in headings too.
+    const QTextCharFormat format =
+        markdown::runFormat({ "x", InlineRun::Style::code, {} },
+                            DesktopStyle::systemFont(17, QFont::Bold), QApplication::palette());
+    EXPECT_TRUE(QFontInfo(format.font()).fixedPitch());
+    EXPECT_EQ(format.font().weight(), QFont::Bold);
+}
+
+QList<MarkdownListItem> listItems(const QStringList &texts, bool isNumbered = false)
+{
+    QList<MarkdownListItem> items;
+    for (const QString &text : texts)
+        items.append({ text, 0, isNumbered });
+    return items;
+}
+
 TEST(ListViews, StyleItemsAndNumberFromOne)
 {
-    BulletListView bullets({ "a **bold** and `code` word", "**unclosed" });
+    BulletListView bullets(listItems({ "a **bold** and `code` word", "**unclosed" }));
     ASSERT_EQ(bullets.rowCount(), 2);
     EXPECT_EQ(bullets.markerLabel(0)->text(), QStringLiteral("\u2022"));
     EXPECT_EQ(bullets.markerLabel(0)->font().pixelSize(), 13);
@@ -176,10 +236,10 @@ TEST(ListViews, StyleItemsAndNumberFromOne)
     EXPECT_EQ(runs[3].styles, InlineRun::Styles(InlineRun::Style::code));
     EXPECT_EQ(bullets.itemLabel(1)->text(), QStringLiteral("**unclosed"));
 
-    QStringList items;
+    QStringList texts;
     for (int i = 0; i < 12; ++i)
-        items.append(QStringLiteral("item %1").arg(i));
-    NumberedListView numbered(items);
+        texts.append(QStringLiteral("item %1").arg(i));
+    NumberedListView numbered(listItems(texts, true));
     ASSERT_EQ(numbered.rowCount(), 12);
     for (int i = 0; i < 12; ++i) {
         QLabel *marker = numbered.markerLabel(i);
@@ -189,15 +249,64 @@ TEST(ListViews, StyleItemsAndNumberFromOne)
     }
 }
 
+// Each nested item's marker stands where the text of the item it is nested under begins;
+// numbers count each run of numbered siblings from 1, and a bullet is a disc, a circle or a
+// square by the bullets above it.
+TEST(ListViews, NestedItemsStartWhereTheirParentsTextBegins)
+{
+    QWidget frame;
+    auto *list = new NumberedListView({ { "step", 0, true },
+                                        { "detail", 1, false },
+                                        { "deeper", 2, false },
+                                        { "first", 1, true },
+                                        { "second", 1, true },
+                                        { "next step", 0, true },
+                                        { "again", 1, true },
+                                        { "too deep to be true", 5, false } },
+                                      &frame);
+    frame.resize(300, 300);
+    list->setGeometry(0, 0, 300, list->heightForWidth(300));
+    frame.show();
+    QCoreApplication::sendPostedEvents();
+
+    QStringList markers;
+    for (int row = 0; row < list->rowCount(); ++row)
+        markers.append(list->markerLabel(row)->text());
+    EXPECT_EQ(markers, QStringList({ "1.", "\u2022", "\u25e6", "1.", "2.", "2.", "1.", "\u2022" }));
+
+    const auto x = [&](QWidget *widget) { return widget->mapTo(list, QPoint()).x(); };
+    EXPECT_EQ(x(list->markerLabel(0)), 0);
+    EXPECT_EQ(x(list->markerLabel(1)), x(list->itemLabel(0)));
+    EXPECT_EQ(x(list->markerLabel(2)), x(list->itemLabel(1)));
+    EXPECT_EQ(x(list->markerLabel(3)), x(list->itemLabel(0)));
+    EXPECT_EQ(x(list->markerLabel(5)), 0);
+    EXPECT_EQ(x(list->markerLabel(6)), x(list->itemLabel(5)));
+    EXPECT_EQ(x(list->markerLabel(7)), x(list->itemLabel(6))); // one level below, no more
+    EXPECT_GT(x(list->itemLabel(2)), x(list->itemLabel(1)));
+
+    // From the right, right to left.
+    list->setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::sendPostedEvents();
+    const auto right = [&](QWidget *widget) { return x(widget) + widget->width(); };
+    EXPECT_EQ(right(list->markerLabel(0)), list->width());
+    EXPECT_EQ(right(list->markerLabel(1)), right(list->itemLabel(0)));
+    EXPECT_EQ(right(list->markerLabel(2)), right(list->itemLabel(1)));
+}
+
 TEST(ListViews, KeepRowsWhoseItemDidNotChange)
 {
-    BulletListView list({ "a", "b" });
+    BulletListView list(listItems({ "a", "b" }));
     QPointer<StyledTextLabel> first = list.itemLabel(0);
-    list.setItems({ "a", "bc", "d" });
+    list.setItems(listItems({ "a", "bc", "d" }));
     EXPECT_EQ(list.itemLabel(0), first.data());
     EXPECT_EQ(list.itemLabel(1)->text(), QStringLiteral("bc"));
     EXPECT_EQ(list.rowCount(), 3);
-    list.setItems({ "a" });
+    // A row whose item moves a level down gets the marker and the place of that level.
+    list.setItems({ { "a", 0, false }, { "bc", 1, true }, { "d", 0, false } });
+    EXPECT_EQ(list.markerLabel(1)->text(), QStringLiteral("1."));
+    EXPECT_GT(list.rowIndent(1), 0);
+    EXPECT_EQ(list.rowIndent(2), 0);
+    list.setItems(listItems({ "a" }));
     EXPECT_EQ(list.rowCount(), 1);
 }
 
@@ -205,14 +314,14 @@ TEST(ListViews, RowsShowWithTheListAndAtOnceWhenAddedToAShownList)
 {
     QWidget frame;
     frame.resize(300, 200);
-    auto *list = new BulletListView({ "a", "b" }, &frame);
+    auto *list = new BulletListView(listItems({ "a", "b" }), &frame);
     list->setGeometry(0, 0, 300, 200);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     EXPECT_TRUE(list->itemLabel(0)->isVisible());
     EXPECT_TRUE(list->itemLabel(1)->isVisible());
 
-    list->setItems({ "a", "b", "c" });
+    list->setItems(listItems({ "a", "b", "c" }));
     EXPECT_TRUE(list->itemLabel(2)->isVisible());
     QCoreApplication::sendPostedEvents(); // the layout places the new row
     EXPECT_GT(list->itemLabel(2)->width(), 200);
@@ -283,6 +392,77 @@ TEST(TableGridView, FollowsThePalette)
     ASSERT_FALSE(table.rules().isEmpty());
     for (RuleLine *rule : table.rules())
         EXPECT_EQ(rule->color().rgb(), text);
+}
+
+TEST(QuoteBlockView, DrawsItsBlocksDimmedBesideABarOnTheLeadingSide)
+{
+    QWidget frame;
+    frame.setAutoFillBackground(true);
+    frame.resize(300, 200);
+    auto *view = new MarkdownTextView(&frame);
+    view->setMarkdown("> **Note:** it\n> > inner\n\nafter");
+    view->renderPendingMarkdown();
+    view->setGeometry(0, 0, 300, view->heightForWidth(300));
+    frame.show();
+    QCoreApplication::processEvents();
+
+    auto *quote = dynamic_cast<QuoteBlockView *>(view->blockView(0));
+    ASSERT_NE(quote, nullptr);
+    ASSERT_EQ(quote->blockViewCount(), 2);
+    auto *note = dynamic_cast<StyledTextLabel *>(quote->blockView(0));
+    auto *inner = dynamic_cast<QuoteBlockView *>(quote->blockView(1));
+    ASSERT_TRUE(note && inner);
+    EXPECT_EQ(note->runs(),
+              QList<InlineRun>({ { "Note:", InlineRun::Style::strong, {} }, { " it", {}, {} } }));
+
+    // In the secondary colour, once only in the inner quote; the text after it is primary.
+    const QColor secondary = DesktopStyle::secondaryText(frame.palette());
+    EXPECT_EQ(note->palette().color(QPalette::WindowText), secondary);
+    EXPECT_EQ(inner->blockView(0)->palette().color(QPalette::WindowText), secondary);
+    EXPECT_EQ(textView(*view, 1)->palette().color(QPalette::WindowText),
+              DesktopStyle::primaryText(frame.palette()));
+
+    const int inset = QuoteBlockView::barWidth + QuoteBlockView::barSpacing;
+    EXPECT_EQ(note->geometry(), QRect(inset, 0, quote->width() - inset, note->height()));
+    EXPECT_EQ(inner->blockView(0)->mapTo(quote, QPoint()).x(), 2 * inset);
+    const QImage image = frame.grab().toImage();
+    const int y = note->height() / 2;
+    const QColor background = image.pixelColor(inset - 2, y);
+    EXPECT_NE(image.pixelColor(1, y), background) << "the bar";
+    EXPECT_NE(image.pixelColor(inset + 1, inner->mapTo(&frame, QPoint()).y() + 2), background)
+        << "the inner quote's bar";
+
+    view->setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quote->barRect().right(), quote->width() - 1);
+    EXPECT_EQ(note->geometry(), QRect(0, 0, quote->width() - inset, note->height()));
+
+    frame.setPalette(darkPalette());
+    EXPECT_EQ(note->palette().color(QPalette::WindowText),
+              DesktopStyle::secondaryText(darkPalette()));
+}
+
+TEST(QuoteBlockView, AGrowingQuoteKeepsTheViewsOfItsUnchangedBlocks)
+{
+    MarkdownTextView view;
+    view.setMarkdown("> first\n> sec");
+    view.renderPendingMarkdown();
+    QPointer<QuoteBlockView> quote = dynamic_cast<QuoteBlockView *>(view.blockView(0));
+    ASSERT_NE(quote, nullptr);
+    QPointer<QWidget> first = quote->blockView(0);
+    view.setMarkdown("> first\n> second\n> - item");
+    view.renderPendingMarkdown();
+    EXPECT_EQ(view.blockView(0), quote.data());
+    ASSERT_EQ(quote->blockViewCount(), 3);
+    EXPECT_EQ(quote->blockView(0), first.data());
+    EXPECT_EQ(textView(*quote, 1)->text(), QStringLiteral("second"));
+
+    // Markers alone show nothing, not even the bar.
+    view.setMarkdown(">\n>");
+    view.renderPendingMarkdown();
+    EXPECT_EQ(view.blockView(0), quote.data());
+    EXPECT_TRUE(quote->isHidden());
+    EXPECT_EQ(view.heightForWidth(300), 0);
 }
 
 // Streams the sample answer a few characters at a time, as the popup does.

@@ -1,6 +1,9 @@
 #include "support/DarkPalette.h"
 
 #include "views/markdown/MarkdownTextView.h"
+#include "views/markdown/NumberedListView.h"
+#include "views/markdown/QuoteBlockView.h"
+#include "views/markdown/StyledTextLabel.h"
 #include "views/popup/ActivatingTextField.h"
 #include "views/popup/ConversationView.h"
 #include "views/popup/ExplanationPopupView.h"
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
@@ -114,6 +118,20 @@ int lightestInk(const QImage &image, const QRect &area, QRgb background)
         }
     }
     return lightest;
+}
+
+// The grey level of the darkest pixel drawn in `area` over `background`.
+int darkestInk(const QImage &image, const QRect &area, QRgb background)
+{
+    int darkest = 256;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (isInk(pixel, background))
+                darkest = std::min(darkest, qGray(pixel));
+        }
+    }
+    return darkest;
 }
 
 class ScreenshotTest : public testing::Test
@@ -231,6 +249,54 @@ TEST_F(ScreenshotTest, AMarkdownAnswerFitsTheCardsWidthAndScrollsFromEndToTop)
     EXPECT_LE(heading.top() - viewport().top(), 24);
     EXPECT_FALSE(inkBounds(top, heading, dominantColor(top, viewport())).isEmpty());
     EXPECT_NE(top.copy(viewport()), end.copy(viewport()));
+}
+
+TEST_F(ScreenshotTest, QuotesAndNestedItemsAreSetInFromWhatSurroundsThem)
+{
+    state.setOriginalText(QStringLiteral("How do I install it?"));
+    state.addMessage(QStringLiteral("assistant"),
+                     QStringLiteral("1. Install it\n"
+                                    "   - with `apt`\n"
+                                    "   - or from source\n"
+                                    "2. Run it\n"
+                                    "\n"
+                                    "> **Note:** it needs *root*.\n"
+                                    "> > Or sudo.\n"
+                                    "\n"
+                                    "Done."));
+    const QImage image = capture(QStringLiteral("popup-quote-nested-list"));
+    const QRgb background = dominantColor(image, viewport());
+
+    // The nested items' ink starts where the text of their step does, right of its number.
+    const auto *list = view->findChild<NumberedListView *>();
+    ASSERT_NE(list, nullptr);
+    const QRect step =
+        inkBounds(image, rectIn(list->markerLabel(0)->parentWidget(), view.get()), background);
+    const QRect detail =
+        inkBounds(image, rectIn(list->markerLabel(1)->parentWidget(), view.get()), background);
+    ASSERT_FALSE(step.isEmpty() || detail.isEmpty());
+    EXPECT_GE(detail.left(), step.left() + NumberedListView::numberColumnWidth / 2);
+    EXPECT_LE(detail.left(), rectIn(list->itemLabel(0), view.get()).left() + 2);
+
+    // The quote: a bar, a gap, then text lighter than the answer's own.
+    const auto *quote = view->findChild<QuoteBlockView *>();
+    ASSERT_NE(quote, nullptr);
+    const QRect area = rectIn(quote, view.get());
+    const int inset = QuoteBlockView::barWidth + QuoteBlockView::barSpacing;
+    EXPECT_FALSE(inkBounds(image, area.adjusted(0, 0, QuoteBlockView::barWidth - area.width(), 0),
+                           background)
+                     .isEmpty());
+    EXPECT_TRUE(inkBounds(image,
+                          area.adjusted(QuoteBlockView::barWidth + 1, 0, inset - area.width(), 0),
+                          background)
+                    .isEmpty());
+    const QRect quoteText = area.adjusted(inset, 0, 0, 0);
+    const auto *answer = view->findChild<MarkdownTextView *>();
+    const auto *done =
+        dynamic_cast<StyledTextLabel *>(answer->blockView(answer->blockViewCount() - 1));
+    ASSERT_TRUE(done && done->text() == u"Done.");
+    EXPECT_GT(darkestInk(image, quoteText, background),
+              darkestInk(image, rectIn(done, view.get()), background) + 40);
 }
 
 TEST_F(ScreenshotTest, AFollowUpConversationKeepsEveryControlWholeDownToTheSmallestSize)

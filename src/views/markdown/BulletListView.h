@@ -2,15 +2,11 @@
 
 #include "views/markdown/ListBlockView.h"
 
-// A bullet list: each item behind a "•".
+// A list whose own items stand behind a "•".
 class BulletListView : public ListBlockView
 {
     Q_OBJECT
 
 public:
-    explicit BulletListView(const QStringList &items, QWidget *parent = nullptr);
-
-protected:
-    QString markerText(int row) const override;
-    void configureMarker(QLabel *marker) const override;
+    explicit BulletListView(const QList<MarkdownListItem> &items, QWidget *parent = nullptr);
 };

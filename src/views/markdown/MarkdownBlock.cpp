@@ -1,5 +1,12 @@
 #include "views/markdown/MarkdownBlock.h"
 
+bool MarkdownBlock::operator==(const MarkdownBlock &other) const
+{
+    return kind == other.kind && level == other.level && text == other.text && items == other.items
+        && code == other.code && language == other.language && headers == other.headers
+        && rows == other.rows && columnCount == other.columnCount && children == other.children;
+}
+
 MarkdownBlock MarkdownBlock::heading(int level, const QString &text)
 {
     MarkdownBlock block;
@@ -17,7 +24,7 @@ MarkdownBlock MarkdownBlock::paragraph(const QString &text)
     return block;
 }
 
-MarkdownBlock MarkdownBlock::bulletList(const QStringList &items)
+MarkdownBlock MarkdownBlock::bulletList(const QList<MarkdownListItem> &items)
 {
     MarkdownBlock block;
     block.kind = Kind::bulletList;
@@ -25,7 +32,7 @@ MarkdownBlock MarkdownBlock::bulletList(const QStringList &items)
     return block;
 }
 
-MarkdownBlock MarkdownBlock::numberedList(const QStringList &items)
+MarkdownBlock MarkdownBlock::numberedList(const QList<MarkdownListItem> &items)
 {
     MarkdownBlock block;
     block.kind = Kind::numberedList;
@@ -49,6 +56,14 @@ MarkdownBlock MarkdownBlock::table(const QStringList &headers, const QList<QStri
     block.headers = headers;
     block.rows = rows;
     block.columnCount = int(headers.size());
+    return block;
+}
+
+MarkdownBlock MarkdownBlock::quote(const QList<MarkdownBlock> &children)
+{
+    MarkdownBlock block;
+    block.kind = Kind::quote;
+    block.children = children;
     return block;
 }
 

@@ -5,9 +5,12 @@
 #include "views/markdown/InlineMarkdown.h"
 #include "views/markdown/MarkdownStyle.h"
 #include "views/markdown/NumberedListView.h"
+#include "views/markdown/QuoteBlockView.h"
 #include "views/markdown/StyledTextLabel.h"
 #include "views/markdown/TableGridView.h"
 #include "views/widgets/DesktopStyle.h"
+
+#include <algorithm>
 
 namespace markdown {
 namespace {
@@ -26,13 +29,9 @@ QFont headingFont(int level)
 
 void showText(StyledTextLabel *label, const MarkdownBlock &block)
 {
-    if (block.kind == MarkdownBlock::Kind::heading) {
-        label->setBaseFont(headingFont(block.level));
-        label->setPlainText(block.text); // headings are shown literally
-    } else {
-        label->setBaseFont(DesktopStyle::systemFont(13));
-        label->setRuns(parseInlineMarkdown(block.text));
-    }
+    label->setBaseFont(block.kind == MarkdownBlock::Kind::heading ? headingFont(block.level)
+                                                                  : DesktopStyle::systemFont(13));
+    label->setRuns(parseInlineMarkdown(block.text));
 }
 
 } // namespace
@@ -60,13 +59,23 @@ QWidget *createBlockView(const MarkdownBlock &block, QWidget *parent)
     case MarkdownBlock::Kind::table:
         view = new TableGridView(block.headers, block.rows, block.columnCount, parent);
         break;
+    case MarkdownBlock::Kind::quote:
+        view = new QuoteBlockView(block.children, parent);
+        break;
     }
     return view;
 }
 
 bool isShownBlock(const MarkdownBlock &block)
 {
-    return block.kind != MarkdownBlock::Kind::table || block.columnCount > 0;
+    switch (block.kind) {
+    case MarkdownBlock::Kind::table:
+        return block.columnCount > 0;
+    case MarkdownBlock::Kind::quote:
+        return std::any_of(block.children.cbegin(), block.children.cend(), isShownBlock);
+    default:
+        return true;
+    }
 }
 
 bool updateBlockView(QWidget *view, const MarkdownBlock &shown, const MarkdownBlock &block)
@@ -92,6 +101,10 @@ bool updateBlockView(QWidget *view, const MarkdownBlock &shown, const MarkdownBl
         return true;
     case MarkdownBlock::Kind::table:
         static_cast<TableGridView *>(view)->setTable(block.headers, block.rows, block.columnCount);
+        view->setVisible(isShownBlock(block));
+        return true;
+    case MarkdownBlock::Kind::quote:
+        static_cast<QuoteBlockView *>(view)->setBlocks(block.children);
         view->setVisible(isShownBlock(block));
         return true;
     }

@@ -6,6 +6,10 @@ namespace {
 
 const QString fence = QStringLiteral("```");
 
+// The block rules from line `start` on, inside `quoteDepth` quotes.
+void parseLines(const QStringList &lines, qsizetype start, QList<MarkdownBlock> &blocks,
+                QList<markdown::ParseCheckpoint> *checkpoints, int quoteDepth);
+
 bool startsBulletItem(const QString &line)
 {
     return line.startsWith(u"- ") || line.startsWith(u"* ");
@@ -36,7 +40,7 @@ qsizetype collectTable(const QStringList &lines, qsizetype i, QList<MarkdownBloc
 }
 
 qsizetype collectFencedBlock(const QStringList &lines, qsizetype i, QStringView trimmed,
-                             QList<MarkdownBlock> &blocks)
+                             int quoteDepth, QList<MarkdownBlock> &blocks)
 {
     const QString language = markdown::trimmedLine(trimmed.mid(3)).toString().toLower();
     QStringList codeLines;
@@ -47,56 +51,109 @@ qsizetype collectFencedBlock(const QStringList &lines, qsizetype i, QStringView 
     }
     const QString code = codeLines.join(u'\n');
     if (language == u"markdown" || language == u"md")
-        blocks.append(parseMarkdownContent(code));
+        parseLines(code.split(u'\n'), 0, blocks, nullptr, quoteDepth);
     else
         blocks.append(MarkdownBlock::codeBlock(code, language));
     return j + 1; // past the closing fence, or past the end when there is none
 }
 
-qsizetype collectBulletList(const QStringList &lines, qsizetype i, QList<MarkdownBlock> &blocks)
+// A list goes on while its lines are items: of its own kind at the start of the line, or of
+// either kind indented under an item by at least two columns more than that item.
+qsizetype collectList(const QStringList &lines, qsizetype i, MarkdownBlock::Kind kind,
+                      QList<MarkdownBlock> &blocks)
 {
-    QStringList items;
+    const bool isNumbered = kind == MarkdownBlock::Kind::numberedList;
+    QList<MarkdownListItem> items;
+    QList<qsizetype> indents; // of the latest item at each depth, outermost first
     qsizetype j = i;
-    while (j < lines.size() && startsBulletItem(lines[j])) {
-        items.append(lines[j].mid(2));
-        ++j;
-    }
-    blocks.append(MarkdownBlock::bulletList(items));
-    return j;
-}
-
-qsizetype collectNumberedList(const QStringList &lines, qsizetype i, QList<MarkdownBlock> &blocks)
-{
-    QStringList items;
-    qsizetype j = i;
-    while (j < lines.size()) {
-        const qsizetype marker = markdown::numberedItemMarkerLength(lines[j]);
-        if (marker < 0)
+    for (; j < lines.size(); ++j) {
+        const std::optional<markdown::ListItemMarker> marker = markdown::listItemMarker(lines[j]);
+        if (!marker)
             break;
-        items.append(lines[j].mid(marker));
-        ++j;
+        int depth = 0;
+        if (marker->indent == 0) {
+            if (marker->isNumbered != isNumbered)
+                break;
+        } else {
+            while (depth < indents.size() && marker->indent >= indents[depth] + 2)
+                ++depth;
+            if (depth == 0)
+                break;
+            depth = qMin(depth, markdown::maxListDepth); // deeper ones stay beside the deepest
+        }
+        indents.resize(depth);
+        indents.append(marker->indent);
+        items.append({ lines[j].mid(marker->textStart), depth, marker->isNumbered });
     }
-    blocks.append(MarkdownBlock::numberedList(items));
+    blocks.append(isNumbered ? MarkdownBlock::numberedList(items)
+                             : MarkdownBlock::bulletList(items));
     return j;
 }
 
-} // namespace
+bool isHeading(QStringView line)
+{
+    return line.startsWith(u"# ") || line.startsWith(u"## ") || line.startsWith(u"### ");
+}
 
-namespace markdown {
+// The text inside all the quote markers of a line.
+QStringView quotedText(QStringView line)
+{
+    for (qsizetype marker = markdown::quoteMarkerLength(line); marker >= 0;
+         marker = markdown::quoteMarkerLength(line))
+        line = line.mid(marker);
+    return line;
+}
 
-void parseMarkdownLines(const QStringList &lines, qsizetype start, QList<MarkdownBlock> &blocks,
-                        QList<ParseCheckpoint> *checkpoints)
+// A paragraph in a quote goes on in a following line without a marker (a lazy continuation, as
+// CommonMark has it), unless that line is blank or opens a block of its own.
+bool continuesLazily(QStringView previous, QStringView line, bool inFence)
+{
+    const QStringView text = quotedText(previous);
+    const QStringView trimmedText = markdown::trimmedLine(text);
+    if (inFence || trimmedText.isEmpty() || trimmedText.startsWith(fence) || isHeading(text))
+        return false;
+    const QStringView trimmed = markdown::trimmedLine(line);
+    return !trimmed.isEmpty() && !trimmed.startsWith(fence) && !isHeading(line)
+        && !markdown::listItemMarker(line);
+}
+
+// The lines of a quote without their markers are read again as blocks, one quote deeper.
+qsizetype collectQuote(const QStringList &lines, qsizetype i, int quoteDepth,
+                       QList<MarkdownBlock> &blocks)
+{
+    QStringList content;
+    bool inFence = false; // in a fenced block of the innermost quote
+    qsizetype j = i;
+    for (; j < lines.size(); ++j) {
+        const qsizetype marker = markdown::quoteMarkerLength(lines[j]);
+        if (marker >= 0)
+            content.append(lines[j].mid(marker));
+        else if (continuesLazily(content.last(), lines[j], inFence))
+            content.append(lines[j]);
+        else
+            break;
+        if (markdown::trimmedLine(quotedText(content.last())).startsWith(fence))
+            inFence = !inFence;
+    }
+    QList<MarkdownBlock> children;
+    parseLines(content, 0, children, nullptr, quoteDepth + 1);
+    blocks.append(MarkdownBlock::quote(children));
+    return j;
+}
+
+void parseLines(const QStringList &lines, qsizetype start, QList<MarkdownBlock> &blocks,
+                QList<markdown::ParseCheckpoint> *checkpoints, int quoteDepth)
 {
     qsizetype i = start;
     while (i < lines.size()) {
         if (checkpoints)
             checkpoints->append({ i, blocks.size() });
         const QString &line = lines[i];
-        const QStringView trimmed = trimmedLine(line);
+        const QStringView trimmed = markdown::trimmedLine(line);
         if (startsTable(lines, i, trimmed)) {
             i = collectTable(lines, i, blocks);
         } else if (trimmed.startsWith(fence)) {
-            i = collectFencedBlock(lines, i, trimmed, blocks);
+            i = collectFencedBlock(lines, i, trimmed, quoteDepth, blocks);
         } else if (line.startsWith(u"# ")) {
             blocks.append(MarkdownBlock::heading(1, line.mid(2)));
             ++i;
@@ -107,9 +164,11 @@ void parseMarkdownLines(const QStringList &lines, qsizetype start, QList<Markdow
             blocks.append(MarkdownBlock::heading(3, line.mid(4)));
             ++i;
         } else if (startsBulletItem(line)) {
-            i = collectBulletList(lines, i, blocks);
-        } else if (numberedItemMarkerLength(line) >= 0) {
-            i = collectNumberedList(lines, i, blocks);
+            i = collectList(lines, i, MarkdownBlock::Kind::bulletList, blocks);
+        } else if (markdown::numberedItemMarkerLength(line) >= 0) {
+            i = collectList(lines, i, MarkdownBlock::Kind::numberedList, blocks);
+        } else if (quoteDepth < markdown::maxQuoteDepth && markdown::quoteMarkerLength(line) >= 0) {
+            i = collectQuote(lines, i, quoteDepth, blocks);
         } else if (trimmed.isEmpty()) {
             ++i;
         } else {
@@ -117,6 +176,16 @@ void parseMarkdownLines(const QStringList &lines, qsizetype start, QList<Markdow
             ++i;
         }
     }
+}
+
+} // namespace
+
+namespace markdown {
+
+void parseMarkdownLines(const QStringList &lines, qsizetype start, QList<MarkdownBlock> &blocks,
+                        QList<ParseCheckpoint> *checkpoints)
+{
+    parseLines(lines, start, blocks, checkpoints, 0);
 }
 
 } // namespace markdown

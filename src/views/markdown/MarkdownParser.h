@@ -6,8 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-// Splits an answer into blocks: headings, paragraphs, bullet and numbered lists, fenced code and
-// pipe tables. Line-oriented and without nesting, apart from fenced Markdown, which is inlined.
+// Splits an answer into blocks: headings, paragraphs, bullet and numbered lists (with items
+// nested by indentation), fenced code, pipe tables and quotes, which hold blocks. Line-oriented;
+// fenced Markdown is inlined.
 QList<MarkdownBlock> parseMarkdownContent(const QString &markdown);
 
 // Builds a table block from its lines; separator lines are dropped wherever they stand.
@@ -17,6 +18,11 @@ MarkdownBlock parseTable(const QStringList &lines);
 QStringList parseTableRow(const QString &line);
 
 namespace markdown {
+
+// Items nested deeper than this are kept at this depth.
+constexpr int maxListDepth = 5;
+// A quote marker inside this many quotes is text.
+constexpr int maxQuoteDepth = 5;
 
 // Where a block rule was applied: the line and how many blocks existed before it. Parsing can
 // restart at any checkpoint, since no state crosses a rule.

@@ -110,4 +110,36 @@ qsizetype numberedItemMarkerLength(QStringView line)
     return findMatch(matcherFor(numberedItemPattern(), slot), line);
 }
 
+qsizetype quoteMarkerLength(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < 3 && i < line.size() && line[i] == u' ')
+        ++i;
+    if (i == line.size() || line[i] != u'>')
+        return -1;
+    ++i;
+    if (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+        ++i;
+    return i;
+}
+
+std::optional<ListItemMarker> listItemMarker(QStringView line)
+{
+    ListItemMarker marker;
+    qsizetype i = 0;
+    for (; i < line.size() && (line[i] == u' ' || line[i] == u'\t'); ++i)
+        marker.indent = line[i] == u' ' ? marker.indent + 1 : (marker.indent / 4 + 1) * 4;
+    const QStringView rest = line.mid(i);
+    if (rest.startsWith(u"- ") || rest.startsWith(u"* ")) {
+        marker.textStart = i + 2;
+        return marker;
+    }
+    const qsizetype numbered = numberedItemMarkerLength(rest);
+    if (numbered < 0)
+        return std::nullopt;
+    marker.textStart = i + numbered;
+    marker.isNumbered = true;
+    return marker;
+}
+
 } // namespace markdown

@@ -2,16 +2,35 @@
 
 #include "views/widgets/DesktopStyle.h"
 
-#include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 
 namespace markdown {
 
+namespace {
+
+QFont codeFont()
+{
+    return fixedPitchFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+} // namespace
+
 QFont monospacedFont(qreal points)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = codeFont();
     font.setPixelSize(qMax(1, qRound(points)));
     font.setWeight(QFont::Normal);
+    return font;
+}
+
+QFont fixedPitchFont(const QFont &preferred)
+{
+    QFont font = preferred;
+    // Characters the font lacks then come from a monospace font too.
+    font.setStyleHint(QFont::TypeWriter);
+    if (!QFontInfo(font).fixedPitch())
+        font.setFamilies({ QStringLiteral("monospace") });
     return font;
 }
 
@@ -32,8 +51,9 @@ QTextCharFormat runFormat(const InlineRun &run, const QFont &baseFont, const QPa
     QTextCharFormat format;
     QFont font = baseFont;
     if (run.styles.testFlag(InlineRun::Style::code)) {
-        font.setFamilies(QFontDatabase::systemFont(QFontDatabase::FixedFont).families());
-        font.setStyleHint(QFont::Monospace);
+        const QFont fixed = codeFont();
+        font.setFamilies(fixed.families());
+        font.setStyleHint(fixed.styleHint());
     }
     if (run.styles.testFlag(InlineRun::Style::strong))
         font.setWeight(QFont::Bold);

@@ -11,7 +11,11 @@
 // (utilities/DesktopStyle.h).
 namespace markdown {
 
+// The font code is drawn in: the theme's fixed font at the size.
 QFont monospacedFont(qreal points);
+// `preferred` with a typewriter style hint, and in the "monospace" family unless it is
+// fixed-pitch: a theme may call any font its fixed one.
+QFont fixedPitchFont(const QFont &preferred);
 
 QColor codeBackgroundColor(const QPalette &palette);
 QColor tableBorderColor(const QPalette &palette);

@@ -1,5 +1,6 @@
 #include "views/markdown/TableGridView.h"
 
+#include "views/markdown/InlineMarkdown.h"
 #include "views/markdown/MarkdownPatterns.h"
 #include "views/markdown/MarkdownStyle.h"
 #include "views/markdown/OmissionNote.h"
@@ -138,7 +139,7 @@ void TableGridView::setRowCells(Row &row, const QStringList &cells)
     for (qsizetype c = 0; c < row.cells.size(); ++c) {
         const QString text =
             c < cells.size() ? markdown::trimmedLine(cells[c]).toString() : QString();
-        row.cells[c]->setPlainText(text);
+        row.cells[c]->setRuns(parseInlineMarkdown(text));
     }
 }
 

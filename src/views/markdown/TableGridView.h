@@ -11,7 +11,8 @@ class RuleLine;
 class StyledTextLabel;
 
 // A pipe table: a header row, a rule, then the body rows with lighter rules between them, in a
-// rounded outline. Every row has exactly columnCount cells, of equal width, with wrapped text.
+// rounded outline. Every row has exactly columnCount cells, of equal width, with wrapped text
+// styled as inline Markdown.
 // A table too large for the popup shows its first columns and rows, with a note below saying
 // how much is left out (the copied answer has all of it).
 class TableGridView : public QWidget
