@@ -4,6 +4,7 @@
 
 #include "views/markdown/BulletListView.h"
 #include "views/markdown/CodeBlockView.h"
+#include "views/markdown/InlineMarkdown.h"
 #include "views/markdown/MarkdownParser.h"
 #include "views/markdown/MarkdownStyle.h"
 #include "views/markdown/MarkdownTextView.h"
@@ -597,6 +598,59 @@ TEST(StyledTextLabel, MouseSelectionIsCopiedWithTheKeyboard)
     label.setSelection(7, 4);
     QTest::keyClick(&label, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("this"));
+}
+
+// A paragraph streamed into a shown label a word at a time, as an answer arrives, looks,
+// wraps and selects as the paragraph given at once: left to right with a style that closes
+// lines after it opened, and right to left.
+TEST(StyledTextLabel, AStreamedParagraphLooksAndSelectsAsOneGivenAtOnce)
+{
+    const QStringList paragraphs = {
+        QStringLiteral("Binary search finds an item in a sorted list by halving the range it "
+                       "looks at, so it needs about log n steps; **a bold stretch that goes on "
+                       "for a good few words before it is closed** and then the sentence "
+                       "carries on until it has wrapped many times over."),
+        QStringLiteral("\u05d7\u05d9\u05e4\u05d5\u05e9 \u05d1\u05d9\u05e0\u05d0\u05e8\u05d9 "
+                       "\u05de\u05d5\u05e6\u05d0 \u05e4\u05e8\u05d9\u05d8 list "
+                       "\u05d1\u05e8\u05e9\u05d9\u05de\u05d4 \u05de\u05de\u05d5\u05d9\u05e0\u05ea "
+                       "\u05d1\u05d7\u05e6\u05d9\u05d9\u05ea \u05d4\u05d8\u05d5\u05d5\u05d7 "
+                       "\u05e9\u05d5\u05d1 \u05d5\u05e9\u05d5\u05d1 \u05e2\u05d3 "
+                       "\u05e9\u05d4\u05d5\u05d0 \u05e0\u05de\u05e6\u05d0."),
+    };
+    for (const QString &paragraph : paragraphs) {
+        SCOPED_TRACE(paragraph.left(20).toStdString());
+        StyledTextLabel label;
+        label.resize(200, 20);
+        label.show();
+        // Each piece is laid out at the label's width before the next arrives, as its block
+        // stack asks for its height.
+        const auto stream = [&](const QString &text) {
+            label.setRuns(parseInlineMarkdown(text));
+            label.resize(200, label.heightForWidth(label.width()));
+        };
+        for (qsizetype end = paragraph.indexOf(u' '); end != -1;
+             end = paragraph.indexOf(u' ', end + 1))
+            stream(paragraph.left(end + 1));
+        stream(paragraph);
+        StyledTextLabel fresh;
+        fresh.setRuns(parseInlineMarkdown(paragraph));
+        fresh.resize(label.size());
+        const QString text = fresh.text();
+
+        EXPECT_EQ(label.text(), text);
+        EXPECT_EQ(label.height(), fresh.heightForWidth(200));
+        EXPECT_EQ(label.grab().toImage(), fresh.grab().toImage());
+        label.selectAll();
+        EXPECT_EQ(label.selectedText(), text);
+        label.setSelection(30, 80);
+        EXPECT_EQ(label.selectedText(), text.mid(30, 80));
+        // A new width wraps the whole paragraph anew, and the selection stays on its text.
+        label.resize(260, label.heightForWidth(260));
+        EXPECT_EQ(label.selectedText(), text.mid(30, 80));
+        label.clearSelection();
+        fresh.resize(label.size());
+        EXPECT_EQ(label.grab().toImage(), fresh.grab().toImage());
+    }
 }
 
 } // namespace

@@ -21,6 +21,8 @@ BlockStackView::BlockStackView(QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // It draws nothing itself: growing at the bottom repaints only what is new there.
+    setAttribute(Qt::WA_StaticContents);
 }
 
 void BlockStackView::setBlocks(const QList<MarkdownBlock> &blocks, qsizetype unchangedCount)

@@ -34,6 +34,9 @@ ListBlockView::ListBlockView(QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // Neither the list nor its rows draw anything themselves: a growing last item repaints
+    // only what is new below it.
+    setAttribute(Qt::WA_StaticContents);
     m_layout->addWidget(m_note);
 }
 
@@ -123,6 +126,7 @@ void ListBlockView::changeEvent(QEvent *event)
 ListBlockView::Row ListBlockView::createRow()
 {
     auto *widget = new QWidget(this);
+    widget->setAttribute(Qt::WA_StaticContents);
     auto *layout = new QHBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(markerSpacing);

@@ -10,7 +10,9 @@
 #include <QDesktopServices>
 #include <QFontMetricsF>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -34,6 +36,7 @@ constexpr int hintWidth = 300;
 StyledTextLabel::StyledTextLabel(QWidget *parent)
     : QWidget(parent)
     , m_document(new QTextDocument(this))
+    , m_settledLines(*m_document)
     , m_baseFont(DesktopStyle::systemFont(13))
 {
     m_document->setUndoRedoEnabled(false);
@@ -50,6 +53,9 @@ StyledTextLabel::StyledTextLabel(QWidget *parent)
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     setCursor(Qt::IBeamCursor);
+    // Text that grows by a line paints the new line, not the ones above; a new width wraps
+    // everything anew (resizeEvent).
+    setAttribute(Qt::WA_StaticContents);
 }
 
 void StyledTextLabel::setPlainText(const QString &text)
@@ -160,17 +166,34 @@ void StyledTextLabel::showRuns(Content content)
                 ++keptInRun;
         }
     }
+    const int changedFrom = kept + int(keptInRun);
+    const QList<LineSpan> linesBefore = lineSpans();
+    const qreal heightBefore = m_document->size().height();
     QTextCursor cursor(m_document);
     // One edit: the document lays its paragraph out once, not once per run.
     cursor.beginEditBlock();
-    cursor.setPosition(kept + int(keptInRun));
+    if (m_settledLines.keepBreaksBefore(cursor, changedFrom)
+        && m_document->textWidth() == textWidthFor(width()))
+        m_settledLines.addBreak(cursor, changedFrom);
+    const int documentChangedFrom = m_settledLines.documentPosition(changedFrom);
+    cursor.setPosition(documentChangedFrom);
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     for (qsizetype i = run; i < shown.size(); ++i)
         insertRun(cursor, i == run ? shown[i].text.mid(keptInRun) : shown[i].text, shown[i]);
     cursor.endEditBlock();
     m_shownRuns = shown;
+    const int anchor = m_anchor;
+    const int position = m_position;
     contentChanged();
+    // A grown paragraph repaints from the first line it changed, not the lines above it; a
+    // selection cut short by the edit shows everywhere, and so does a text last laid out at
+    // another width than the one it is drawn at.
+    if (anchor == m_anchor && position == m_position
+        && m_document->textWidth() == textWidthFor(width()))
+        update(changedRect(linesBefore, heightBefore, documentChangedFrom));
+    else
+        update();
 }
 
 void StyledTextLabel::insertRun(QTextCursor &cursor, const QString &text, const InlineRun &run)
@@ -184,30 +207,84 @@ void StyledTextLabel::insertRun(QTextCursor &cursor, const QString &text, const 
 void StyledTextLabel::rebuildDocument()
 {
     m_document->clear();
+    m_settledLines.forgetBreaks();
     QTextCursor cursor(m_document);
     cursor.beginEditBlock();
     for (const InlineRun &run : std::as_const(m_shownRuns))
         insertRun(cursor, run.text, run);
     cursor.endEditBlock();
     contentChanged();
+    update();
 }
 
 void StyledTextLabel::contentChanged()
 {
-    const int length = m_document->characterCount() - 1;
+    const int length = textLength();
     m_anchor = qMin(m_anchor, length);
     m_position = qMin(m_position, length);
     m_heightCache.fill({ -1, 0 });
+    keepGlyphs();
     updateGeometry();
-    update();
+}
+
+QList<StyledTextLabel::LineSpan> StyledTextLabel::lineSpans() const
+{
+    QList<LineSpan> spans;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const qreal top = layout->position().y();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            spans.append(
+                { block.position() + line.textStart(), line.textLength(), top + line.y() });
+        }
+    }
+    return spans;
+}
+
+QRect StyledTextLabel::changedRect(const QList<LineSpan> &before, qreal heightBefore,
+                                   int position) const
+{
+    // A line that starts and ends where it did, before the changed text, looks as it did;
+    // everything from the first other line down may have moved, wrapped or changed.
+    const QList<LineSpan> after = lineSpans();
+    qsizetype same = 0;
+    while (same < before.size() && same < after.size() && before[same] == after[same]
+           && after[same].start + after[same].length <= position)
+        ++same;
+    const qreal height = qMax(heightBefore, m_document->size().height());
+    qreal top = height;
+    if (same < after.size())
+        top = after[same].top;
+    if (same < before.size())
+        top = qMin(top, before[same].top);
+    const QRect contents = contentsRect();
+    const int y = contents.top() + int(std::floor(top));
+    return { 0, y, width(), contents.top() + int(std::ceil(height)) - y };
+}
+
+void StyledTextLabel::keepGlyphs() const
+{
+    // A layout frees its shaped glyphs once laid out unless told otherwise, and every paint
+    // would shape its lines again.
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
+}
+
+qreal StyledTextLabel::textWidthFor(int width) const
+{
+    const QMargins margins = contentsMargins();
+    return qMax(1, width - margins.left() - margins.right());
 }
 
 void StyledTextLabel::layoutForWidth(int width) const
 {
-    const QMargins margins = contentsMargins();
-    const qreal textWidth = qMax(1, width - margins.left() - margins.right());
-    if (m_document->textWidth() != textWidth)
-        m_document->setTextWidth(textWidth);
+    const qreal textWidth = textWidthFor(width);
+    if (m_document->textWidth() == textWidth)
+        return;
+    // Lines settled at one width are not those of another.
+    m_settledLines.removeBreaks();
+    m_document->setTextWidth(textWidth);
 }
 
 int StyledTextLabel::heightForWidth(int width) const
@@ -246,10 +323,8 @@ QString StyledTextLabel::selectedText() const
 {
     if (!hasSelectedText())
         return {};
-    QTextCursor cursor(m_document);
-    cursor.setPosition(m_anchor);
-    cursor.setPosition(m_position, QTextCursor::KeepAnchor);
-    QString text = cursor.selectedText();
+    const QTextCursor cursor = selectionCursor();
+    QString text = m_settledLines.withoutBreaks(cursor.selectedText(), cursor.selectionStart());
     text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(QChar::LineSeparator, u'\n');
     return text;
@@ -257,7 +332,7 @@ QString StyledTextLabel::selectedText() const
 
 void StyledTextLabel::setSelection(int start, int length)
 {
-    const int end = m_document->characterCount() - 1;
+    const int end = textLength();
     m_anchor = qBound(0, start, end);
     m_position = qBound(0, start + length, end);
     update();
@@ -265,7 +340,20 @@ void StyledTextLabel::setSelection(int start, int length)
 
 void StyledTextLabel::selectAll()
 {
-    setSelection(0, m_document->characterCount() - 1);
+    setSelection(0, textLength());
+}
+
+int StyledTextLabel::textLength() const
+{
+    return m_settledLines.textPosition(m_document->characterCount() - 1);
+}
+
+QTextCursor StyledTextLabel::selectionCursor() const
+{
+    QTextCursor cursor(m_document);
+    cursor.setPosition(m_settledLines.documentPosition(m_anchor));
+    cursor.setPosition(m_settledLines.documentPosition(m_position), QTextCursor::KeepAnchor);
+    return cursor;
 }
 
 void StyledTextLabel::clearSelection()
@@ -282,7 +370,7 @@ void StyledTextLabel::copy() const
         QGuiApplication::clipboard()->setText(selectedText());
 }
 
-void StyledTextLabel::paintEvent(QPaintEvent *)
+void StyledTextLabel::paintEvent(QPaintEvent *event)
 {
     layoutForWidth(width());
     QPainter painter(this);
@@ -292,12 +380,11 @@ void StyledTextLabel::paintEvent(QPaintEvent *)
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
     context.palette.setColor(QPalette::Text, DesktopStyle::primaryText(palette()));
-    context.clip = QRectF(0, 0, contents.width(), height());
+    // Lines outside the repainted part are not drawn at all.
+    context.clip = QRectF(event->rect().translated(-contents.topLeft()));
     if (hasSelectedText()) {
         QAbstractTextDocumentLayout::Selection selection;
-        selection.cursor = QTextCursor(m_document);
-        selection.cursor.setPosition(m_anchor);
-        selection.cursor.setPosition(m_position, QTextCursor::KeepAnchor);
+        selection.cursor = selectionCursor();
         selection.format.setBackground(palette().brush(QPalette::Highlight));
         selection.format.setForeground(palette().brush(QPalette::HighlightedText));
         context.selections.append(selection);
@@ -310,7 +397,7 @@ int StyledTextLabel::cursorPositionAt(const QPointF &position) const
     layoutForWidth(width());
     const int hit = m_document->documentLayout()->hitTest(
         position - QPointF(contentsRect().topLeft()), Qt::FuzzyHit);
-    return qMax(0, hit);
+    return m_settledLines.textPosition(qMax(0, hit));
 }
 
 QString StyledTextLabel::linkAt(const QPointF &position) const
@@ -339,10 +426,10 @@ void StyledTextLabel::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     QTextCursor cursor(m_document);
-    cursor.setPosition(cursorPositionAt(event->position()));
+    cursor.setPosition(m_settledLines.documentPosition(cursorPositionAt(event->position())));
     cursor.select(QTextCursor::WordUnderCursor);
-    m_anchor = cursor.anchor();
-    m_position = cursor.position();
+    m_anchor = m_settledLines.textPosition(cursor.anchor());
+    m_position = m_settledLines.textPosition(cursor.position());
     m_pressedLink.clear();
     update();
 }
@@ -411,12 +498,21 @@ void StyledTextLabel::contextMenuEvent(QContextMenuEvent *event)
     menu.exec(event->globalPos());
 }
 
+void StyledTextLabel::resizeEvent(QResizeEvent *event)
+{
+    if (event->size().width() != event->oldSize().width())
+        update();
+    QWidget::resizeEvent(event);
+}
+
 void StyledTextLabel::changeEvent(QEvent *event)
 {
     // Link colours are baked into the character formats.
     if (event->type() == QEvent::PaletteChange && !m_isPlain)
         rebuildDocument();
-    else if (event->type() == QEvent::ContentsRectChange)
+    else if (event->type() == QEvent::ContentsRectChange) {
         contentChanged();
+        update();
+    }
     QWidget::changeEvent(event);
 }

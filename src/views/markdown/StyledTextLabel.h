@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/markdown/InlineRun.h"
+#include "views/markdown/SettledLines.h"
 
 #include <QFont>
 #include <QList>
@@ -17,7 +18,7 @@ class QTextDocument;
 // It takes the width it is given and reports the height the text needs at that width. Long
 // words break anywhere, so nothing forces the popup wider. Links open in the browser. A line
 // longer than maxShownLineLength is shown up to there, with an ellipsis. Text that extends the
-// current text is appended, not laid out anew.
+// current text is appended, not laid out anew, and only the lines it changed are repainted.
 class StyledTextLabel : public QWidget
 {
     Q_OBJECT
@@ -61,20 +62,38 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     enum class Content { plain, styled };
+    // One laid-out line: where its text starts in the document, its length and its top.
+    struct LineSpan
+    {
+        int start;
+        int length;
+        qreal top;
+        friend bool operator==(const LineSpan &, const LineSpan &) = default;
+    };
+
     void showRuns(Content content);
     void insertRun(QTextCursor &cursor, const QString &text, const InlineRun &run);
     void rebuildDocument();
     void contentChanged();
+    QList<LineSpan> lineSpans() const;
+    // The part of the label to repaint after the text from `position` on changed.
+    QRect changedRect(const QList<LineSpan> &before, qreal heightBefore, int position) const;
+    void keepGlyphs() const;
+    int textLength() const;
+    QTextCursor selectionCursor() const;
+    qreal textWidthFor(int width) const;
     void layoutForWidth(int width) const;
     int cursorPositionAt(const QPointF &position) const;
     QString linkAt(const QPointF &position) const;
     void activateLink(const QString &link);
 
     QTextDocument *m_document;
+    mutable SettledLines m_settledLines;
     QFont m_baseFont;
     QString m_text;
     QList<InlineRun> m_runs;
@@ -82,6 +101,8 @@ private:
     bool m_isPlain = true;
     mutable std::array<std::pair<int, int>, 4> m_heightCache {}; // width, height
     mutable int m_nextCacheSlot = 0;
+    // The selection, as positions in the text (the document's less the breaks of
+    // m_settledLines).
     int m_anchor = 0;
     int m_position = 0;
     bool m_selecting = false;
