@@ -1,4 +1,5 @@
 #include "views/popup/ExplanationPopupView.h"
+#include "views/markdown/MarkdownTextView.h"
 #include "views/popup/ActivatingTextField.h"
 #include "views/popup/ConversationView.h"
 #include "views/popup/ErrorRow.h"
@@ -13,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -360,6 +363,91 @@ TEST_F(ViewTest, FollowsTheStreamingAnswerUnlessTheUserScrolledUp)
     state.addMessage(QStringLiteral("user"), QStringLiteral("And then?"));
     EXPECT_TRUE(followed());
 }
+
+// Over black, as the offscreen screen keeps a translucent window.
+QImage overBlack(const QImage &image)
+{
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::black);
+    QPainter(&flat).drawImage(0, 0, image);
+    return flat;
+}
+
+// What the window shows after streaming, painted piece by piece (only what changed, the rest
+// kept or scrolled on screen), against the whole view painted afresh.
+QImage onScreen(QWidget &window)
+{
+    return overBlack(window.screen()->grabWindow(window.winId()).toImage());
+}
+
+QImage paintedAfresh(QWidget &window)
+{
+    return overBlack(window.grab().toImage());
+}
+
+// Long paragraphs that wrap many times, a word whose style closes a few pieces later, a
+// paragraph right to left, a list and code, as answers stream them.
+const QString streamedAnswer = QStringLiteral(
+    "The function reads the **input file** line by line and keeps a running *total* of the "
+    "values it finds, so memory stays `O(1)` however long the file is, and it never holds more "
+    "than one line at a time; a **very long bold stretch that spans more than one line of the "
+    "popup before it closes** comes next, and then the paragraph goes on for a while longer so "
+    "that it wraps onto several more lines.\n\n"
+    "\u05d4\u05e4\u05d5\u05e0\u05e7\u05e6\u05d9\u05d4 \u05e7\u05d5\u05e8\u05d0\u05ea "
+    "\u05d0\u05ea \u05d4\u05e7\u05d5\u05d1\u05e5 input \u05e9\u05d5\u05e8\u05d4 "
+    "\u05d0\u05d7\u05e8 \u05e9\u05d5\u05e8\u05d4 \u05d5\u05e1\u05d5\u05db\u05de\u05ea "
+    "\u05d0\u05ea \u05d4\u05e2\u05e8\u05db\u05d9\u05dd \u05e9\u05d4\u05d9\u05d0 "
+    "\u05de\u05d5\u05e6\u05d0\u05ea \u05d1\u05db\u05dc \u05e9\u05d5\u05e8\u05d4 "
+    "\u05d5\u05e9\u05d5\u05e8\u05d4.\n\n"
+    "- An item that is long enough to wrap inside the list, with `code` and **bold** words in it "
+    "and a few more words after them.\n"
+    "- A second item.\n\n"
+    "```\nfor line in f:\n    total += value(line)\n```\n\n"
+    "In short, the code is a **streaming sum**: it works on files of any size, and the only "
+    "thing to watch is the format of the third column, which must always hold a number.");
+
+class StreamedScreenTest : public testing::TestWithParam<ExplanationPopupView::Backdrop>
+{
+};
+
+TEST_P(StreamedScreenTest, ShowsWhatTheWholeViewPaintedAfreshShows)
+{
+    PopupState state;
+    ExplanationPopupView view(
+        state, [] {}, [](const QString &) {}, GetParam());
+    view.findChild<ConversationView *>()->setScrollTiming(std::chrono::milliseconds(0),
+                                                          std::chrono::milliseconds(0));
+    view.resize(QSize(400, 300).grownBy(view.cardMargins()));
+    view.show();
+    state.setOriginalText(QStringLiteral("Explain this"));
+    state.setIsLoading(true);
+    state.addMessage(QStringLiteral("assistant"), QString());
+    const auto settle = [&] {
+        for (MarkdownTextView *answer : view.findChildren<MarkdownTextView *>())
+            answer->renderPendingMarkdown();
+        for (int round = 0; round < 6; ++round)
+            QCoreApplication::processEvents();
+    };
+    for (qsizetype end = 3; end < streamedAnswer.size() + 3; end += 3) {
+        state.updateMessageContent(0, streamedAnswer.left(end));
+        settle();
+        if (end % 150 < 3) {
+            ASSERT_EQ(onScreen(view), paintedAfresh(view)) << "after " << end << " characters";
+        }
+        // Once, part way, the popup is made narrower: every line wraps anew.
+        if (end == 300) {
+            view.resize(QSize(340, 300).grownBy(view.cardMargins()));
+            settle();
+        }
+    }
+    state.setIsLoading(false);
+    settle();
+    EXPECT_EQ(onScreen(view), paintedAfresh(view));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backdrops, StreamedScreenTest,
+                         testing::Values(ExplanationPopupView::Backdrop::composited,
+                                         ExplanationPopupView::Backdrop::opaque));
 
 TEST_F(ViewTest, CloseButtonCallsOnDismiss)
 {

@@ -9,14 +9,48 @@
 #include "views/popup/PopupStyle.h"
 #include "views/popup/UserMessageBubble.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// The scrolled widget, painting what lies under it once it has a painter for that.
+class ScrolledContent : public QWidget
+{
+public:
+    void setBackgroundPainter(ConversationView::BackgroundPainter painter)
+    {
+        m_painter = std::move(painter);
+        setAttribute(Qt::WA_OpaquePaintEvent, bool(m_painter));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!m_painter)
+            return;
+        QPainter painter(this);
+        m_painter(painter, *this, event->rect());
+    }
+
+private:
+    ConversationView::BackgroundPainter m_painter;
+};
+
+QEvent::Type followEventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
 constexpr std::chrono::milliseconds defaultScrollDelay { 100 };
 constexpr std::chrono::milliseconds defaultScrollAnimation { 250 };
 // How close to the bottom still counts as "at the bottom" after the user scrolled.
@@ -75,7 +109,7 @@ void setMessageContent(QWidget *view, const QString &content)
 ConversationView::ConversationView(PopupState &state, Refresh refresh, QWidget *parent)
     : QScrollArea(parent)
     , m_state(state)
-    , m_content(new QWidget)
+    , m_content(new ScrolledContent)
     , m_layout(new QVBoxLayout(m_content))
     , m_loadingRow(createLoadingRow(m_content))
     , m_noteRow(new QLabel(m_content))
@@ -110,6 +144,8 @@ ConversationView::ConversationView(PopupState &state, Refresh refresh, QWidget *
     // The popup's background shows through (setWidget turns filling on).
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
+    // A streamed answer that grows repaints only what is new at the bottom.
+    m_content->setAttribute(Qt::WA_StaticContents);
 
     setScrollTiming(defaultScrollDelay, defaultScrollAnimation);
     m_scrollAnimation->setEasingCurve(QEasingCurve::InOutQuad);
@@ -123,7 +159,7 @@ ConversationView::ConversationView(PopupState &state, Refresh refresh, QWidget *
         if (m_scrollAnimation->state() == QAbstractAnimation::Running)
             m_scrollAnimation->setEndValue(bottomScrollValue());
         else
-            scrollToBottom(Animation::none);
+            followAfterRepaint();
     });
 
     connect(&m_state, &PopupState::conversationHistoryChanged, this,
@@ -139,6 +175,11 @@ ConversationView::ConversationView(PopupState &state, Refresh refresh, QWidget *
     m_isLoading = m_state.isLoading();
     syncMessages();
     syncRows();
+}
+
+void ConversationView::setBackgroundPainter(BackgroundPainter painter)
+{
+    static_cast<ScrolledContent *>(m_content)->setBackgroundPainter(std::move(painter));
 }
 
 void ConversationView::setScrollTiming(std::chrono::milliseconds delay,
@@ -259,7 +300,7 @@ void ConversationView::onConversationChanged()
     if (lastContent != m_lastContent) {
         m_lastContent = lastContent;
         if (m_followsAnswer)
-            scrollToBottom(Animation::none);
+            followAfterRepaint();
     }
 }
 
@@ -272,6 +313,27 @@ void ConversationView::onLoadingChanged()
         return;
     m_isLoading = m_state.isLoading();
     scheduleScrollToBottom();
+}
+
+void ConversationView::followAfterRepaint()
+{
+    // A scroll moves the pixels on screen only where nothing is waiting to be repainted, and
+    // what grew at the bottom is: after the repaint that is due (a posted event of the same
+    // low priority), a line more costs a line of painting, not the whole visible conversation.
+    if (m_isFollowPending)
+        return;
+    m_isFollowPending = true;
+    QCoreApplication::postEvent(this, new QEvent(followEventType()), Qt::LowEventPriority);
+}
+
+bool ConversationView::event(QEvent *event)
+{
+    if (event->type() != followEventType())
+        return QScrollArea::event(event);
+    m_isFollowPending = false;
+    if (m_followsAnswer && m_scrollAnimation->state() != QAbstractAnimation::Running)
+        scrollToBottom(Animation::none);
+    return true;
 }
 
 void ConversationView::scheduleScrollToBottom()

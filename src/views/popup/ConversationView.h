@@ -5,11 +5,13 @@
 #include <QUuid>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class ErrorRow;
 class PopupState;
 class QLabel;
+class QPainter;
 class QPropertyAnimation;
 class QVBoxLayout;
 
@@ -34,7 +36,15 @@ public:
     // shorten both.
     void setScrollTiming(std::chrono::milliseconds delay, std::chrono::milliseconds duration);
 
+    // Paints `rect` of the given widget as what lies under the conversation.
+    using BackgroundPainter = std::function<void(QPainter &, const QWidget &, const QRect &)>;
+    // With one, the scrolled content paints its background itself: Qt then scrolls it by
+    // moving its pixels and paints only the rows that come into view, where it otherwise
+    // paints the whole visible conversation again for every line a streamed answer adds.
+    void setBackgroundPainter(BackgroundPainter painter);
+
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -53,6 +63,7 @@ private:
     void syncRows();
     void onConversationChanged();
     void onLoadingChanged();
+    void followAfterRepaint();
     void scheduleScrollToBottom();
     void scrollToBottom(Animation animation);
     int bottomScrollValue() const;
@@ -72,6 +83,7 @@ private:
     std::optional<QString> m_lastContent;
     bool m_isLoading = false;
     bool m_followsAnswer = true;
+    bool m_isFollowPending = false;
     Refresh m_refresh;
     bool m_isStale = false;
 };

@@ -8,6 +8,7 @@
 #include "views/widgets/CardBackdrop.h"
 #include "views/widgets/Divider.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -57,6 +58,10 @@ ExplanationPopupView::ExplanationPopupView(PopupState &state, std::function<void
 
     m_header->setText(truncatedOriginalText());
     updateFollowUpVisibility();
+    m_conversation->setBackgroundPainter(
+        [this](QPainter &painter, const QWidget &widget, const QRect &rect) {
+            paintCard(painter, widget, rect);
+        });
 }
 
 QMargins ExplanationPopupView::shadowMargins()
@@ -86,8 +91,39 @@ QRect ExplanationPopupView::cardRect() const
     return rect().marginsRemoved(cardMargins());
 }
 
-void ExplanationPopupView::paintEvent(QPaintEvent *)
+const QImage &ExplanationPopupView::cardImage()
+{
+    const int headerBottom = m_header->geometry().bottom() + 1;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_cardImage.size() != pixels || m_cardImage.devicePixelRatio() != ratio
+        || m_cardImageHeaderBottom != headerBottom || m_cardImagePalette != palette().cacheKey()) {
+        m_cardImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_cardImage.setDevicePixelRatio(ratio);
+        m_cardImage.fill(Qt::transparent);
+        QPainter painter(&m_cardImage);
+        m_backdrop.paint(painter, *this, cardRect(), headerBottom);
+        m_cardImageHeaderBottom = headerBottom;
+        m_cardImagePalette = palette().cacheKey();
+    }
+    return m_cardImage;
+}
+
+void ExplanationPopupView::paintCard(QPainter &painter, const QWidget &widget, const QRect &rect)
+{
+    const QImage &image = cardImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect source = rect.translated(widget.mapTo(this, QPoint()));
+    painter.save();
+    // What the card is, not blended over what the window held.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(rect), image,
+                      QRectF(QPointF(source.topLeft()) * ratio, QSizeF(source.size()) * ratio));
+    painter.restore();
+}
+
+void ExplanationPopupView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    m_backdrop.paint(painter, *this, cardRect(), m_header->geometry().bottom() + 1);
+    paintCard(painter, *this, event->rect());
 }

@@ -3,6 +3,7 @@
 #include "views/popup/ConversationView.h"
 #include "views/widgets/CardBackdrop.h"
 
+#include <QImage>
 #include <QMargins>
 #include <QWidget>
 
@@ -35,15 +36,24 @@ public:
 
     QString truncatedOriginalText() const;
 
+    // Paints `rect` of `widget` (this view or one inside it) as the card is under it.
+    void paintCard(QPainter &painter, const QWidget &widget, const QRect &rect);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void updateFollowUpVisibility();
     QRect cardRect() const;
+    const QImage &cardImage();
 
     PopupState &m_state;
     CardBackdrop m_backdrop;
+    // The card as drawn for the view's size, header and palette: a repaint copies its part
+    // instead of filling and stroking the rounded card again.
+    QImage m_cardImage;
+    int m_cardImageHeaderBottom = -1;
+    qint64 m_cardImagePalette = 0;
     std::function<void()> m_onDismiss;
     std::function<void(const QString &)> m_onSendFollowUp;
     PopupHeader *m_header;
