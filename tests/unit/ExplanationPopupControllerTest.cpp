@@ -162,15 +162,16 @@ QStringList renderedAnswers(const QWidget *view)
 
 TEST_F(ControllerTest, APanelBuiltAheadShowsTheNewPopupAsAFreshOneWould)
 {
-    // Nothing is built before the first popup; that one builds its own.
-    controller.preparePanelsAhead();
-    QTest::qWait(20);
+    // The first popup's panel is built a moment after preparing began, hidden.
+    controller.preparePanelsAhead(std::chrono::milliseconds(10));
     ASSERT_TRUE(preparedPanels().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([] { return preparedPanels().size() == 1; }, 5000));
+    const QPointer<PopupPanel> prepared = preparedPanels().first();
 
     pointer.point = { 100, 100 };
     showLoading();
     const QPointer<PopupPanel> first = controller.panel();
-    ASSERT_TRUE(first);
+    ASSERT_EQ(first, prepared);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->geometry().marginsRemoved(ExplanationPopupView::shadowMargins()),
               QRect(110, 111, 400, 300));

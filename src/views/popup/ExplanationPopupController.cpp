@@ -134,6 +134,16 @@ void ExplanationPopupController::createAndShowPanel(const PopupContent &content)
     setupDismissalMonitoring();
 }
 
+void ExplanationPopupController::preparePanelsAhead(std::chrono::milliseconds firstAfter)
+{
+    m_preparesPanelsAhead = true;
+    QTimer::singleShot(firstAfter, this, [this] {
+        // A popup on screen already has the next one built when it closes.
+        if (!m_panel)
+            schedulePanelPreparation();
+    });
+}
+
 void ExplanationPopupController::schedulePanelPreparation()
 {
     if (!m_preparesPanelsAhead)

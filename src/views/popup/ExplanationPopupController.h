@@ -52,12 +52,13 @@ public:
     // Where the platform has key grabs, Escape is grabbed while a popup is shown, so that it
     // closes the popup and reaches no other application.
     void setHotkeyGrabs(HotkeyGrabs *hotkeyGrabs) { m_hotkeyGrabs = hotkeyGrabs; }
-    // From the first popup's close on, keeps a hidden panel built ahead of the next showing
-    // (its widgets, styles, fonts and layout), so that a hotkey press maps a popup without
-    // building one first. The first popup builds its own: until then the program holds none of
-    // what a popup needs (some 4.5 MiB of fonts, text shaping and widget code), which a user
-    // who asks nothing for hours should not pay for.
-    void preparePanelsAhead() { m_preparesPanelsAhead = true; }
+    // Keeps a hidden panel built ahead of the next showing (its widgets, styles, fonts and
+    // layout), so that a hotkey press maps a popup without building one first: the first one
+    // `firstAfter` from now, once the launch has settled, then one after each close. Building
+    // the first popup on the press would make the user wait two to three times as long for it
+    // as for the later ones (the font database and text shaping are loaded then); built ahead,
+    // it holds some 4.5 MiB from the launch on.
+    void preparePanelsAhead(std::chrono::milliseconds firstAfter = std::chrono::seconds(1));
     // Outside clicks count only this long after a panel appeared; tests shorten it.
     void setOutsideClickDelay(std::chrono::milliseconds delay) { m_outsideClickDelay = delay; }
 
