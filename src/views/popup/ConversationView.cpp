@@ -156,10 +156,13 @@ ConversationView::ConversationView(PopupState &state, Refresh refresh, QWidget *
         // Content grew or shrank under a reader who is following: keep the bottom in view.
         if (!m_followsAnswer)
             return;
-        if (m_scrollAnimation->state() == QAbstractAnimation::Running)
+        if (m_scrollAnimation->state() == QAbstractAnimation::Running) {
             m_scrollAnimation->setEndValue(bottomScrollValue());
-        else
-            followAfterRepaint();
+            return;
+        }
+        // The bar is drawn once, when it has both its new range and its new position.
+        verticalScrollBar()->setUpdatesEnabled(false);
+        followAfterRepaint();
     });
 
     connect(&m_state, &PopupState::conversationHistoryChanged, this,
@@ -333,6 +336,7 @@ bool ConversationView::event(QEvent *event)
     m_isFollowPending = false;
     if (m_followsAnswer && m_scrollAnimation->state() != QAbstractAnimation::Running)
         scrollToBottom(Animation::none);
+    verticalScrollBar()->setUpdatesEnabled(true); // repaints it, if its range changed
     return true;
 }
 
