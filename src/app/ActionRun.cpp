@@ -7,6 +7,27 @@
 #include "utilities/FailureMessage.h"
 #include "views/popup/ExplanationPopupController.h"
 
+#include <QLoggingCategory>
+
+#include <chrono>
+
+namespace {
+
+// Each step of a run with the monotonic milliseconds it happened at, for a benchmark to set
+// beside its own clock: QT_LOGGING_RULES="brimlark.timing.debug=true".
+Q_LOGGING_CATEGORY(lcTiming, "brimlark.timing", QtWarningMsg)
+
+void logStep(const char *step)
+{
+    if (!lcTiming().isDebugEnabled())
+        return;
+    const std::chrono::duration<double, std::milli> now =
+        std::chrono::steady_clock::now().time_since_epoch();
+    qCDebug(lcTiming, "%s %.3f", step, now.count());
+}
+
+} // namespace
+
 ActionRun::ActionRun(CustomAction action, TextSource source, Services services, QObject *parent)
     : QObject(parent)
     , m_action(std::move(action))
@@ -21,6 +42,7 @@ QString ActionRun::fillPrompt(const QString &prompt, const QString &text)
 
 void ActionRun::start()
 {
+    logStep("started");
     m_isReadingKey = true;
     m_services.keychain.readAPIKey(this, [this](const KeychainManager::APIKeyRead &stored) {
         useKey(stored.key, stored.problem);
@@ -53,6 +75,7 @@ void ActionRun::useKey(const std::optional<QString> &key, const QString &problem
         return finish();
     }
     m_apiKey = *key;
+    logStep("key");
     m_source(m_cancellation, [this](const QString &text, std::exception_ptr error) {
         if (error)
             fail(error);
@@ -66,6 +89,7 @@ void ActionRun::streamAnswer(const QString &capturedText)
     if (isCancelled())
         return fail(std::make_exception_ptr(CancelledError()));
     m_capturedText = capturedText;
+    logStep("text");
     m_services.popup.updateContent({ .originalText = m_capturedText, .isLoading = true });
     m_answer.clear();
 
@@ -79,6 +103,8 @@ void ActionRun::streamAnswer(const QString &capturedText)
         request, m_apiKey, m_cancellation,
         { .onUpdate =
               [this](const QString &answerSoFar) {
+                  if (m_answer.isEmpty())
+                      logStep("first-chunk");
                   // Only what is new is appended: a copy of the stream's text would make the
                   // stream copy the whole answer on its next chunk.
                   m_answer.append(QStringView(answerSoFar).sliced(m_answer.size()));
@@ -100,6 +126,7 @@ void ActionRun::streamAnswer(const QString &capturedText)
                                                        .note = answerEndNote(end) });
                   finish();
               } });
+    logStep("request");
 }
 
 void ActionRun::schedulePublish()
