@@ -1,7 +1,9 @@
 """Measures the real programs on the test display that tests/support/testenv.py provides (Xvfb,
 openbox, a private bus with gnome-keyring): start-up, idle cost and threads of Brimlark beside
-the peers, the hotkey to the popup and to the request sent, and long answers streamed from the
-local chat stand-in. Prints one JSON object with the figures."""
+the peers, the first and later popups beside a bare Qt program's window, the hotkey to each step
+of an action run (from the program's brimlark.timing lines and from outside) and long answers
+streamed from the local chat stand-in, at once and at the pace of real services. Prints one JSON
+object with the figures."""
 
 import argparse
 import json
@@ -9,6 +11,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import x11probe
@@ -190,9 +193,10 @@ def answer_tokens(count):
 def stream_script(tokens, pause):
     role = "data: " + json.dumps({"choices": [{"index": 0, "delta": {"role": "assistant"}}]})
     if pause:
+        # The pause falls between tokens: the last one is followed by the end at once.
         steps = [{"send": role + "\n\n"}]
-        for token in tokens:
-            steps += [{"send": event(token)}, {"sleep": pause}]
+        for index, token in enumerate(tokens):
+            steps += ([{"sleep": pause}] if index else []) + [{"send": event(token)}]
     else:
         steps = [{"send": role + "\n\n" + "".join(event(t) for t in tokens)}]
     steps.append({"send": "data: [DONE]\n\n"})
@@ -257,59 +261,176 @@ def store_api_key():
                    input=b"sk-bench", check=True)
 
 
-def answers(display, build, runs, request_runs, token_count, pace):
-    work = tempfile.mkdtemp(prefix="brimlark-bench-")
-    stand_in = StandIn(work)
-    config = os.path.join(os.environ["XDG_CONFIG_HOME"], "brimlark")
-    os.makedirs(config, exist_ok=True)
-    with open(os.path.join(config, "brimlark.conf"), "w") as settings:
-        settings.write(f"apiBaseURL = https://127.0.0.1:{stand_in.port}/v1\n"
-                       f"caCertificates = {stand_in.ca}\n")
-    front = subprocess.Popen([os.path.join(build, "tests", "x11", "brimlark_front_app"), "--text",
-                              "Explain this", "--select"], stdout=subprocess.PIPE, text=True)
-    front.stdout.readline()
-    program, _ = start_docked(display, [os.path.join(build, "brimlark")])
+# The paced answers: how many tokens, and the seconds between two, as services send them.
+PACED_ANSWERS = [("paced 500/s", 5000, 0.002), ("paced 100/s", 2000, 0.01),
+                 ("paced 20/s", 400, 0.05)]
+BURST_TOKENS = 5000
+
+
+def thread_cpu(pid):
+    """CPU seconds of each thread so far, by role: the main thread, Qt's HTTP thread and the
+    rest (the X event reader, thread pools, D-Bus), from the scheduler's own nanoseconds."""
+    cpu = {"main": 0.0, "http": 0.0, "other": 0.0}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as comm:
+                name = comm.read().strip()
+            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+                seconds = int(schedstat.read().split()[0]) / 1e9
+        except FileNotFoundError:
+            continue  # a thread that ended meanwhile
+        role = ("main" if task == str(pid) else
+                "http" if name.startswith("QNetworkAccess") else "other")
+        cpu[role] += seconds
+    return cpu
+
+
+class TimingLog:
+    """The program's brimlark.timing lines, read from its standard error as they come: each
+    names a step of an action run and the monotonic milliseconds at which it happened."""
+
+    def __init__(self, stream):
+        self._lines = []
+        self._lock = threading.Lock()
+        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
+
+    def _read(self, stream):
+        for line in stream:
+            parts = line.split()
+            if len(parts) == 3 and parts[0] == "brimlark.timing:":
+                with self._lock:
+                    self._lines.append((parts[1], float(parts[2]) / 1000))
+
+    def steps_after(self, moment, until, timeout=10):
+        """The steps logged at or after `moment`, once step `until` is among them."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with self._lock:
+                steps = {}
+                for step, at in self._lines:
+                    if at >= moment and step not in steps:
+                        steps[step] = at
+            if until in steps:
+                return steps
+            time.sleep(0.002)
+        return steps
+
+
+def start_program(display, build):
+    """Brimlark started as a user starts it, with its timing lines on; once docked and
+    settled."""
+    environment = dict(os.environ, QT_LOGGING_RULES="brimlark.timing.debug=true")
+    display.drain()
+    process = subprocess.Popen([os.path.join(build, "brimlark")], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, text=True, env=environment)
+    docked = display.wait_for({x11probe.REPARENT_NOTIFY}, 20, parent_not_root=True)
+    log(f"brimlark started, tray icon docked: {docked is not None}")
     time.sleep(2)
+    return process, TimingLog(process.stderr)
+
+
+def press_to_map(display):
+    """Presses the hotkey; the milliseconds until a window was mapped, and that window."""
+    display.drain()
+    pressed = display.press("alt", "shift", "e")
+    mapped = display.wait_for({x11probe.MAP_NOTIFY}, 5)
+    return pressed, None if mapped is None else (mapped - pressed) * 1000
+
+
+def popups(display, build, stand_in, starts, later):
+    """The first popup after a start and the later ones, Brimlark and the bare Qt program
+    (which maps a window with the popup's flags on the same grab) started afresh in turns."""
+    figures = {name: {"first": [], "later": []} for name in ["brimlark", "bare"]}
+    for _ in range(starts):
+        process, _ = start_program(display, build)
+        for press in range(later + 1):
+            stand_in.command(op="enqueue", response=stream_script(answer_tokens(5), 0))
+            _, ms = press_to_map(display)
+            if ms is not None:
+                figures["brimlark"]["first" if press == 0 else "later"].append(ms)
+            time.sleep(0.5)
+            display.press("Escape")
+            time.sleep(1)
+        stop(process)
+        stand_in.command(op="clear_scripts")
+        time.sleep(0.5)
+        bare = subprocess.Popen([os.path.join(build, "bench", "bare_hotkey_program")],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(2)
+        for press in range(later + 1):
+            _, ms = press_to_map(display)
+            if ms is not None:
+                figures["bare"]["first" if press == 0 else "later"].append(ms)
+            time.sleep(0.5)
+            display.press("Escape")
+            time.sleep(1)
+        stop(bare)
+        time.sleep(0.5)
+    log(f"hotkey to popup mapped (ms): {figures}")
+    return figures
+
+
+def stream_answer(display, stand_in, pid, tokens, pause, requests):
+    """One answer streamed into a popup: CPU by thread, the last byte to the last token drawn
+    and to the main thread idle, peak and later memory."""
+    stand_in.command(op="enqueue", response=stream_script(tokens + [LAST_TOKEN], pause))
+    cpu_before = thread_cpu(pid)
+    press_to_map(display)
+    # The screen is read for the last token only near the end: reading it all along would
+    # load the X server for the whole stream.
+    time.sleep(max(0.0, len(tokens) * pause - 2))
+    drawn = wait_drawn(display, display.matched_window, timeout=120)
+    stand_in.command(op="wait_requests", count=requests + 1, timeout=10)
+    last_byte = stand_in.answered_at(requests)
+    done = wait_quiet(pid)  # the program is done when its main thread goes quiet
+    cpu_after = thread_cpu(pid)
+    cpu = {role: cpu_after[role] - cpu_before[role] for role in cpu_after}
+    figures = {"tokens": len(tokens), "cpu_s": sum(cpu.values()),
+               "cpu_ms_per_token": {role: seconds * 1000 / len(tokens)
+                                    for role, seconds in cpu.items()},
+               "last_byte_to_last_paint_ms": None if drawn is None else (drawn - last_byte) * 1000,
+               "last_byte_to_idle_ms": max(0.0, (done - last_byte) * 1000),
+               "peak_rss_mib": status_mib(pid, "VmHWM")}
+    display.press("Escape")
+    time.sleep(5)
+    figures["rss_after_close_mib"] = status_mib(pid, "VmRSS")
+    figures["threads_after_close"] = threads(pid)
+    return figures
+
+
+# The steps of an action run the program logs, in their order.
+RUN_STEPS = ["started", "key", "text", "request", "first-chunk"]
+
+
+def answers(display, build, stand_in, runs, request_runs):
+    program, timing = start_program(display, build)
     pid = program.pid
-    figures = {"start_threads": threads(pid), "popup_ms": [], "requests": 0}
-    tokens = answer_tokens(token_count)
-    for kind, pause in [("warm", 0), ("burst", 0), ("paced", pace)]:
-        script = stream_script(tokens[:50] if kind == "warm" else tokens + [LAST_TOKEN], pause)
-        stand_in.command(op="enqueue", response=script)
-        log(f"answer: {kind}")
-        cpu_before = cpu_seconds(pid)
-        display.drain()
-        pressed = display.press("alt", "shift", "e")
-        mapped = display.wait_for({x11probe.MAP_NOTIFY}, 5)
-        drawn = None
-        if mapped is not None:
-            figures["popup_ms"].append((mapped - pressed) * 1000)
-            if kind != "warm":
-                drawn = wait_drawn(display, display.matched_window, timeout=60)
-        stand_in.command(op="wait_requests", count=figures["requests"] + 1, timeout=10)
+    # Requests are counted in the stand-in's log, which holds those of earlier parts.
+    figures = {"start_threads": threads(pid), "popup_ms": [],
+               "requests": len(stand_in.command(op="requests")["requests"])}
+    # A short answer first, as the first use after start, so that the long ones find what a
+    # popup needs built.
+    stand_in.command(op="enqueue", response=stream_script(answer_tokens(50), 0))
+    _, ms = press_to_map(display)
+    figures["popup_ms"].append(ms)
+    stand_in.command(op="wait_requests", count=figures["requests"] + 1, timeout=10)
+    stand_in.answered_at(figures["requests"])
+    figures["requests"] += 1
+    wait_quiet(pid)
+    display.press("Escape")
+    time.sleep(5)
+    for name, count, pause in [("burst", BURST_TOKENS, 0)] + PACED_ANSWERS:
+        log(f"answer: {name}")
+        figures[name] = stream_answer(display, stand_in, pid, answer_tokens(count), pause,
+                                      figures["requests"])
         figures["requests"] += 1
-        last_byte = stand_in.answered_at(figures["requests"] - 1)
-        # The program is done when its main thread goes quiet.
-        done = wait_quiet(pid)
-        if kind != "warm":
-            figures[kind] = {"cpu_s": cpu_seconds(pid) - cpu_before,
-                             "last_byte_to_last_paint_ms":
-                                 None if drawn is None else (drawn - last_byte) * 1000,
-                             "last_byte_to_idle_ms": max(0.0, (done - last_byte) * 1000),
-                             "peak_rss_mib": status_mib(pid, "VmHWM")}
-        display.press("Escape")
-        time.sleep(5)
-        if kind != "warm":
-            figures[kind]["rss_after_close_mib"] = status_mib(pid, "VmRSS")
-            figures[kind]["threads_after_close"] = threads(pid)
     figures["first_token_ms"] = []
     for _ in range(runs):
-        display.drain()
-        stand_in.command(op="enqueue", response=stream_script([FIRST_TOKEN] + tokens[:20], 0))
-        pressed = display.press("alt", "shift", "e")
-        mapped = display.wait_for({x11probe.MAP_NOTIFY}, 5)
-        if mapped is not None:
-            figures["popup_ms"].append((mapped - pressed) * 1000)
+        stand_in.command(op="enqueue",
+                         response=stream_script([FIRST_TOKEN] + answer_tokens(20), 0))
+        pressed, ms = press_to_map(display)
+        if ms is not None:
+            figures["popup_ms"].append(ms)
             drawn = wait_drawn(display, display.matched_window)
             if drawn is not None:
                 figures["first_token_ms"].append((drawn - pressed) * 1000)
@@ -318,33 +439,51 @@ def answers(display, build, runs, request_runs, token_count, pace):
         time.sleep(0.5)
         display.press("Escape")
         time.sleep(0.5)
-    figures["request_sent_ms"] = []
+    # The way from the key to the first chunk, step by step, without the screen polled.
+    figures["steps_ms"] = {step: [] for step in ["mapped"] + RUN_STEPS + ["received"]}
     for _ in range(request_runs):
-        display.drain()
-        stand_in.command(op="enqueue", response=stream_script(tokens[:5], 0))
-        pressed = display.press("alt", "shift", "e")
-        figures["request_sent_ms"].append(
-            (stand_in.received_at(figures["requests"]) - pressed) * 1000)
+        stand_in.command(op="enqueue", response=stream_script(answer_tokens(5), 0))
+        pressed, ms = press_to_map(display)
+        steps = timing.steps_after(pressed, "first-chunk")
+        received = stand_in.received_at(figures["requests"])
         figures["requests"] += 1
+        steps["received"] = received
+        for step, times in figures["steps_ms"].items():
+            if step == "mapped":
+                times.append(ms)
+            elif step in steps:
+                times.append((steps[step] - pressed) * 1000)
         time.sleep(0.3)
         display.press("Escape")
         time.sleep(0.3)
-    log(f"hotkey to request sent (ms): {figures['request_sent_ms']}")
+    log(f"hotkey to each step (ms): {figures['steps_ms']}")
     time.sleep(3)
     figures["idle_threads_after_popups"] = threads(pid)
     stop(program)
-    front.terminate()
-    stand_in.close()
     return figures
+
+
+def start_stand_in():
+    """The chat stand-in, and the program's settings pointing at it."""
+    work = tempfile.mkdtemp(prefix="brimlark-bench-")
+    stand_in = StandIn(work)
+    config = os.path.join(os.environ["XDG_CONFIG_HOME"], "brimlark")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "brimlark.conf"), "w") as settings:
+        settings.write(f"apiBaseURL = https://127.0.0.1:{stand_in.port}/v1\n"
+                       f"caCertificates = {stand_in.ca}\n")
+    return stand_in
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", required=True)
     parser.add_argument("--idle-seconds", type=float, default=30)
-    parser.add_argument("--tokens", type=int, default=5000)
-    parser.add_argument("--pace", type=float, default=0.002, help="seconds between paced tokens")
-    parser.add_argument("--popups", type=int, default=9)
+    parser.add_argument("--popups", type=int, default=9,
+                        help="hotkey presses timed to the first token drawn")
+    parser.add_argument("--popup-starts", type=int, default=5,
+                        help="starts of each program timed to their first and later popups")
+    parser.add_argument("--later-popups", type=int, default=3)
     parser.add_argument("--request-runs", type=int, default=20,
                         help="hotkey presses timed to the request's arrival")
     parser.add_argument("--ready-runs", type=int, default=15)
@@ -363,8 +502,17 @@ def main():
         for name, command in [("copyq", ["copyq"]), ("flameshot", ["flameshot"])]:
             results["startup"].append(startup(display, name, command, options.idle_seconds))
     results["hotkeys_ready_ms"] = ready
-    results["answers"] = answers(display, options.build, options.popups, options.request_runs,
-                                 options.tokens, options.pace)
+    stand_in = start_stand_in()
+    front = subprocess.Popen([os.path.join(options.build, "tests", "x11", "brimlark_front_app"),
+                              "--text", "Explain this", "--select"], stdout=subprocess.PIPE,
+                             text=True)
+    front.stdout.readline()
+    results["popups_ms"] = popups(display, options.build, stand_in, options.popup_starts,
+                                  options.later_popups)
+    results["answers"] = answers(display, options.build, stand_in, options.popups,
+                                 options.request_runs)
+    front.terminate()
+    stand_in.close()
     stop(tray)
     print(json.dumps(results))
 

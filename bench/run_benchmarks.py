@@ -17,7 +17,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTENV = os.path.join(HERE, "..", "tests", "support", "testenv.py")
-GOOGLE_BENCHMARKS = ["markdown_streaming_bench", "markdown_parser_bench", "markdown_freeze_bench",
+GOOGLE_BENCHMARKS = ["markdown_streaming_bench", "popup_stream_bench", "markdown_parser_bench",
+                     "markdown_freeze_bench",
                      "text_recognition_bench"]
 PEERS = ["copyq", "flameshot"]
 
@@ -66,21 +67,91 @@ def figure(value, unit="", digits=3):
     return "n/a" if value is None else f"{value:.{digits}g}{unit}"
 
 
-def first_token_rows(drawn):
-    """Seen on the screen: the selection capture, the request and the first token drawn."""
-    return [f"| hotkey (XTest) → first streamed token drawn | "
-            f"{figure(statistics.median(drawn) if drawn else None, ' ms')} | "
-            f"{figure(min(drawn, default=None), ' ms')} | "
-            f"{figure(max(drawn, default=None), ' ms')} | {len(drawn)} |"]
+def spread(values):
+    """Median, min and max of the values, and how many there are."""
+    values = [value for value in values if value is not None]
+    if not values:
+        return "n/a | n/a | n/a | 0"
+    return (f"{figure(statistics.median(values), ' ms')} | {figure(min(values), ' ms')} | "
+            f"{figure(max(values), ' ms')} | {len(values)}")
 
 
-def request_sent_rows(sent):
-    """The selection capture's part of the wait: the front application copies at once, so this
-    is the copy keystroke, the wait for the copy, the restore and the request's way out."""
-    return [f"| hotkey (XTest) → request received by the chat stand-in | "
-            f"{figure(statistics.median(sent) if sent else None, ' ms')} | "
-            f"{figure(min(sent, default=None), ' ms')} | "
-            f"{figure(max(sent, default=None), ' ms')} | {len(sent)} |"]
+def popup_rows(popups):
+    """First and later popups beside the bare program's window on the same grab, started in
+    turns in the same run; the goal is within 1.5 times the bare program's time."""
+    lines = ["| hotkey (XTest) → window mapped | brimlark median | bare Qt program median | "
+             "ratio (goal ≤ 1.5) | brimlark min–max | bare min–max | presses |",
+             "|---|---|---|---|---|---|---|"]
+    for kind, label in [("first", "first popup after start"), ("later", "later popups")]:
+        mine, bare = popups["brimlark"][kind], popups["bare"][kind]
+        if not mine or not bare:
+            lines.append(f"| {label} | n/a | n/a | n/a | | | 0 |")
+            continue
+        ratio = statistics.median(mine) / statistics.median(bare)
+        lines.append(f"| {label} | {figure(statistics.median(mine), ' ms')} | "
+                     f"{figure(statistics.median(bare), ' ms')} | {ratio:.2f} | "
+                     f"{figure(min(mine))}–{figure(max(mine), ' ms')} | "
+                     f"{figure(min(bare))}–{figure(max(bare), ' ms')} | {len(mine)} |")
+    return lines
+
+
+# The steps of an action run, as the program logs them (brimlark.timing) and as the chat
+# stand-in and the screen see them.
+STEP_LABELS = [("mapped", "popup mapped (MapNotify)"),
+               ("started", "run started (the hotkey handled)"),
+               ("key", "API key read (keyring)"),
+               ("text", "selection copied (the copy and its wait)"),
+               ("request", "request handed to the connection"),
+               ("received", "request received by the chat stand-in"),
+               ("first-chunk", "first chunk read by the program")]
+
+
+def step_rows(answers):
+    """From the hotkey to each step of the run, against a local service that answers at once,
+    so that every millisecond is the program's or the desktop's; a step's own share is the
+    difference of the medians."""
+    lines = ["| hotkey (XTest) → | median | min | max | runs | the step's own (median) |",
+             "|---|---|---|---|---|---|"]
+    steps = answers.get("steps_ms", {})
+    previous = 0.0
+    for step, label in STEP_LABELS:
+        values = [value for value in steps.get(step, []) if value is not None]
+        own = ""
+        if values and step != "mapped":
+            median = statistics.median(values)
+            own = figure(median - previous, " ms")
+            previous = median
+        lines.append(f"| {label} | {spread(values)} | {own} |")
+    drawn = answers.get("first_token_ms", [])
+    own = figure(statistics.median(drawn) - previous, " ms") if drawn else ""
+    lines.append(f"| first streamed token drawn (read from the screen) | {spread(drawn)} | "
+                 f"{own} |")
+    return lines
+
+
+def answer_rows(answers):
+    """Long answers at once and at the pace of real services: CPU in all and per token, by
+    thread, beside the goal for paced answers."""
+    lines = ["| answer | tokens | CPU | CPU per token (goal paced ≤ 0.1 ms) | main thread | "
+             "HTTP thread | other threads | last byte → last token drawn | "
+             "last byte → main thread idle | peak RSS | RSS 5 s after close | "
+             "threads after close |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|"]
+    for name in ["burst"] + [name for name in answers if name.startswith("paced")]:
+        row = answers.get(name)
+        if not row:
+            continue
+        per_token = row["cpu_ms_per_token"]
+        lines.append(f"| {name} | {row['tokens']} | {figure(row['cpu_s'], ' s')} | "
+                     f"{figure(sum(per_token.values()), ' ms')} | "
+                     f"{figure(per_token['main'], ' ms')} | {figure(per_token['http'], ' ms')} | "
+                     f"{figure(per_token['other'], ' ms')} | "
+                     f"{figure(row['last_byte_to_last_paint_ms'], ' ms')} | "
+                     f"{figure(row['last_byte_to_idle_ms'], ' ms')} | "
+                     f"{figure(row['peak_rss_mib'], ' MiB')} | "
+                     f"{figure(row['rss_after_close_mib'], ' MiB')} | "
+                     f"{row['threads_after_close']} |")
+    return lines
 
 
 def desktop_tables(results):
@@ -102,29 +173,12 @@ def desktop_tables(results):
                   f"{figure(mine, ' ms')} | {figure(bare, ' ms')} | {mine / bare:.2f} | "
                   f"{len(ready['brimlark'])} |"]
     answers = results["answers"]
-    popup = answers["popup_ms"]
-    lines += ["", "| hotkey (XTest) → popup mapped | median | min | max | popups |",
-              "|---|---|---|---|---|",
-              f"| brimlark | {figure(statistics.median(popup) if popup else None, ' ms')} | "
-              f"{figure(min(popup, default=None), ' ms')} | "
-              f"{figure(max(popup, default=None), ' ms')} | {len(popup)} |",
-              *first_token_rows(answers.get("first_token_ms", [])),
-              *request_sent_rows(answers.get("request_sent_ms", [])),
-              "", "| 5,000-token answer | CPU | last byte → last token drawn | "
-              "last byte → main thread idle | peak RSS | RSS 5 s after close | "
-              "threads after close |",
-              "|---|---|---|---|---|---|---|"]
-    for kind in ["burst", "paced"]:
-        row = answers[kind]
-        lines.append(f"| {kind} | {figure(row['cpu_s'], ' s')} | "
-                     f"{figure(row['last_byte_to_last_paint_ms'], ' ms')} | "
-                     f"{figure(row['last_byte_to_idle_ms'], ' ms')} | "
-                     f"{figure(row['peak_rss_mib'], ' MiB')} | "
-                     f"{figure(row['rss_after_close_mib'], ' MiB')} | "
-                     f"{row['threads_after_close']} |")
-    lines += ["", f"Threads at start {answers['start_threads']}, idle after "
-              f"{len(popup)} popups {answers['idle_threads_after_popups']}. The connection is kept "
-              "for 30 s after the popup closed, for the next one.", ""]
+    lines += ["", *popup_rows(results["popups_ms"]), "", *step_rows(answers), "",
+              *answer_rows(answers), "",
+              "CPU is the scheduler's time of the program's threads from the hotkey until its "
+              f"main thread is quiet again. Threads at start {answers['start_threads']}, idle "
+              f"after {len(answers['popup_ms'])} popups {answers['idle_threads_after_popups']}. "
+              "The connection is kept for 30 s after the popup closed, for the next one.", ""]
     return lines
 
 
