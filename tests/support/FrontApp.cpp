@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -87,6 +88,8 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // A steady caret: screenshots taken moments apart show the same window.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     QCommandLineParser parser;
     const QCommandLineOption text(QStringLiteral("text"), QString(), QStringLiteral("text"));
     const QCommandLineOption select(QStringLiteral("select"));

@@ -4,6 +4,7 @@
 
 #include "X11TestSupport.h"
 #include "support/FakeEventMonitors.h"
+#include "support/ScreenImages.h"
 #include "support/SyncKeychain.h"
 
 #include "app/AppDelegate.h"
@@ -20,7 +21,6 @@
 #include "views/tray/TrayMenuPopup.h"
 
 #include <QApplication>
-#include <QColorSpace>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -68,17 +68,9 @@ QRect serverGeometry(const QWidget &window)
              field("Height") };
 }
 
-// Pixels only: the PNG of a screenshot is marked sRGB, a grab of the screen is not marked.
-QImage pixelsOf(const QImage &image)
-{
-    QImage pixels = image.convertToFormat(QImage::Format_RGB32);
-    pixels.setColorSpace({});
-    return pixels;
-}
-
 QImage rootImage()
 {
-    return pixelsOf(QImage::fromData(X11Test::run(
+    return ScreenImages::pixelsOf(QImage::fromData(X11Test::run(
         QStringLiteral("import"),
         { QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-") })));
 }
@@ -195,16 +187,6 @@ TEST_F(MonitorsX11Test, PopupOpensOnThePointersMonitorAndStaysInsideItAtEveryEdg
     }
 }
 
-// The darkened colour of an overlay over `colour`.
-bool isDimmed(QRgb dimmed, QRgb colour)
-{
-    const auto near = [](int value, int original) {
-        return std::abs(value - original * (1 - RegionPickerOverlay::dimming)) <= 2;
-    };
-    return near(qRed(dimmed), qRed(colour)) && near(qGreen(dimmed), qGreen(colour))
-        && near(qBlue(dimmed), qBlue(colour));
-}
-
 TEST_F(MonitorsX11Test, RegionPickerFreezesAndDimsEveryMonitorAndReadsTheSecondOne)
 {
     // Text that a real X client shows on the second monitor, over a desktop of a known colour.
@@ -256,7 +238,7 @@ TEST_F(MonitorsX11Test, RegionPickerFreezesAndDimsEveryMonitorAndReadsTheSecondO
     ASSERT_TRUE(read);
     const QRect drawn(start, QSize(end.x() - start.x(), end.y() - start.y()));
     EXPECT_EQ(read->size(), drawn.size());
-    EXPECT_TRUE(pixelsOf(*read) == before.copy(drawn));
+    EXPECT_TRUE(ScreenImages::pixelsOf(*read) == before.copy(drawn));
 
     // A drag that goes on over the seam onto the first monitor stops at the second one's edge.
     const QRect first = m_screens[0]->geometry();
@@ -273,7 +255,7 @@ TEST_F(MonitorsX11Test, RegionPickerFreezesAndDimsEveryMonitorAndReadsTheSecondO
         QSize(std::abs(atEdge.x() - nearSeam.x()), std::abs(atEdge.y() - nearSeam.y())));
     ASSERT_TRUE(second.contains(kept)) << qPrintable(describe(kept));
     EXPECT_EQ(clipped->size(), kept.size());
-    EXPECT_TRUE(pixelsOf(*clipped) == before.copy(kept));
+    EXPECT_TRUE(ScreenImages::pixelsOf(*clipped) == before.copy(kept));
 
     // Every monitor is covered by its own frozen, dimmed image: the desktop changes colour
     // underneath, and what the user sees (and draws on) stays what was there.
@@ -283,16 +265,11 @@ TEST_F(MonitorsX11Test, RegionPickerFreezesAndDimsEveryMonitorAndReadsTheSecondO
     const QImage during = rootImage();
     X11Test::saveScreenshot(QStringLiteral("picker-dimmed"));
     for (int index = 0; index < m_screens.size(); ++index) {
-        const QRect monitor = m_screens[index]->geometry().adjusted(3, 3, -3, -3);
-        for (const QPoint point : { monitor.topLeft(), monitor.topRight(), monitor.bottomLeft(),
-                                    monitor.bottomRight(), monitor.center() }) {
-            EXPECT_TRUE(isDimmed(during.pixel(point), before.pixel(point)))
-                << "monitor " << index + 1 << " at " << point.x() << "," << point.y() << ": "
-                << qPrintable(QColor(during.pixel(point)).name()) << " over "
-                << qPrintable(QColor(before.pixel(point)).name());
-        }
+        EXPECT_EQ(ScreenImages::undimmedPixels(during, before, m_screens[index]->geometry(),
+                                               RegionPickerOverlay::dimming),
+                  0)
+            << "on monitor " << index + 1;
     }
-    EXPECT_TRUE(isDimmed(during.pixel(lines.center()), before.pixel(lines.center())));
     xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(*result);
