@@ -12,6 +12,8 @@ PipeWire and the desktop portal with its wlroots and GTK backends to the sway se
 Screenshot portal answers on the session bus (the test then runs with a /tmp of its own);
 --without-portal makes sure that none answers. Without a bus of its own a
 test gets a session bus address that leads nowhere, so no library autolaunches one.
+--monitors lays the display out as several monitors (RandR 1.5 monitors of one Xvfb screen, or
+sway outputs), the first one primary; the test finds the layout in BRIMLARK_TEST_MONITORS.
 
 Every process of a test carries BRIMLARK_TEST_ROOT (its private folder) in its environment, and
 with --run also BRIMLARK_TEST_RUN, so they can be found in /proc even after they daemonized. When
@@ -24,6 +26,7 @@ import argparse
 import ctypes
 import os
 import pwd
+import re
 import shutil
 import signal
 import subprocess
@@ -36,9 +39,13 @@ KEYRING_PASSWORD = b"test-only-keyring-password"
 # The unprivileged user a root test run starts sway as (nobody on Debian).
 SWAY_UID = 65534
 SWAY_GID = 65534
-SWAY_CONFIG = """output HEADLESS-1 resolution 1280x800 background #2e3440 solid_color
+SWAY_CONFIG = """output HEADLESS-1 resolution %s position %d %d background #2e3440 solid_color
 xwayland %s
 """
+# One monitor of the display, as --monitors gives it: WIDTHxHEIGHT+X+Y.
+MONITOR_PATTERN = re.compile(r"^(\d+)x(\d+)\+(\d+)\+(\d+)$")
+SINGLE_MONITOR = "1280x800+0+0"
+MONITORS_VARIABLE = "BRIMLARK_TEST_MONITORS"
 # With Xwayland, sway's first command lets the test's user in (Xwayland admits only sway's own
 # user) and tells the test which display it serves.
 XWAYLAND_DISPLAY_COMMAND = ("exec sh -c 'xhost +si:localuser:%s >/dev/null && "
@@ -221,8 +228,25 @@ def start_watchdog(root, folders):
         os._exit(0)
 
 
+def parse_monitors(spec):
+    """[(width, height, x, y)] of a --monitors value; the first one is the primary monitor."""
+    monitors = []
+    for part in spec.split(","):
+        match = MONITOR_PATTERN.match(part.strip())
+        if not match:
+            raise ValueError("not WIDTHxHEIGHT+X+Y: " + part)
+        monitors.append(tuple(int(number) for number in match.groups()))
+    return monitors
+
+
+def millimetres(pixels):
+    # At 96 dots per inch, where Qt's fonts have the size they have on a single test monitor.
+    return round(pixels * 25.4 / 96)
+
+
 class Environment:
-    def __init__(self, run_tag=None):
+    def __init__(self, run_tag=None, monitors=SINGLE_MONITOR):
+        self.monitors = parse_monitors(monitors)
         self.processes = []
         self.root = tempfile.mkdtemp(prefix="brimlark-test-")
         # Temporary files go to a RAM disk where there is one, so tests and fuzz targets that
@@ -234,6 +258,7 @@ class Environment:
         self.env[ROOT_VARIABLE] = self.root
         if run_tag:
             self.env[RUN_VARIABLE] = run_tag
+        self.env[MONITORS_VARIABLE] = monitors
 
     def start(self, argv, env=None, **kwargs):
         process = subprocess.Popen(argv, env=env or self.env, start_new_session=True,
@@ -267,8 +292,10 @@ class Environment:
 
     def start_display(self):
         read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                    "-nolisten", "tcp", "-noreset"],
+        width = max(x + w for w, _, x, _ in self.monitors)
+        height = max(y + h for _, h, _, y in self.monitors)
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                    "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset"],
                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -277,10 +304,34 @@ class Environment:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number
         self.env["QT_QPA_PLATFORM"] = "xcb"
+        if len(self.monitors) > 1:
+            self.split_display()
         self.start(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
         self.wait_for(lambda: self.quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                          expect=b"window id"), "openbox")
+
+    def split_display(self):
+        """Xvfb's one output covers its whole screen: the first monitor takes it over (a monitor
+        of its own would leave the output's), the others are monitors without an output. Qt,
+        openbox and GTK see them all before they start."""
+        for index, (w, h, x, y) in enumerate(self.monitors):
+            name = ("*" if index == 0 else "") + "monitor-%d" % (index + 1)
+            geometry = "%d/%dx%d/%d+%d+%d" % (w, millimetres(w), h, millimetres(h), x, y)
+            self.check(["xrandr", "--setmonitor", name, geometry,
+                        "screen" if index == 0 else "none"])
+
+    def add_outputs(self):
+        """The first output is sway's own; the others are made here, each placed as asked."""
+        for index, (w, h, x, y) in enumerate(self.monitors[1:], start=2):
+            self.check(["swaymsg", "create_output"])
+            self.check(["swaymsg", "output HEADLESS-%d resolution %dx%d position %d %d "
+                        "background #3b4252 solid_color" % (index, w, h, x, y)])
+
+    def check(self, argv):
+        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=10)
+        if result.returncode != 0:
+            raise RuntimeError("%s failed: %s" % (" ".join(argv), result.stderr.decode().strip()))
 
     def start_wayland(self, xwayland=False):
         """A headless sway as an unprivileged user (sway refuses to run as root); with
@@ -296,7 +347,8 @@ class Environment:
         config = os.path.join(self.root, "sway.conf")
         display_file = os.path.join(home, "xwayland-display")
         with open(config, "w") as file:
-            file.write(SWAY_CONFIG % ("force" if xwayland else "disable"))
+            w, h, x, y = self.monitors[0]
+            file.write(SWAY_CONFIG % ("%dx%d" % (w, h), x, y, "force" if xwayland else "disable"))
             if xwayland:
                 user = pwd.getpwuid(os.geteuid()).pw_name
                 file.write(XWAYLAND_DISPLAY_COMMAND % (user, *(display_file,) * 3))
@@ -330,6 +382,7 @@ class Environment:
         self.env["XDG_DESKTOP_PORTAL_DIR"] = portals
         self.wait_for(lambda: self.quiet(["wl-paste", "--list-types"], expect=b"",
                                          accept_failure=True), "sway")
+        self.add_outputs()
         if xwayland:
             self.wait_for(lambda: os.path.exists(display_file), "Xwayland")
             with open(display_file) as file:
@@ -532,6 +585,9 @@ def main():
                         help="a headless KWin with xdg-desktop-portal and KDE's backend on a "
                              "private session bus; KWin's fake input and screenshots for the "
                              "test command")
+    parser.add_argument("--monitors", default=SINGLE_MONITOR,
+                        help="with --x11 or --wayland: the monitors' layout, the primary first, "
+                             "as WIDTHxHEIGHT+X+Y,... (default %s)" % SINGLE_MONITOR)
     parser.add_argument("--artifacts", help="folder for screenshots and other test output")
     parser.add_argument("--run", help="a tag that marks every process of one test run")
     parser.add_argument("--check-leftovers", action="store_true",
@@ -564,7 +620,11 @@ def main():
         except RuntimeError as error:
             print("testenv: " + str(error), file=sys.stderr)
             return 1
-    environment = Environment(options.run)
+    try:
+        parse_monitors(options.monitors)
+    except ValueError as error:
+        parser.error("--monitors: %s" % error)
+    environment = Environment(options.run, options.monitors)
     try:
         environment.isolate_home()
         if options.artifacts:

@@ -81,11 +81,18 @@ void TrayMenuPopup::showRelativeTo(const std::optional<QRect> &anchor)
     m_view->rebuild();
     adjustSize();
     const QPoint pointer = m_pointerPosition.position();
-    const QPoint reference = anchor && !anchor->isEmpty() ? anchor->center() : pointer;
-    QScreen *screen = QGuiApplication::screenAt(reference);
+    const bool hasAnchor = anchor && !anchor->isEmpty();
+    // The menu opens on the monitor the user works on, the pointer's.
+    QScreen *screen = QGuiApplication::screenAt(pointer);
+    if (!screen && hasAnchor)
+        screen = QGuiApplication::screenAt(anchor->center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    move(placement(size(), anchor, pointer, screen ? screen->availableGeometry() : QRect()));
+    // The icon holds it only there: asked for while the pointer is on another monitor (a later
+    // start with --show-menu), it opens beside the pointer.
+    const bool hangsFromIcon = hasAnchor && screen && screen->geometry().contains(anchor->center());
+    move(placement(size(), hangsFromIcon ? anchor : std::nullopt, pointer,
+                   screen ? screen->availableGeometry() : QRect()));
     show();
     raise();
     activateWindow();

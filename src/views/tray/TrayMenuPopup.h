@@ -29,8 +29,9 @@ public:
     TrayMenuView *trayMenuView() const { return m_view; }
     bool isShown() const { return isVisible(); }
 
-    // Shows the popover under `anchor` (the tray icon's screen rectangle) or, without one,
-    // beside the pointer; the content is rebuilt first.
+    // Shows the popover on the pointer's monitor: under `anchor` (the tray icon's screen
+    // rectangle) when the icon is on that monitor, otherwise beside the pointer; the content is
+    // rebuilt first.
     void showRelativeTo(const std::optional<QRect> &anchor);
     // Closes it when shown, shows it otherwise. An activation right after the popover closed
     // because the press that led to it was outside counts as the closing one.
