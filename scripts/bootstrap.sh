@@ -25,6 +25,8 @@ packages=(
   sway wl-clipboard wtype grim xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
   pipewire python3-dbus python3-gi
   kwin-wayland xdg-desktop-portal-kde qtwayland5 plasma-wayland-protocols
+  # the QML components of KDE's portal dialogs, its screenshots included
+  plasma-workspace
   # fuzzing (libFuzzer with its sanitizer runtimes) and the sanitizer build
   clang libclang-rt-14-dev
   # packaging checks
