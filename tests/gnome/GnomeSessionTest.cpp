@@ -1,0 +1,89 @@
+// The program in this process in a headless GNOME Shell 43 session: GNOME's compositor, its
+// portal backend with GTK's permission dialog, its permission store, Tesseract, the HTTPS
+// stand-in of the chat service and a real gnome-keyring. Mutter's remote desktop input moves and
+// presses the pointer as a user would.
+
+#include "GnomeShell.h"
+#include "support/ChatStandIn.h"
+#include "support/LoggedMessages.h"
+#include "support/StandInSettings.h"
+#include "support/SyncKeychain.h"
+#include "x11/X11TestSupport.h"
+
+#include "app/AppDelegate.h"
+#include "app/BrimlarkApp.h"
+#include "models/CustomAction.h"
+#include "platform/portal/PortalProbe.h"
+#include "services/CustomActionManager.h"
+#include "views/capture/RegionPicker.h"
+#include "views/capture/RegionPickerOverlay.h"
+#include "views/capture/ScreenCaptureManager.h"
+#include "views/commands/ActionCommandsWindow.h"
+#include "views/popup/ExplanationPopupController.h"
+#include "views/popup/PopupPanel.h"
+#include "views/popup/PopupState.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using GnomeShell::saveScreenshot;
+using X11Test::waitUntil;
+
+namespace {
+
+class GnomeSessionTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_standIn.isRunning()) << qPrintable(m_standIn.errorString());
+        ASSERT_TRUE(StandInSettings::writeSettingsFor(
+            m_standIn, isFirstLaunch() ? "" : "hasShownActionCommands = true\n"));
+        ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-test-gnome")));
+        ASSERT_TRUE(m_input.isReady());
+        m_app = std::make_unique<BrimlarkApp>();
+        m_app->launch();
+    }
+
+    void TearDown() override
+    {
+        if (m_app)
+            m_app->terminate();
+        m_app.reset();
+        // Whatever a test left open would cover the next one's windows.
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            widget->close();
+        X11Test::pump(200);
+    }
+
+    virtual bool isFirstLaunch() const { return false; }
+
+    void triggerTextAction()
+    {
+        m_app->delegate().triggerAction(m_app->customActionManager().actions().first());
+    }
+    RegionPicker *picker() { return m_app->screenCaptureManager().picker(); }
+    PopupState &state() { return m_app->explanationPopupController().popupState(); }
+
+    ChatStandIn m_standIn;
+    GnomeShell::RemoteInput m_input;
+    std::unique_ptr<BrimlarkApp> m_app;
+};
+
+TEST_F(GnomeSessionTest, TheSessionsPortalIsGnomesOwn)
+{
+    // GNOME 43's backend takes screenshots and binds no shortcuts, whatever else is installed.
+    const PortalVersions versions = PortalProbe::probe();
+    EXPECT_GE(versions.screenshot, 2u);
+    EXPECT_EQ(versions.globalShortcuts, 0u);
+}
+
+} // namespace
