@@ -39,6 +39,19 @@ using X11Test::waitUntil;
 
 namespace {
 
+// The launch's own checks have run by then.
+constexpr int afterLaunchChecksMs = 2000;
+
+template<typename Window> QList<Window *> visibleWindows()
+{
+    QList<Window *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
+            windows << window;
+    }
+    return windows;
+}
+
 class GnomeSessionTest : public testing::Test
 {
 protected:
@@ -84,6 +97,41 @@ TEST_F(GnomeSessionTest, TheSessionsPortalIsGnomesOwn)
     const PortalVersions versions = PortalProbe::probe();
     EXPECT_GE(versions.screenshot, 2u);
     EXPECT_EQ(versions.globalShortcuts, 0u);
+}
+
+TEST_F(GnomeSessionTest, ATextActionSaysOnceThatTheSelectionIsNotAvailable)
+{
+    X11Test::pump(afterLaunchChecksMs);
+    // The launch says nothing about the selection: only an action that needs it does.
+    EXPECT_TRUE(visibleWindows<QMessageBox>().isEmpty());
+
+    for (int press = 0; press < 2; ++press) {
+        triggerTextAction();
+        ASSERT_TRUE(waitUntil([] { return !visibleWindows<QMessageBox>().isEmpty(); }));
+        X11Test::pump(300);
+        const QList<QMessageBox *> alerts = visibleWindows<QMessageBox>();
+        ASSERT_EQ(alerts.size(), 1) << press;
+        EXPECT_EQ(alerts.first()->windowTitle(), QStringLiteral("Selected Text Not Available"));
+        EXPECT_TRUE(alerts.first()->text().startsWith(
+            QLatin1String("This desktop's compositor does not let other programs read")));
+    }
+    saveScreenshot(QStringLiteral("selection-not-available"));
+    EXPECT_EQ(m_app->explanationPopupController().panel(), nullptr);
+    EXPECT_TRUE(m_standIn.requests().isEmpty());
+}
+
+class GnomeFirstLaunchTest : public GnomeSessionTest
+{
+protected:
+    bool isFirstLaunch() const override { return true; }
+};
+
+TEST_F(GnomeFirstLaunchTest, ShowsTheCommandsToBindAndNoAlert)
+{
+    ASSERT_TRUE(waitUntil([] { return !visibleWindows<ActionCommandsWindow>().isEmpty(); }, 5000));
+    X11Test::pump(afterLaunchChecksMs);
+    EXPECT_TRUE(visibleWindows<QMessageBox>().isEmpty());
+    saveScreenshot(QStringLiteral("first-launch"));
 }
 
 } // namespace
