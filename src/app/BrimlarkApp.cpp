@@ -69,12 +69,19 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
     m_delegate->setActionsSettingsOpener(
         [this] { m_actionsSettingsWindowController->showWindow(); });
     m_delegate->setHotkeyBindingHelp([this] {
-        // Where the desktop binds our shortcuts itself, no command needs binding by hand.
-        if (m_platform.hotkeyGrabs().isAvailable())
-            return;
-        ActionCommandsWindow::presentOnce(*m_settings, m_customActionManager->actions(),
-                                          m_platform.systemClipboard());
+        // Where the desktop binds our shortcuts itself, no command needs binding by hand...
+        if (!m_platform.hotkeyGrabs().isAvailable())
+            presentActionCommands();
     });
+    // ... unless it refuses them, or its portal belongs to another desktop's backend that
+    // cannot bind anything here.
+    m_platform.hotkeyGrabs().setUnboundHandler([this] { presentActionCommands(); });
+}
+
+void BrimlarkApp::presentActionCommands()
+{
+    ActionCommandsWindow::presentOnce(*m_settings, m_customActionManager->actions(),
+                                      m_platform.systemClipboard());
 }
 
 BrimlarkApp::~BrimlarkApp() = default;

@@ -56,6 +56,9 @@ public:
     AppDelegate &delegate() { return *m_delegate; }
 
 private:
+    // The window of each action's command to bind in the desktop, once for this user.
+    void presentActionCommands();
+
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<PlatformServices> m_platformServices;
     PlatformServices &m_platform;

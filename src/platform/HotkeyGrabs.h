@@ -43,6 +43,10 @@ public:
     virtual QList<HotkeyCombo> setGrabs(const QList<HotkeyGrab> &grabs) = 0;
     // Receives every press of a grabbed combination (auto-repeat included), on the main thread.
     virtual void setPressHandler(PressHandler handler) = 0;
+    // Where the desktop binds the grabs itself (the GlobalShortcuts portal), it may refuse them
+    // or bind none: `handler` hears of each such answer, on the main thread. Grabs of our own
+    // are never refused that way.
+    virtual void setUnboundHandler(std::function<void()>) { }
 
     // A grab held for as long as this object lives.
     class ScopedGrab

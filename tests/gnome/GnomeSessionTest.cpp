@@ -134,4 +134,19 @@ TEST_F(GnomeFirstLaunchTest, ShowsTheCommandsToBindAndNoAlert)
     saveScreenshot(QStringLiteral("first-launch"));
 }
 
+// A GNOME session where KDE's portal backend is installed too: the portal offers KDE's
+// GlobalShortcuts, which cannot bind anything without KDE's own shortcut daemon.
+TEST_F(GnomeFirstLaunchTest, KdePortalThatCannotBindLeadsToTheCommandsToBind)
+{
+    const LoggedMessages logged;
+    EXPECT_GE(PortalProbe::probe().globalShortcuts, 1u);
+    ASSERT_TRUE(waitUntil([] { return !visibleWindows<ActionCommandsWindow>().isEmpty(); }, 20000));
+    X11Test::pump(afterLaunchChecksMs);
+    EXPECT_EQ(visibleWindows<ActionCommandsWindow>().size(), 1);
+    EXPECT_EQ(logged.texts("brimlark.hotkeys"),
+              QStringList { QStringLiteral(
+                  "Failed to bind global shortcuts: the desktop portal refused them") });
+    saveScreenshot(QStringLiteral("kde-portal-commands"));
+}
+
 } // namespace

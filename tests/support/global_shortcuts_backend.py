@@ -6,7 +6,8 @@ here. It accepts every bind as asked (each preferred trigger becomes the shortcu
 keeps a log of the sessions and binds. Tests drive it through org.brimlark.test.GlobalShortcuts
 on the same object: Binds() lists the binds so far, Activate(id) presses a bound shortcut in the
 latest session, SetNextBindResponse(code) answers the next bind with 1 (cancelled) or 2 (failed),
-and SetBindDelay(seconds) holds every bind's answer that long.
+BindNothingNext() answers the next bind as done with no shortcut bound, and SetBindDelay(seconds)
+holds every bind's answer that long.
 
 Usage: global_shortcuts_backend.py BUS_NAME
 """
@@ -47,6 +48,7 @@ class Backend(dbus.service.Object):
         self.latest = None
         self.binds = []
         self.next_response = 0
+        self.next_binds_nothing = False
         self.bind_delay = 0
 
     @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
@@ -74,14 +76,15 @@ class Backend(dbus.service.Object):
                  for id_, props in shortcuts]
         self.binds.append({"session": str(session_handle), "shortcuts": asked})
         response, self.next_response = self.next_response, 0
+        binds_nothing, self.next_binds_nothing = self.next_binds_nothing, False
         session = self.sessions.get(str(session_handle))
         if response == 0 and session:
-            session.shortcuts = asked
+            session.shortcuts = [] if binds_nothing else asked
         bound = dbus.Array(
             [dbus.Struct((s["id"], dbus.Dictionary(
                 {"description": s.get("description", ""),
                  "trigger_description": s.get("preferred_trigger", "")}, signature="sv")))
-             for s in asked], signature="(sa{sv})")
+             for s in ([] if binds_nothing else asked)], signature="(sa{sv})")
         results = dbus.Dictionary({"shortcuts": bound} if response == 0 else {}, signature="sv")
         answer = lambda: reply(dbus.UInt32(response), results) or False
         if self.bind_delay:
@@ -123,6 +126,10 @@ class Backend(dbus.service.Object):
     @dbus.service.method(CONTROL, in_signature="u", out_signature="")
     def SetNextBindResponse(self, response):
         self.next_response = int(response)
+
+    @dbus.service.method(CONTROL, in_signature="", out_signature="")
+    def BindNothingNext(self):
+        self.next_binds_nothing = True
 
     @dbus.service.method(CONTROL, in_signature="d", out_signature="")
     def SetBindDelay(self, seconds):

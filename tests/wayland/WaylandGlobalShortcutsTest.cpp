@@ -4,6 +4,7 @@
 // real gnome-keyring. The backend stand-in records every bind and presses shortcuts on request.
 
 #include "support/ChatStandIn.h"
+#include "support/LoggedMessages.h"
 #include "support/QtPrinters.h"
 #include "support/StandInSettings.h"
 #include "support/SyncKeychain.h"
@@ -59,6 +60,7 @@ public:
     {
         m_control.call(QStringLiteral("SetNextBindResponse"), response);
     }
+    void bindNothingNext() { m_control.call(QStringLiteral("BindNothingNext")); }
 
 private:
     QDBusInterface m_control { QStringLiteral("org.freedesktop.impl.portal.desktop.brimlarktest"),
@@ -96,6 +98,9 @@ protected:
         if (m_app)
             m_app->terminate();
         m_app.reset();
+        // A commands window of one test must not count for the next.
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            widget->close();
     }
 
     CustomActionManager &actions() { return m_app->customActionManager(); }
@@ -171,19 +176,39 @@ TEST_F(WaylandGlobalShortcutsTest, ChangedActionsAreBoundAgain)
 
 TEST_F(WaylandGlobalShortcutsTest, CancelledBindIsReportedAndNotAskedAgainUntilTheActionsChange)
 {
+    const LoggedMessages logged;
     m_backend.answerNextBindWith(1);
     CustomAction edited = actions().actions().first();
     edited.name = QStringLiteral("Refused");
     actions().updateAction(edited);
     ASSERT_TRUE(waitUntil([&] { return bindsSinceStart() == 2; }, 10000));
+    // Without the desktop's shortcuts, the user binds the commands instead.
+    EXPECT_TRUE(waitUntil(commandsWindowShown, 5000));
     X11Test::pump(500);
     EXPECT_EQ(bindsSinceStart(), 2);
+    EXPECT_EQ(logged.texts("brimlark.hotkeys"),
+              QStringList {
+                  QStringLiteral("Failed to bind global shortcuts: the request was cancelled") });
 
     edited.name = QStringLiteral("Accepted");
     actions().updateAction(edited);
     ASSERT_TRUE(waitUntil([&] { return bindsSinceStart() == 3; }, 10000));
     EXPECT_EQ(m_backend.lastBoundShortcuts().first()["description"].toString(),
               QStringLiteral("Accepted"));
+}
+
+TEST_F(WaylandGlobalShortcutsTest, ABindThatBindsNothingLeadsToTheCommandsToBind)
+{
+    const LoggedMessages logged;
+    m_backend.bindNothingNext();
+    CustomAction edited = actions().actions().first();
+    edited.name = QStringLiteral("Unbound");
+    actions().updateAction(edited);
+    ASSERT_TRUE(waitUntil([&] { return !logged.texts("brimlark.hotkeys").isEmpty(); }, 10000));
+    EXPECT_TRUE(waitUntil(commandsWindowShown));
+    EXPECT_EQ(logged.texts("brimlark.hotkeys"),
+              QStringList { QStringLiteral(
+                  "Failed to bind global shortcuts: the desktop bound none of them") });
 }
 
 TEST_F(WaylandGlobalShortcutsTest, RestartedPortalGetsTheShortcutsAgain)

@@ -56,6 +56,17 @@ QString sessionPathFrom(const QVariantMap &results)
     return handle.toString();
 }
 
+// The shortcuts the desktop bound, as its answer lists them.
+qsizetype boundCount(const QVariantMap &results)
+{
+    const QVariant shortcuts = results.value(QStringLiteral("shortcuts"));
+    if (shortcuts.metaType() != QMetaType::fromType<QDBusArgument>())
+        return 0;
+    QList<PortalShortcut> bound;
+    shortcuts.value<QDBusArgument>() >> bound;
+    return bound.size();
+}
+
 QString problemOf(PortalRequest::Outcome outcome)
 {
     switch (outcome) {
@@ -159,13 +170,15 @@ void PortalGlobalShortcuts::bind(const QList<HotkeyGrab> &grabs)
     auto *request = new PortalRequest(m_bus, bindTimeout, this);
     m_pending = request;
     connect(request, &PortalRequest::finished, this,
-            [this, request, grabs](PortalRequest::Outcome outcome, const QVariantMap &) {
+            [this, request, grabs](PortalRequest::Outcome outcome, const QVariantMap &results) {
                 request->deleteLater();
                 m_pending = nullptr;
-                if (outcome == PortalRequest::Outcome::success)
-                    m_bound = grabs;
-                else
+                if (outcome != PortalRequest::Outcome::success)
                     report(problemOf(outcome));
+                else if (boundCount(results) == 0)
+                    report(QStringLiteral("the desktop bound none of them"));
+                else
+                    m_bound = grabs;
                 m_syncTimer.start();
             });
     request->start(PortalNames::globalShortcuts, QStringLiteral("BindShortcuts"),
@@ -209,4 +222,6 @@ void PortalGlobalShortcuts::handleActivated(const QDBusObjectPath &sessionHandle
 void PortalGlobalShortcuts::report(const QString &problem)
 {
     qCWarning(lcHotkeys, "Failed to bind global shortcuts: %ls", qUtf16Printable(problem));
+    if (m_unboundHandler)
+        m_unboundHandler();
 }

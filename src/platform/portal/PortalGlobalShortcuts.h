@@ -30,6 +30,10 @@ public:
     // The portal never says who else holds a combination: nothing is reported taken.
     QList<HotkeyCombo> setGrabs(const QList<HotkeyGrab> &grabs) override;
     void setPressHandler(PressHandler handler) override { m_handler = std::move(handler); }
+    void setUnboundHandler(std::function<void()> handler) override
+    {
+        m_unboundHandler = std::move(handler);
+    }
     // A short-lived shortcut would ask the user each time: there are none here.
     std::unique_ptr<ScopedGrab> grabWhileHeld(const HotkeyCombo &, PressHandler) override
     {
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<GlobalShortcutsPortalSignals> m_signals;
     QTimer m_syncTimer;
     PressHandler m_handler;
+    std::function<void()> m_unboundHandler;
     QList<HotkeyGrab> m_wanted;
     // What the last bind asked for, answered or not, so that a refusal is not asked again
     // until the actions change.
