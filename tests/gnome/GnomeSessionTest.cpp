@@ -39,6 +39,9 @@ using X11Test::waitUntil;
 
 namespace {
 
+const QString shownText = QStringLiteral("GNOME shows this line\nand the second one 2043");
+// Where GTK's permission dialog has its "Allow" button on the 1280x800 monitor.
+constexpr QPoint allowButton(796, 494);
 // The launch's own checks have run by then.
 constexpr int afterLaunchChecksMs = 2000;
 
@@ -132,6 +135,123 @@ TEST_F(GnomeFirstLaunchTest, ShowsTheCommandsToBindAndNoAlert)
     X11Test::pump(afterLaunchChecksMs);
     EXPECT_TRUE(visibleWindows<QMessageBox>().isEmpty());
     saveScreenshot(QStringLiteral("first-launch"));
+}
+
+class GnomeScreenActionTest : public GnomeSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        GnomeSessionTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        showText();
+    }
+
+    // A fullscreen window of text, its lines in the bottom-left corner, away from the
+    // permission dialog in the middle.
+    void showText()
+    {
+        m_text.setText(shownText);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(18);
+        m_text.setFont(font);
+        m_text.setAlignment(textAlignment);
+        m_text.setContentsMargins(textMargin, textMargin, textMargin, textMargin);
+        m_text.setStyleSheet(QStringLiteral("color: #202020; background: #ffffff;"));
+        m_text.showFullScreen();
+        ASSERT_TRUE(waitUntil([&] {
+            return m_text.windowHandle() && m_text.windowHandle()->isExposed()
+                && m_text.size() == QSize(1280, 800);
+        }));
+        X11Test::pump(300);
+    }
+
+    // The text's bounding box on the monitor, with a margin.
+    QRect textBox() const
+    {
+        const QRect inside = m_text.rect().marginsRemoved(m_text.contentsMargins());
+        return m_text.fontMetrics()
+            .boundingRect(inside, int(textAlignment), shownText)
+            .adjusted(-16, -12, 16, 12);
+    }
+
+    void runScreenAction() { m_app->delegate().triggerAction(CustomAction::defaultExplainScreen); }
+
+    static constexpr Qt::Alignment textAlignment = Qt::AlignLeft | Qt::AlignBottom;
+    static constexpr int textMargin = 120;
+    QLabel m_text;
+};
+
+TEST_F(GnomeScreenActionTest, FromTheOverviewAllowedOnceTheRegionIsReadAndExplained)
+{
+    // A first screenshot: GNOME asks whether programs may take them.
+    ASSERT_TRUE(GnomeShell::setScreenshotPermission({}));
+    ASSERT_TRUE(GnomeShell::setOverviewActive(true));
+    const QString answer = QStringLiteral("Two lines of **GNOME**.");
+    m_standIn.enqueue(
+        StandInScript::stream({ StandInScript::send(StandInScript::roleEvent()),
+                                StandInScript::send(StandInScript::contentEvent(answer)),
+                                StandInScript::send(StandInScript::doneEvent()) }));
+    runScreenAction();
+
+    // The overview would cover the picker and be all the picture shows.
+    ASSERT_TRUE(waitUntil([] { return !GnomeShell::isOverviewActive(); }, 5000));
+    X11Test::pump(1500);
+    saveScreenshot(QStringLiteral("permission-dialog"));
+    m_input.click(allowButton);
+    ASSERT_TRUE(waitUntil([&] { return picker() && picker()->hasInput(); }, 10000));
+    X11Test::pump(500);
+    saveScreenshot(QStringLiteral("picker"));
+    EXPECT_FALSE(GnomeShell::isOverviewActive());
+
+    const QRect box = textBox();
+    m_input.moveTo(box.topLeft());
+    m_input.press(true);
+    m_input.moveTo(box.center());
+    m_input.moveTo(box.bottomRight());
+    ASSERT_TRUE(waitUntil([&] {
+        for (RegionPickerOverlay *overlay : picker()->overlays()) {
+            if (overlay && overlay->selection())
+                return overlay->selection()->size()
+                    == QRect(box.topLeft(), box.bottomRight()).size() - QSize(1, 1);
+        }
+        return false;
+    })) << box.x()
+        << "," << box.y();
+    saveScreenshot(QStringLiteral("picker-selection"));
+    m_input.press(false);
+
+    ASSERT_TRUE(m_standIn.waitForRequests(1, 60s));
+    const QJsonArray messages =
+        QJsonDocument::fromJson(
+            m_standIn.requests()[0].toObject().value(QStringLiteral("body")).toString().toUtf8())
+            .object()
+            .value(QStringLiteral("messages"))
+            .toArray();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].toObject().value(QStringLiteral("content")).toString().contains(shownText));
+    ASSERT_TRUE(
+        waitUntil([&] { return !state().isLoading() && state().explanation() == answer; }, 10000))
+        << qPrintable(state().explanation().value_or(state().error().value_or("nothing")));
+    X11Test::pump(300);
+    saveScreenshot(QStringLiteral("answer"));
+}
+
+TEST_F(GnomeScreenActionTest, ARefusalRememberedByGnomeSaysSo)
+{
+    // As after "Deny" in the dialog: GNOME answers at once and asks no more.
+    ASSERT_TRUE(GnomeShell::setScreenshotPermission({ QStringLiteral("no") }));
+    runScreenAction();
+    ASSERT_TRUE(waitUntil([&] { return state().error().has_value(); }, 10000));
+    EXPECT_TRUE(state().error()->startsWith(
+        QLatin1String("The desktop did not let Brimlark take a screenshot.")))
+        << qPrintable(*state().error());
+    EXPECT_EQ(picker(), nullptr);
+    X11Test::pump(300);
+    saveScreenshot(QStringLiteral("screenshot-refused"));
+    EXPECT_TRUE(m_standIn.requests().isEmpty());
 }
 
 // A GNOME session where KDE's portal backend is installed too: the portal offers KDE's

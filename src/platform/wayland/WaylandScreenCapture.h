@@ -28,6 +28,7 @@ public:
                                                 const QList<QRect> &screenGeometries);
 
 private:
+    static void freezeThroughPortal(FreezeDone done);
     void freezeThroughScreencopy(FreezeDone done);
 
     WaylandConnection &m_connection;
