@@ -27,6 +27,7 @@ packages=(
   kwin-wayland xdg-desktop-portal-kde qtwayland5 plasma-wayland-protocols
   # the QML components of KDE's portal dialogs, its screenshots included
   plasma-workspace
+  gnome-shell xdg-desktop-portal-gnome
   # fuzzing (libFuzzer with its sanitizer runtimes) and the sanitizer build
   clang libclang-rt-14-dev
   # packaging checks

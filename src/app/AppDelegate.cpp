@@ -320,9 +320,10 @@ void AppDelegate::checkAccessibilityPermission()
 {
     if (m_services.accessibility.isProcessTrusted())
         return;
-    // Where the selection is read without trust (Wayland), only the hotkeys need the desktop's
+    // In a Wayland session no permission would help: the compositor hands the selection out or
+    // not, and a text action says so when it cannot read it. Only the hotkeys need the desktop's
     // help: the user binds each action's command instead.
-    if (m_services.systemClipboard.readsSelectedTextFromPrimary()) {
+    if (PlatformServices::isWaylandSession()) {
         if (m_showHotkeyBindingHelp)
             QTimer::singleShot(m_launchDelays.sessionHelp, this, m_showHotkeyBindingHelp);
         return;
@@ -334,16 +335,19 @@ void AppDelegate::showAccessibilityAlert()
 {
     // Copying the selection and seeing hotkeys needs an X11 display, or a Wayland compositor
     // that lets us read the selection; there is no permission to grant on Linux, so the alert
-    // says what kind of session is needed.
-    const QString text = PlatformServices::isWaylandSession()
-        ? QStringLiteral("This desktop's compositor does not let other programs read the selected "
-                         "text, so Brimlark cannot see it here. Please log in to an X11 session "
-                         "(for example \"GNOME on Xorg\" on the login screen) and start "
-                         "Brimlark again.")
-        : QStringLiteral("Brimlark needs an X11 session to copy selected text and to see its "
-                         "hotkeys. Please log in to an X11 session (for example \"GNOME on "
-                         "Xorg\" on the login screen) and start Brimlark again.");
-    showAlert(m_accessibilityAlert, QStringLiteral("Accessibility Permission Required"), text);
+    // says what kind of session is needed. In a Wayland session it is about the selection only.
+    if (PlatformServices::isWaylandSession()) {
+        showAlert(m_accessibilityAlert, QStringLiteral("Selected Text Not Available"),
+                  QStringLiteral("This desktop's compositor does not let other programs read the "
+                                 "selected text, so Brimlark cannot see it here. Please log in to "
+                                 "an X11 session (for example \"GNOME on Xorg\" on the login "
+                                 "screen) and start Brimlark again."));
+        return;
+    }
+    showAlert(m_accessibilityAlert, QStringLiteral("Accessibility Permission Required"),
+              QStringLiteral("Brimlark needs an X11 session to copy selected text and to see its "
+                             "hotkeys. Please log in to an X11 session (for example \"GNOME on "
+                             "Xorg\" on the login screen) and start Brimlark again."));
 }
 
 void AppDelegate::showScreenRecordingAlert()

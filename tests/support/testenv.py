@@ -5,15 +5,19 @@ Every test gets a private HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR, so 
 the developer's settings, keyring or desktop. On request it also gets an Xvfb display with openbox
 (--x11), a headless sway session (--wayland, with an Xwayland display too: --xwayland), a private
 D-Bus session bus (--dbus; nothing on it is started on demand, so there is no Secret Service), and
-an unlocked gnome-keyring on that bus (--keyring). --kwin starts KDE's own session parts instead of sway: a headless KWin (with its
-global shortcuts service, kglobalaccel, inside), xdg-desktop-portal with only KDE's backend, and a
-desktop entry that lets the test command use KWin's fake input and screenshots. --portal adds
-PipeWire and the desktop portal with its wlroots and GTK backends to the sway session, so the
-Screenshot portal answers on the session bus (the test then runs with a /tmp of its own);
---without-portal makes sure that none answers. Without a bus of its own a
-test gets a session bus address that leads nowhere, so no library autolaunches one.
---monitors lays the display out as several monitors (RandR 1.5 monitors of one Xvfb screen, or
-sway outputs), the first one primary; the test finds the layout in BRIMLARK_TEST_MONITORS.
+an unlocked gnome-keyring on that bus (--keyring). --kwin starts KDE's own session parts instead of
+sway: a headless KWin (with its global shortcuts service, kglobalaccel, inside), xdg-desktop-portal
+with only KDE's backend, and a desktop entry that lets the test command use KWin's fake input and
+screenshots. --gnome is a headless GNOME Shell session instead, on a session bus that starts
+GNOME's portal backend, its permission store and the rest on demand (and a system bus of its own);
+--gnome-extra-portal kde adds KDE's backend as where both are installed. --portal adds PipeWire
+and the desktop portal with its wlroots and GTK backends to the sway session, so the Screenshot
+portal answers on the session bus (the test then runs with a /tmp of its own); --without-portal
+makes sure that none answers. A portal started on demand sees only the backends its session chose
+(none without --wayland or --gnome), never others of the machine. Without a bus of its own a test
+gets a session bus address that leads nowhere, so no library autolaunches one. --monitors lays the
+display out as several monitors (RandR 1.5 monitors of one Xvfb screen, or sway outputs), the
+first one primary; the test finds the layout in BRIMLARK_TEST_MONITORS.
 
 Every process of a test carries BRIMLARK_TEST_ROOT (its private folder) in its environment, and
 with --run also BRIMLARK_TEST_RUN, so they can be found in /proc even after they daemonized. When
@@ -78,6 +82,11 @@ SYSTEM_PORTALS = "/usr/share/xdg-desktop-portal/portals"
 # The portal backends of a sway session; one installed for another desktop (KDE's offers
 # GlobalShortcuts) would otherwise be picked for what these lack, and fail when called.
 SWAY_PORTALS = ("wlr.portal", "gtk.portal")
+# GNOME 43's: its own, and GTK's for the permission dialogs (Access) and what else it lacks.
+GNOME_PORTALS = ("gnome.portal", "gtk.portal")
+GNOME_MONITOR = "1280x800"
+GNOME_DISPLAY = "brimlark-gnome"
+GNOME_SHELL_OBJECT = ("--dest", "org.gnome.Shell", "--object-path", "/org/gnome/Shell")
 
 KWIN = "/usr/bin/kwin_wayland"
 KWIN_SOCKET = "wayland-kwin"
@@ -375,11 +384,7 @@ class Environment:
                         XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway",
                         QT_QPA_PLATFORM="wayland", QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
         # Also for a portal frontend that the session bus starts on demand.
-        portals = os.path.join(self.root, "sway-portals")
-        os.makedirs(portals)
-        for backend in SWAY_PORTALS:
-            os.symlink(os.path.join(SYSTEM_PORTALS, backend), os.path.join(portals, backend))
-        self.env["XDG_DESKTOP_PORTAL_DIR"] = portals
+        self.use_portals("sway-portals", SWAY_PORTALS)
         self.wait_for(lambda: self.quiet(["wl-paste", "--list-types"], expect=b"",
                                          accept_failure=True), "sway")
         self.add_outputs()
@@ -424,7 +429,74 @@ class Environment:
                            "org.freedesktop.DBus.NameHasOwner", "string:" + name],
                           expect=b"boolean true")
 
+    def use_portals(self, folder, backends):
+        """The desktop portal of this test, wherever it starts, sees only `backends` (names of
+        the machine's .portal files): never one that another desktop installed."""
+        portals = os.path.join(self.root, folder)
+        os.makedirs(portals)
+        for backend in backends:
+            os.symlink(os.path.join(SYSTEM_PORTALS, backend), os.path.join(portals, backend))
+        self.env["XDG_DESKTOP_PORTAL_DIR"] = portals
+
+    def prepare_gnome(self, extra_portals):
+        """What a GNOME session's bus has to pass on to what it starts on demand (the portal,
+        its backends, the permission store): so it is set before that bus starts."""
+        self.use_portals("gnome-portals",
+                         GNOME_PORTALS + tuple(name + ".portal" for name in extra_portals))
+        # gnome-shell asks logind on the system bus for the session: on a bus of the test's
+        # own it finds none, as on any machine without a desktop session, and goes on.
+        path = os.path.join(self.root, "system-bus.conf")
+        with open(path, "w") as file:
+            file.write(BARE_BUS_CONFIG.replace("<type>session</type>", "<type>system</type>")
+                       % self.root)
+        process = self.start(["dbus-daemon", "--config-file=" + path, "--nofork",
+                              "--print-address=1"], stdout=subprocess.PIPE)
+        address = process.stdout.readline().decode().strip()
+        if not address:
+            raise RuntimeError("the system bus did not start")
+        self.env.update(DBUS_SYSTEM_BUS_ADDRESS=address, XDG_CURRENT_DESKTOP="GNOME",
+                        XDG_SESSION_DESKTOP="gnome", XDG_SESSION_TYPE="wayland",
+                        WAYLAND_DISPLAY=GNOME_DISPLAY, QT_QPA_PLATFORM="wayland",
+                        QT_WAYLAND_DISABLE_WINDOWDECORATION="1", NO_AT_BRIDGE="1")
+
+    def start_gnome(self):
+        """GNOME Shell 43 as a headless Wayland compositor with one virtual monitor, on the
+        session bus, where it starts GNOME's portal backend and permission store on demand. It
+        comes up in its overview, as after a login; the session leaves it, as a user does
+        before working in a window."""
+        # No animations: the overview and the dialogs come and go at once. No hot corner: a
+        # test's pointer starts its moves from the top-left corner.
+        for key in ("enable-animations", "enable-hot-corners"):
+            if not self.quiet(["gsettings", "set", "org.gnome.desktop.interface", key, "false"],
+                              expect=b""):
+                raise RuntimeError("gsettings could not set GNOME's " + key)
+        # GNOME Shell tells a user once that the screen cannot lock without GDM; this user knows.
+        shell_data = os.path.join(self.env["XDG_DATA_HOME"], "gnome-shell")
+        os.makedirs(shell_data, exist_ok=True)
+        open(os.path.join(shell_data, "lock-warning-shown"), "w").close()
+        log = open(os.path.join(self.root, "gnome-shell.log"), "wb")
+        env = dict(self.env)
+        env.pop("WAYLAND_DISPLAY")
+        self.start(["gnome-shell", "--headless", "--wayland", "--no-x11", "--sm-disable",
+                    "--virtual-monitor", GNOME_MONITOR, "--wayland-display", GNOME_DISPLAY],
+                   env=env, stdout=log, stderr=log)
+        self.wait_for(lambda: self.gnome_overview() == b"true", "gnome-shell's overview", 30)
+        self.quiet(["gdbus", "call", "--session", *GNOME_SHELL_OBJECT,
+                    "--method", "org.freedesktop.DBus.Properties.Set",
+                    "org.gnome.Shell", "OverviewActive", "<false>"], expect=b"")
+        self.wait_for(lambda: self.gnome_overview() == b"false", "the end of the overview")
+
+    def gnome_overview(self):
+        result = subprocess.run(["gdbus", "call", "--session", *GNOME_SHELL_OBJECT, "--method",
+                                 "org.freedesktop.DBus.Properties.Get", "org.gnome.Shell",
+                                 "OverviewActive"], env=self.env, capture_output=True, timeout=10)
+        return result.stdout.strip().strip(b"(<>,)") if result.returncode == 0 else None
+
     def start_session_bus(self, activation=True):
+        # A portal that the bus starts on demand takes its backends from here: a session that
+        # picked none has none, whatever the machine has installed.
+        if "XDG_DESKTOP_PORTAL_DIR" not in self.env:
+            self.use_portals("no-portals", ())
         config = ["--session"]
         if not activation:
             # Nothing on the bus can be started on demand: without this, the first call to the
@@ -588,6 +660,12 @@ def main():
     parser.add_argument("--monitors", default=SINGLE_MONITOR,
                         help="with --x11 or --wayland: the monitors' layout, the primary first, "
                              "as WIDTHxHEIGHT+X+Y,... (default %s)" % SINGLE_MONITOR)
+    parser.add_argument("--gnome", action="store_true",
+                        help="a headless GNOME Shell session with GNOME's portal backend on a "
+                             "private session bus that starts services on demand")
+    parser.add_argument("--gnome-extra-portal", action="append", default=[], metavar="NAME",
+                        help="with --gnome: also the machine's backend NAME (e.g. kde), as "
+                             "where another desktop's portal is installed beside GNOME's")
     parser.add_argument("--artifacts", help="folder for screenshots and other test output")
     parser.add_argument("--run", help="a tag that marks every process of one test run")
     parser.add_argument("--check-leftovers", action="store_true",
@@ -609,6 +687,10 @@ def main():
         parser.error("--kwin is a session of its own: no --wayland, --portal or --shortcuts-portal")
     if options.portal and options.without_portal:
         parser.error("--portal and --without-portal exclude each other")
+    if options.gnome and (options.wayland or options.x11 or options.without_portal):
+        parser.error("--gnome is a session of its own: no --wayland, --x11 or --without-portal")
+    if options.gnome_extra_portal and not options.gnome:
+        parser.error("--gnome-extra-portal needs --gnome")
 
     # A terminated helper still cleans up; ctest sends SIGKILL only after a timeout.
     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
@@ -634,11 +716,17 @@ def main():
             environment.start_display()
         if options.wayland:
             environment.start_wayland(xwayland=options.xwayland)
-        if options.dbus or options.keyring or options.shortcuts_portal or options.kwin:
+        if options.gnome:
+            environment.prepare_gnome(options.gnome_extra_portal)
+        if (options.dbus or options.keyring or options.shortcuts_portal or options.kwin
+                or options.gnome):
             environment.start_session_bus(
-                activation=options.keyring and not options.without_portal and not options.kwin)
+                activation=(options.keyring or options.gnome) and not options.without_portal
+                and not options.kwin)
         if options.keyring:
             environment.start_keyring()
+        if options.gnome:
+            environment.start_gnome()
         if options.portal:
             environment.start_portal()
         if options.shortcuts_portal:

@@ -1,6 +1,7 @@
 #include "platform/wayland/WaylandScreenCapture.h"
 
 #include "platform/portal/PortalScreenshot.h"
+#include "platform/wayland/GnomeShellOverview.h"
 #include "platform/wayland/WaylandScreencopy.h"
 
 #include <QFileInfo>
@@ -71,6 +72,13 @@ void WaylandScreenCapture::freezeScreens(FreezeDone done)
         return freezeThroughScreencopy(std::move(done));
     if (!hasPortal)
         return done({ {}, unavailableMessage });
+    // The picture is of what the user works in, and the picker shows above it.
+    GnomeShellOverview::leave(
+        [done = std::move(done)]() mutable { freezeThroughPortal(std::move(done)); });
+}
+
+void WaylandScreenCapture::freezeThroughPortal(FreezeDone done)
+{
     PortalScreenshot::take(
         [done = std::move(done)](const QImage &desktop, PortalScreenshot::Failure failure) {
             if (failure != PortalScreenshot::Failure::none)

@@ -32,6 +32,7 @@ public:
     static QString refusalMessage(const QString &currentDesktops, const QString &picturesFolder);
 
 private:
+    static void freezeThroughPortal(FreezeDone done);
     void freezeThroughScreencopy(FreezeDone done);
 
     WaylandConnection &m_connection;
