@@ -56,12 +56,13 @@ void NetworkChatTransport::prepareForRequest()
         QtConcurrent::run(&m_tlsWorker, &tlsConfigurationTrusting, m_endpoint.extraCaCertificates);
 }
 
-QNetworkRequest NetworkChatTransport::networkRequest(const QString &apiKey) const
+QNetworkRequest NetworkChatTransport::networkRequest(const QUrl &url, const QString &apiKey,
+                                                     std::chrono::milliseconds timeout) const
 {
-    QNetworkRequest request(m_endpoint.chatCompletionsURL);
-    request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setTransferTimeout(int(m_endpoint.idleTimeout.count()));
+    QNetworkRequest request(url);
+    if (!apiKey.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+    request.setTransferTimeout(int(timeout.count()));
     // A redirect would carry the key to wherever it points; report it as the status it is.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
@@ -78,17 +79,23 @@ QNetworkReply *NetworkChatTransport::send(QNetworkRequest request, const OpenAIR
         qUtf16Printable(request.url().toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)),
         qUtf16Printable(body.model), static_cast<long long>(body.messages.size()));
     auto *device = new SingleSendBody(body.toJson());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setHeader(QNetworkRequest::ContentLengthHeader, device->bytesAvailable());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     QNetworkReply *reply = m_network->post(request, device);
     device->setParent(reply);
+    track(reply);
+    return reply;
+}
+
+void NetworkChatTransport::track(QNetworkReply *reply)
+{
     cancelRelease();
     ++m_liveReplies;
     connect(reply, &QObject::destroyed, this, [this] {
         if (--m_liveReplies == 0 && m_releasesWhenIdle)
             m_releaseTimer.start();
     });
-    return reply;
 }
 
 void NetworkChatTransport::releaseConnectionsWhenIdle(std::chrono::milliseconds idle)
@@ -119,15 +126,31 @@ void NetworkChatTransport::streamRequest(const OpenAIRequest &request, const QSt
                                          bool isCustomServer, const CancellationToken &token,
                                          ChatStreamHandlers handlers)
 {
-    new ChatStreamTransfer(send(networkRequest(apiKey), request), token, std::move(handlers),
-                           isCustomServer, apiKey, this);
+    new ChatStreamTransfer(
+        send(networkRequest(m_endpoint.chatCompletionsURL, apiKey, m_endpoint.idleTimeout),
+             request),
+        token, std::move(handlers), isCustomServer, apiKey, this);
+}
+
+void NetworkChatTransport::listModels(const QString &apiKey, const CancellationToken &token,
+                                      ModelListRequest::Handler onFinished)
+{
+    qCDebug(lcNetwork, "Asking %ls for its models",
+            qUtf16Printable(m_endpoint.modelsURL.toDisplayString(QUrl::RemoveUserInfo)));
+    QNetworkRequest request =
+        networkRequest(m_endpoint.modelsURL, apiKey, ModelListRequest::timeout);
+    request.setRawHeader("Accept", "application/json");
+    QNetworkReply *reply = m_network->get(request);
+    track(reply);
+    new ModelListRequest(reply, token, std::move(onFinished), this);
 }
 
 void NetworkChatTransport::testConnection(const OpenAIRequest &hello, const QString &apiKey,
                                           const CancellationToken &token,
                                           ConnectionTestHandler onFinished)
 {
-    QNetworkReply *reply = send(networkRequest(apiKey), hello);
+    QNetworkReply *reply =
+        send(networkRequest(m_endpoint.chatCompletionsURL, apiKey, m_endpoint.idleTimeout), hello);
     reply->setParent(this);
     // The answer is in the status line; the body is never wanted, so little of it is held.
     ChatStreamTransfer::limitReadBuffer(reply, 16 * 1024);

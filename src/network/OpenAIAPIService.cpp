@@ -2,6 +2,7 @@
 
 #include "network/EndpointConfigurationError.h"
 #include "services/keyring/KeychainManager.h"
+#include "utilities/FailureMessage.h"
 
 #include <QTimer>
 
@@ -39,8 +40,8 @@ void OpenAIAPIService::setConfiguration(OpenAIEndpointConfiguration configuratio
 
 void OpenAIAPIService::updateTransportEndpoint()
 {
-    m_transport->setEndpoint({ m_configuration.chatCompletionsURL, m_configuration.idleTimeout,
-                               m_configuration.extraCaCertificates });
+    m_transport->setEndpoint({ m_configuration.chatCompletionsURL, m_configuration.modelsURL(),
+                               m_configuration.idleTimeout, m_configuration.extraCaCertificates });
 }
 
 NetworkChatTransport &OpenAIAPIService::transport()
@@ -124,4 +125,20 @@ void OpenAIAPIService::testConnection(const CancellationToken &token,
             }
             onFinished(false, error);
         });
+}
+
+void OpenAIAPIService::listModels(const CancellationToken &token, ModelListHandler onFinished)
+{
+    // The TLS set-up is built on a worker while the key store answers.
+    transport().prepareForRequest();
+    m_keychain.readAPIKey(this,
+                          [this, token, onFinished](const KeychainManager::APIKeyRead &stored) {
+                              if (token.isCancelled())
+                                  return;
+                              // A local server needs no key, so asking without one is worth a try.
+                              const QString apiKey = stored.key.value_or(QString());
+                              if (const std::exception_ptr error = problemWith(apiKey))
+                                  return onFinished({ {}, failureMessage(error) });
+                              transport().listModels(apiKey, token, onFinished);
+                          });
 }

@@ -27,6 +27,7 @@ class OpenAIAPIService : public QObject
     Q_OBJECT
 public:
     using ConnectionTestHandler = NetworkChatTransport::ConnectionTestHandler;
+    using ModelListHandler = ModelListRequest::Handler;
 
     static constexpr qint64 maxTokens = 500;
 
@@ -54,6 +55,11 @@ public:
     // service answered 200. Decided on the status line: the body is never read. A key that
     // could not be read fails it with BrimlarkError (noAPIKey or keyUnavailable).
     void testConnection(const CancellationToken &token, ConnectionTestHandler onFinished);
+
+    // Reads the stored key (asynchronously) and asks the server for its models with it, or
+    // without any key when none could be read. Reports once, with the list or why there is
+    // none, unless the token is cancelled first: then it stays silent and drops the transfer.
+    void listModels(const CancellationToken &token, ModelListHandler onFinished);
 
     // Starts building the TLS set-up for the settings' extra CAs on a worker, when there is none:
     // for a request about to be sent (once the selection is copied), which then does not wait

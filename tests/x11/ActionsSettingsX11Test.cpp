@@ -24,7 +24,10 @@
 #include "views/tray/TrayMenuView.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -303,21 +306,45 @@ TEST_F(ActionsSettingsX11Test, EditingADefaultDropsItsBadgeAndDeletingAsksFirst)
 
 TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUsesSavedOnes)
 {
+    const QString chatPath = QStringLiteral("/v1/chat/completions");
+    const QString modelsPath = QStringLiteral("/v1/models");
     ChatStandIn local(ChatStandIn::Transport::plainHttp);
     ASSERT_TRUE(local.isRunning()) << qPrintable(local.errorString());
+    QFile models(QStringLiteral(BRIMLARK_MODEL_FIXTURES "/ollama.json"));
+    ASSERT_TRUE(models.open(QIODevice::ReadOnly));
+    m_standIn.enqueue(StandInScript::json(200, models.readAll()), modelsPath);
     openFromThePopover();
     clickIn(view(), QStringLiteral("serviceButton"));
     ServiceSettingsView *form = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (form = view()->serviceSettings()) && form->window()->isActiveWindow(); }));
     auto *url = form->findChild<QLineEdit *>(QStringLiteral("baseURLField"));
-    auto *model = form->findChild<QLineEdit *>(QStringLiteral("modelField"));
+    auto *model = form->findChild<QComboBox *>(QStringLiteral("modelField"));
     auto *save = form->findChild<QAbstractButton *>(QStringLiteral("saveButton"));
     EXPECT_EQ(url->text(), m_standIn.baseURL().toString());
-    EXPECT_TRUE(model->text().isEmpty());
-    EXPECT_EQ(model->placeholderText(), QStringLiteral("gpt-4o-mini"));
+    EXPECT_TRUE(model->currentText().isEmpty());
+    EXPECT_EQ(model->lineEdit()->placeholderText(), QStringLiteral("gpt-4o-mini"));
+    ASSERT_TRUE(waitUntil([&] { return model->count() == 3; }));
+    ASSERT_EQ(m_standIn.requests(modelsPath).size(), 1);
+    const QJsonValue modelsRequest = m_standIn.requests(modelsPath)[0];
+    EXPECT_EQ(modelsRequest["headers"]["authorization"].toString(),
+              QStringLiteral("Bearer sk-test-settings"));
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("service-settings"));
+
+    // The server's models, opened from the field's arrow and picked with a click.
+    const QRect field = model->rect();
+    X11Test::clickAt(model->mapToGlobal(QPoint(field.right() - 8, field.center().y())));
+    ASSERT_TRUE(waitUntil([&] { return model->view()->isVisible(); }));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("service-settings-models"));
+    const QModelIndex second = model->model()->index(1, 0);
+    X11Test::clickAt(
+        model->view()->viewport()->mapToGlobal(model->view()->visualRect(second).center()));
+    ASSERT_TRUE(waitUntil([&] { return !model->view()->isVisible(); }));
+    EXPECT_EQ(model->currentText(), QStringLiteral("qwen2.5-coder:7b"));
+    EXPECT_FALSE(SettingsFile(m_settingsPath).stringValue(QStringLiteral("model")).has_value())
+        << "nothing is saved before Save";
 
     clickWidget(url);
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
@@ -334,11 +361,18 @@ TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUs
     EXPECT_EQ(SettingsFile(m_settingsPath).stringValue(QStringLiteral("apiBaseURL")),
               m_standIn.baseURL().toString());
 
+    // A server that lists no models: the field says so and takes a typed name.
+    local.enqueue(StandInScript::json(404, "{}"), modelsPath);
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
     xdotool({ QStringLiteral("type"), local.baseURL().toString() });
-    clickWidget(model);
+    ASSERT_TRUE(waitUntil([&] { return !form->modelsProblem().isEmpty(); }, 10000));
+    EXPECT_EQ(form->modelsProblem(),
+              QStringLiteral("This server does not list its models (HTTP 404); type the name."));
+    EXPECT_EQ(model->count(), 0);
+    clickWidget(model->lineEdit());
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
     xdotool({ QStringLiteral("type"), QStringLiteral("test-model-2") });
-    ASSERT_TRUE(waitUntil([&] { return model->text() == QStringLiteral("test-model-2"); }));
+    ASSERT_TRUE(waitUntil([&] { return model->currentText() == QStringLiteral("test-model-2"); }));
     EXPECT_TRUE(form->baseURLProblem().isEmpty());
 
     // The test asks the server as typed, before anything is saved.
@@ -346,9 +380,9 @@ TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUs
     clickIn(form, QStringLiteral("testConnectionButton"));
     ASSERT_TRUE(waitUntil([&] { return form->testResult().has_value(); }, 10000));
     EXPECT_EQ(form->testResult(), TestResult::success()) << qPrintable(form->testResult()->message);
-    ASSERT_EQ(local.requests().size(), 1);
-    EXPECT_EQ(modelOf(local.requests()[0]), QStringLiteral("test-model-2"));
-    EXPECT_TRUE(m_standIn.requests().isEmpty());
+    ASSERT_EQ(local.requests(chatPath).size(), 1);
+    EXPECT_EQ(modelOf(local.requests(chatPath)[0]), QStringLiteral("test-model-2"));
+    EXPECT_TRUE(m_standIn.requests(chatPath).isEmpty());
     X11Test::pump(200);
     X11Test::saveScreenshot(QStringLiteral("service-settings-tested"));
 
@@ -366,11 +400,11 @@ TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUs
     local.enqueue(answerOf(QStringLiteral("Hi.")));
     xdotool({ QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300") });
     xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
-    ASSERT_TRUE(local.waitForRequests(2, 10s));
-    EXPECT_EQ(modelOf(local.requests()[1]), QStringLiteral("test-model-2"));
-    EXPECT_EQ(local.requests()[1].toObject().value(QStringLiteral("path")).toString(),
-              QStringLiteral("/v1/chat/completions"));
-    EXPECT_TRUE(m_standIn.requests().isEmpty());
+    ASSERT_TRUE(local.waitForRequests(3, 10s));
+    ASSERT_EQ(local.requests(chatPath).size(), 2);
+    EXPECT_EQ(modelOf(local.requests(chatPath)[1]), QStringLiteral("test-model-2"));
+    EXPECT_EQ(local.requests(modelsPath).size(), 1);
+    EXPECT_TRUE(m_standIn.requests(chatPath).isEmpty());
 }
 
 // Another program holds Alt+Shift+T system-wide before Brimlark starts.

@@ -10,17 +10,24 @@
 #include "views/widgets/Divider.h"
 #include "views/widgets/ProminentButton.h"
 
+#include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+using namespace std::chrono_literals;
 
 namespace {
 // Far more than any URL or model name; a field is no place for a pasted document.
 constexpr int maximumValueLength = 2048;
+// Long enough for the next keystroke of someone typing a URL: each server is asked once.
+constexpr auto modelListDelay = 500ms;
 
 QString storedValue(const PreferencesStore &preferences, const QString &key)
 {
@@ -33,6 +40,7 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
     : QWidget(parent)
     , m_services(services)
     , m_backdrop(backdrop, cornerRadius)
+    , m_modelsService(new OpenAIAPIService({}, services.keychain, this))
 {
     setObjectName(QStringLiteral("ServiceSettingsView"));
     if (backdrop == CardBackdrop::Kind::composited)
@@ -66,12 +74,28 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
     form->addSpacing(10);
 
     form->addWidget(SettingsParts::sectionLabel(QStringLiteral("Model"), this));
-    m_modelField = new QLineEdit(
-        storedValue(services.preferences, OpenAIEndpointConfiguration::modelKey), this);
+    m_modelField = new QComboBox(this);
     m_modelField->setObjectName(QStringLiteral("modelField"));
-    m_modelField->setPlaceholderText(OpenAIEndpointConfiguration::defaultModel());
-    m_modelField->setMaxLength(maximumValueLength);
+    m_modelField->setEditable(true);
+    m_modelField->setInsertPolicy(QComboBox::NoInsert);
+    // A long model name must not widen the sheet.
+    m_modelField->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_modelField->setMinimumContentsLength(20);
+    m_modelField->setMaxVisibleItems(12);
+    m_modelField->lineEdit()->setPlaceholderText(OpenAIEndpointConfiguration::defaultModel());
+    m_modelField->lineEdit()->setMaxLength(maximumValueLength);
+    m_modelField->setEditText(
+        storedValue(services.preferences, OpenAIEndpointConfiguration::modelKey));
+    // Completing inline would save a longer name than the one typed, unseen; a popup only offers.
+    m_modelField->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_modelField->completer()->setFilterMode(Qt::MatchContains);
     form->addWidget(m_modelField);
+    m_modelsProblem = SettingsParts::warningLabel(this);
+    m_modelsProblem->setObjectName(QStringLiteral("modelsProblem"));
+    // One line, cut to the sheet's width; the whole reason is in the tooltip.
+    m_modelsProblem->setWordWrap(false);
+    m_modelsProblem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    form->addWidget(m_modelsProblem);
     auto *hint = SettingsParts::sectionLabel(
         QStringLiteral("An empty field uses the default. The settings file keeps these as "
                        "apiBaseURL and model."),
@@ -110,22 +134,37 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
     footer->addWidget(m_saveButton);
     layout->addLayout(footer);
 
-    connect(m_baseURLField, &QLineEdit::textChanged, this, &ServiceSettingsView::updateProblems);
-    connect(m_modelField, &QLineEdit::textChanged, this, &ServiceSettingsView::updateProblems);
+    connect(m_baseURLField, &QLineEdit::textChanged, this, [this] {
+        updateProblems();
+        followBaseURL();
+    });
+    connect(m_modelField, &QComboBox::editTextChanged, this, &ServiceSettingsView::updateProblems);
     connect(m_testButton, &QPushButton::clicked, this, &ServiceSettingsView::testConnection);
     connect(cancel, &QPushButton::clicked, this, &ServiceSettingsView::close);
     connect(m_saveButton, &QPushButton::clicked, this, &ServiceSettingsView::save);
+    m_modelsDelay.setSingleShot(true);
+    m_modelsDelay.setInterval(modelListDelay);
+    connect(&m_modelsDelay, &QTimer::timeout, this, &ServiceSettingsView::listModels);
     updateProblems();
+    // Lays the fields out now, so that a reason is cut to the width it will have.
+    layout->activate();
+    listModels();
 }
 
 ServiceSettingsView::~ServiceSettingsView()
 {
     m_test.cancel();
+    m_modelsRead.cancel();
 }
 
 QString ServiceSettingsView::baseURLProblem() const
 {
     return m_baseURLProblem->text();
+}
+
+QString ServiceSettingsView::modelsProblem() const
+{
+    return m_modelsProblem->toolTip();
 }
 
 std::optional<TestResult> ServiceSettingsView::testResult() const
@@ -151,12 +190,65 @@ void ServiceSettingsView::updateProblems()
     m_testButton->setEnabled(problem.isEmpty() && !isTesting());
 }
 
+void ServiceSettingsView::followBaseURL()
+{
+    // Whatever is listed, or on its way, belongs to the server of before.
+    cancelModelList();
+    showModels({});
+    if (baseURLProblem().isEmpty())
+        m_modelsDelay.start();
+    else
+        m_modelsDelay.stop();
+}
+
+void ServiceSettingsView::listModels()
+{
+    cancelModelList();
+    if (!baseURLProblem().isEmpty())
+        return;
+    // The URL as typed, the rest (trusted CAs) as stored; transfers under way keep theirs.
+    m_modelsService->setConfiguration(OpenAIEndpointConfiguration::fromPreferences(
+        m_services.preferences,
+        { { OpenAIEndpointConfiguration::baseURLKey, m_baseURLField->text() } }));
+    m_modelsRead = CancellationToken();
+    m_isListingModels = true;
+    m_modelsService->listModels(m_modelsRead, [this](const ModelListRequest::Result &result) {
+        m_isListingModels = false;
+        showModels(result);
+    });
+}
+
+void ServiceSettingsView::cancelModelList()
+{
+    m_modelsDelay.stop();
+    m_modelsRead.cancel();
+    m_isListingModels = false;
+}
+
+void ServiceSettingsView::showModels(const ModelListRequest::Result &result)
+{
+    // A new list is no edit: the name in the field stays, listed by the server or not.
+    const QSignalBlocker blocker(m_modelField);
+    const QString text = m_modelField->currentText();
+    const int cursor = m_modelField->lineEdit()->cursorPosition();
+    m_modelField->clear();
+    m_modelField->addItems(result.models);
+    m_modelField->setCurrentIndex(m_modelField->findText(text));
+    m_modelField->setEditText(text);
+    m_modelField->lineEdit()->setCursorPosition(cursor);
+
+    m_modelsProblem->setToolTip(result.error);
+    m_modelsProblem->setText(m_modelsProblem->fontMetrics().elidedText(result.error, Qt::ElideRight,
+                                                                       m_modelField->width()));
+    m_modelsProblem->setVisible(!result.error.isEmpty());
+}
+
 bool ServiceSettingsView::save()
 {
     if (!baseURLProblem().isEmpty())
         return false;
     const QString baseURL = m_baseURLField->text().trimmed();
-    const QString model = m_modelField->text().trimmed();
+    const QString model = m_modelField->currentText().trimmed();
     PreferencesStore &preferences = m_services.preferences;
     preferences.update([&] {
         preferences.setData(OpenAIEndpointConfiguration::baseURLKey, baseURL.toUtf8());
@@ -176,7 +268,7 @@ void ServiceSettingsView::testConnection()
     const OpenAIEndpointConfiguration configuration = OpenAIEndpointConfiguration::fromPreferences(
         m_services.preferences,
         { { OpenAIEndpointConfiguration::baseURLKey, m_baseURLField->text() },
-          { OpenAIEndpointConfiguration::modelKey, m_modelField->text() } });
+          { OpenAIEndpointConfiguration::modelKey, m_modelField->currentText() } });
     m_testService = new OpenAIAPIService(configuration, m_services.keychain, this);
     m_resultRow->setResult(std::nullopt);
     m_spinner->show();
