@@ -177,7 +177,7 @@ TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresA
     clickIn(editor(), QStringLiteral("changeHotkeyButton"));
     ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Press keys..."); }));
     xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
-    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌥⇧E"); }))
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Alt+Shift+E"); }))
         << qPrintable(hotkeyBox());
     EXPECT_EQ(editor()->hotkeyWarning(),
               QStringLiteral("\"Explain Selected Text\" already uses Alt+Shift+E: only the action "
@@ -188,7 +188,7 @@ TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresA
     EXPECT_TRUE(m_standIn.requests().isEmpty());
 
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+k") });
-    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌃⌥K"); }));
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Ctrl+Alt+K"); }));
     EXPECT_TRUE(editor()->hotkeyWarning().isEmpty());
     clickIn(editor(), QStringLiteral("saveHotkeyButton"));
     ASSERT_TRUE(waitUntil([&] { return !editor()->isRecordingHotkey(); }));
@@ -247,7 +247,7 @@ TEST_F(ActionsSettingsX11Test, EditingADefaultDropsItsBadgeAndDeletingAsksFirst)
     EXPECT_FALSE(visibleChild<QWidget>(view(), QStringLiteral("restoreDefaultsButton")));
     clickIn(first, QStringLiteral("editButton"));
     ASSERT_TRUE(waitUntil([&] { return editor() && editor()->window()->isActiveWindow(); }));
-    EXPECT_EQ(hotkeyBox(), QStringLiteral("⌥⇧E"));
+    EXPECT_EQ(hotkeyBox(), QStringLiteral("Alt+Shift+E"));
     clickIn(editor(), QStringLiteral("nameField"));
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
     xdotool({ QStringLiteral("type"), QStringLiteral("Explain briefly") });
@@ -396,7 +396,7 @@ TEST_F(HeldHotkeyX11Test, EditingTheActionSaysSoAndQuittingWhileRecordingEndsCle
     openFromThePopover();
     clickIn(view()->rows()[2], QStringLiteral("editButton"));
     ASSERT_TRUE(waitUntil([&] { return editor() && editor()->window()->isActiveWindow(); }));
-    EXPECT_EQ(hotkeyBox(), QStringLiteral("⌥⇧T"));
+    EXPECT_EQ(hotkeyBox(), QStringLiteral("Alt+Shift+T"));
     EXPECT_EQ(editor()->hotkeyWarning(),
               QStringLiteral("Another application already uses Alt+Shift+T: this hotkey will not "
                              "work while it does."));
@@ -407,7 +407,7 @@ TEST_F(HeldHotkeyX11Test, EditingTheActionSaysSoAndQuittingWhileRecordingEndsCle
     ASSERT_TRUE(waitUntil([&] { return editor()->isRecordingHotkey(); }));
     ASSERT_TRUE(m_app->hotkeyManager().isPaused());
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+k") });
-    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌃⌥K"); }));
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Ctrl+Alt+K"); }));
     EXPECT_TRUE(editor()->hotkeyWarning().isEmpty());
     // Quitting while recording: the editor goes before the hotkeys it paused.
     m_app->terminate();

@@ -189,7 +189,7 @@ TEST_F(TrayX11Test, TheWelcomeWindowOpensAtLaunchWithoutAKeyAndAnActionRunsFromT
     X11Test::saveScreenshot(QStringLiteral("tray-popover"));
     MenuItemButton *explain = entry(CustomAction::defaultExplainText.name);
     ASSERT_NE(explain, nullptr);
-    EXPECT_EQ(explain->trailingText(), CustomAction::defaultExplainText.hotkey.displayString());
+    EXPECT_EQ(explain->trailingText(), QStringLiteral("Alt+Shift+E"));
     EXPECT_FALSE(entry(QStringLiteral("Set API Key..."))->trailingSymbol().has_value());
     EXPECT_FALSE(entry(QStringLiteral("Check for Updates..."))->isEnabled())
         << "no update feed is configured";

@@ -108,8 +108,7 @@ void TrayMenuView::rebuild()
     }
     for (const CustomAction &action : actions) {
         auto *button = new MenuItemButton(action.name, this);
-        button->setTrailingText(action.hotkey.displayString());
-        button->setToolTip(action.hotkey.linuxDisplayString());
+        button->setTrailingText(action.hotkey.linuxDisplayString());
         connect(button, &QAbstractButton::clicked, this, [this, action] {
             if (m_callbacks.onAction)
                 m_callbacks.onAction(action);
