@@ -18,7 +18,6 @@ class AboutWindowController;
 class InputAccess;
 class ClipboardManager;
 class CustomActionManager;
-class EventMonitors;
 class ExplanationPopupController;
 class HotkeyManager;
 class KeychainManager;
@@ -49,7 +48,6 @@ public:
         LaunchAtLoginManager &launchAtLogin;
         UpdateManager &updates;
         AboutWindowController &about;
-        EventMonitors &eventMonitors;
         PointerPosition &pointerPosition;
         ScreenCaptureManager &screenCapture;
         OCRManager &ocr;

@@ -5,7 +5,8 @@ Every test gets a private HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR, so 
 the developer's settings, keyring or desktop. On request it also gets an Xvfb display with openbox
 (--x11), a headless sway session (--wayland, with an Xwayland display too: --xwayland), a private D-Bus session bus (--dbus; nothing on it
 is started on demand, so there is no Secret Service), and an unlocked gnome-keyring on that bus
-(--keyring). --portal adds PipeWire and the desktop portal with its wlroots and GTK backends to
+(--keyring). --accessibility adds the AT-SPI accessibility bus, switched on as a screen reader
+switches it on, so that toolkits publish their accessibility trees there. --portal adds PipeWire and the desktop portal with its wlroots and GTK backends to
 the sway session, so the Screenshot portal answers on the session bus (the test then runs with a
 /tmp of its own); --without-portal makes sure that none answers. Without a bus of its own a
 test gets a session bus address that leads nowhere, so no library autolaunches one.
@@ -380,6 +381,20 @@ class Environment:
         keyring.stdin.close()
         self.wait_for(lambda: self.has_bus_name("org.freedesktop.secrets"), "gnome-keyring")
 
+    def start_accessibility(self):
+        """The AT-SPI bus launcher on the session bus, with the flag a screen reader sets.
+
+        The launcher starts the accessibility bus, and that bus the registry when asked for it.
+        """
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for(lambda: self.has_bus_name("org.a11y.Bus"), "at-spi-bus-launcher")
+        if not self.quiet(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                           "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                           "string:org.a11y.Status", "string:ScreenReaderEnabled",
+                           "variant:boolean:true"], expect=b""):
+            raise RuntimeError("the accessibility bus cannot be switched on")
+
     def start_shortcuts_portal(self):
         """The real xdg-desktop-portal, its GlobalShortcuts served by our backend stand-in."""
         portals = os.path.join(self.root, "shortcuts-portals")
@@ -455,6 +470,8 @@ def main():
                         help="a private D-Bus session bus on which no service is activatable")
     parser.add_argument("--keyring", action="store_true",
                         help="an unlocked gnome-keyring on a private session bus")
+    parser.add_argument("--accessibility", action="store_true",
+                        help="the AT-SPI accessibility bus on the session bus, switched on")
     parser.add_argument("--portal", action="store_true",
                         help="with --wayland: PipeWire and the desktop portal (wlroots backend), "
                              "in a /tmp of the test's own (needs root)")
@@ -479,6 +496,8 @@ def main():
         parser.error("no test command given")
     if options.portal and not (options.wayland and (options.dbus or options.keyring)):
         parser.error("--portal needs --wayland and a session bus (--dbus or --keyring)")
+    if options.accessibility and not (options.dbus or options.keyring):
+        parser.error("--accessibility needs a session bus (--dbus or --keyring)")
     if options.xwayland and not options.wayland:
         parser.error("--xwayland needs --wayland")
     if options.portal and options.without_portal:
@@ -509,6 +528,8 @@ def main():
                 activation=options.keyring and not options.without_portal)
         if options.keyring:
             environment.start_keyring()
+        if options.accessibility:
+            environment.start_accessibility()
         if options.portal:
             environment.start_portal()
         if options.shortcuts_portal:

@@ -20,8 +20,8 @@
 #include "views/settings/ActionsSettingsView.h"
 #include "views/settings/ActionsSettingsWindowController.h"
 #include "views/settings/ServiceSettingsView.h"
+#include "views/tray/TrayController.h"
 #include "views/tray/TrayMenuPopup.h"
-#include "views/tray/TrayMenuView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +30,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -100,28 +101,16 @@ protected:
     ActionsSettingsView *view() { return controller().view(); }
     ActionEditorView *editor() { return view() ? view()->editor() : nullptr; }
 
-    QAbstractButton *popoverEntry(const QString &text)
-    {
-        TrayMenuPopup *popover = m_app->delegate().popover();
-        if (!popover || !popover->isShown())
-            return nullptr;
-        for (QAbstractButton *button : popover->findChildren<QAbstractButton *>()) {
-            if (button->isVisible() && button->text() == text)
-                return button;
-        }
-        return nullptr;
-    }
-
     void openFromThePopover()
     {
         m_app->delegate().showPopover();
-        QAbstractButton *entry = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            return (entry = popoverEntry(QStringLiteral("Manage Actions..."))) != nullptr;
-        }));
+        const QMenu &menu = m_app->delegate().trayController()->menu();
+        ASSERT_TRUE(waitUntil([&] { return m_app->delegate().popover()->isShown(); }));
+        const QAction *entry = X11Test::menuEntry(menu, QStringLiteral("Manage Actions..."));
+        ASSERT_NE(entry, nullptr);
         ASSERT_TRUE(entry->isEnabled());
         X11Test::pump(300);
-        clickWidget(entry);
+        X11Test::clickMenuEntry(menu, *entry);
         ASSERT_TRUE(
             waitUntil([&] { return controller().panel() && view() && view()->isVisible(); }));
         ASSERT_TRUE(waitUntil([&] { return view()->window()->isActiveWindow(); }));
@@ -215,8 +204,11 @@ TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresA
     ASSERT_TRUE(waitUntil([&] { return controller().panel() == nullptr; }));
 
     m_app->delegate().showPopover();
-    QAbstractButton *entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (entry = popoverEntry(QStringLiteral("Shout"))); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return m_app->delegate().popover()->isShown()
+            && X11Test::menuEntry(m_app->delegate().trayController()->menu(),
+                                  QStringLiteral("Shout"));
+    }));
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("popover-with-new-action"));
     m_app->delegate().popover()->performClose();
