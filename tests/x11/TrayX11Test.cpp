@@ -282,6 +282,10 @@ TEST_F(TrayX11Test, TheWelcomeWindowOpensAtLaunchWithoutAKeyAndAnActionRunsFromT
                              "to set up your API key."));
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("tray-action-without-key"));
+    // The answer popup belongs to no workspace's list of windows either.
+    const PopupPanel *panel = m_app->explanationPopupController().panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(X11Test::isKeptOutOfTaskbars(panel->winId())) << "the popup has a taskbar entry";
 }
 
 TEST_F(TrayX11Test, SavingAKeyInItsWindowShowsTheCheckMark)
