@@ -6,6 +6,8 @@
 #include "services/CustomActionManager.h"
 #include "services/LaunchAtLoginManager.h"
 #include "services/XdgAutostartLoginItem.h"
+#include "support/Contrast.h"
+#include "support/DarkPalette.h"
 #include "support/SyncKeychain.h"
 #include "views/about/AboutView.h"
 #include "views/about/AboutWindowController.h"
@@ -30,6 +32,8 @@
 #include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using X11Test::clickAt;
 using X11Test::clickMenuEntry;
@@ -64,23 +68,38 @@ void pressKey(const QString &key)
 class TrayX11Test : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_tray = new QProcess;
-        s_tray->start(QStringLiteral("trayer"),
-                      { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                        QStringLiteral("right"), QStringLiteral("--widthtype"),
-                        QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
-                        QStringLiteral("--height"), QStringLiteral("28"),
-                        QStringLiteral("--SetDockType"), QStringLiteral("true") });
-        s_tray->waitForStarted();
-        X11Test::pump(800);
-    }
+    static void SetUpTestSuite() { s_tray = startTray(std::nullopt); }
     static void TearDownTestSuite()
     {
-        s_tray->terminate();
-        s_tray->waitForFinished(3000);
-        delete s_tray;
+        stopTray(s_tray);
+        s_tray = nullptr;
+    }
+
+    // trayer at the top right, on its own grey or, with `tint`, on that colour.
+    static QProcess *startTray(std::optional<QRgb> tint)
+    {
+        QStringList arguments { QStringLiteral("--edge"),        QStringLiteral("top"),
+                                QStringLiteral("--align"),       QStringLiteral("right"),
+                                QStringLiteral("--widthtype"),   QStringLiteral("pixel"),
+                                QStringLiteral("--width"),       QStringLiteral("120"),
+                                QStringLiteral("--height"),      QStringLiteral("28"),
+                                QStringLiteral("--SetDockType"), QStringLiteral("true") };
+        if (tint)
+            arguments << QStringLiteral("--transparent") << QStringLiteral("true")
+                      << QStringLiteral("--alpha") << QStringLiteral("0")
+                      << QStringLiteral("--tint")
+                      << QStringLiteral("0x%1").arg(*tint & 0xffffff, 6, 16, QLatin1Char('0'));
+        auto *tray = new QProcess;
+        tray->start(QStringLiteral("trayer"), arguments);
+        tray->waitForStarted();
+        X11Test::pump(800);
+        return tray;
+    }
+    static void stopTray(QProcess *tray)
+    {
+        tray->terminate();
+        tray->waitForFinished(3000);
+        delete tray;
     }
 
     void SetUp() override
@@ -469,6 +488,55 @@ TEST_F(TrayX11Test, TheMenuIsAsWideAsItsLabels)
     pressKey(QStringLiteral("Escape"));
     EXPECT_TRUE(waitUntil([&] { return !popover().isShown(); }));
     QApplication::setFont(normal);
+}
+
+// The docked icon on a dark and on a light panel, while the application's own palette is light
+// and while it is dark: a fair share of what the tray shows of it stands out from the panel.
+TEST_F(TrayX11Test, TheDockedIconStandsOutFromDarkAndLightPanels)
+{
+    const QPalette lightPalette = QApplication::palette();
+    struct Panel
+    {
+        const char *name;
+        QRgb tint;
+    };
+    for (const Panel panel : { Panel { "dark", 0x2b2b2b }, Panel { "light", 0xeeeeee } }) {
+        stopTray(s_tray);
+        s_tray = startTray(panel.tint);
+        waitForDockedIcon();
+        for (const bool darkApplication : { false, true }) {
+            SCOPED_TRACE(testing::Message()
+                         << panel.name << " panel, " << (darkApplication ? "dark" : "light")
+                         << " application palette");
+            QApplication::setPalette(darkApplication ? darkPalette() : lightPalette);
+            X11Test::pump(500);
+            const QRect icon = *trayController().iconGeometry();
+            QScreen *screen = QGuiApplication::primaryScreen();
+            // Left of the icon, still inside the tray.
+            const QRgb background = screen->grabWindow(0, icon.left() - 30, icon.center().y(), 1, 1)
+                                        .toImage()
+                                        .pixel(0, 0);
+            EXPECT_LT(Contrast::ratio(background, panel.tint), 1.1)
+                << "the tray is not on its tint";
+            const QImage shown =
+                screen->grabWindow(0, icon.x(), icon.y(), icon.width(), icon.height()).toImage();
+            EXPECT_GE(Contrast::shareStandingOut(shown, background), 0.15);
+            const QString name =
+                QStringLiteral("tray-icon-%1-panel-%2-palette")
+                    .arg(QLatin1String(panel.name),
+                         darkApplication ? QStringLiteral("dark") : QStringLiteral("light"));
+            X11Test::saveScreenshot(name);
+            const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
+            if (!folder.isEmpty())
+                screen->grabWindow(0, icon.right() - 119, 0, 120, 28)
+                    .toImage()
+                    .scaled(480, 112)
+                    .save(QDir(folder).filePath(name + QStringLiteral("-zoomed.png")));
+        }
+    }
+    QApplication::setPalette(lightPalette);
+    stopTray(s_tray);
+    s_tray = startTray(std::nullopt);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "views/tray/BrimlarkIcon.h"
 
-#include <QApplication>
 #include <QSystemTrayIcon>
 
 TrayController::TrayController(TrayMenu::Services services, TrayMenuCallbacks callbacks,
@@ -12,7 +11,7 @@ TrayController::TrayController(TrayMenu::Services services, TrayMenuCallbacks ca
     , m_menu(new TrayMenu(services, std::move(callbacks)))
 {
     m_trayIcon->setToolTip(QStringLiteral("Brimlark"));
-    updateIcon();
+    m_trayIcon->setIcon(BrimlarkIcon::trayIcon());
     m_trayIcon->setContextMenu(m_menu);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -21,7 +20,6 @@ TrayController::TrayController(TrayMenu::Services services, TrayMenuCallbacks ca
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
                     Q_EMIT activated(iconGeometry());
             });
-    qApp->installEventFilter(this);
     // Shown whether or not a tray is there now: Qt docks the icon when a tray host appears.
     m_trayIcon->show();
 }
@@ -29,19 +27,6 @@ TrayController::TrayController(TrayMenu::Services services, TrayMenuCallbacks ca
 TrayController::~TrayController()
 {
     delete m_menu;
-}
-
-bool TrayController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
-        updateIcon();
-    return QObject::eventFilter(watched, event);
-}
-
-void TrayController::updateIcon()
-{
-    m_trayIcon->setIcon(
-        BrimlarkIcon::trayIcon(BrimlarkIcon::foregroundFor(QApplication::palette())));
 }
 
 std::optional<QRect> TrayController::iconGeometry() const

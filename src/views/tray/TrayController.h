@@ -27,12 +27,7 @@ public:
 Q_SIGNALS:
     void activated(const std::optional<QRect> &iconGeometry);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void updateIcon();
-
     QSystemTrayIcon *m_trayIcon;
     TrayMenu *m_menu;
 };
