@@ -24,7 +24,7 @@ packages=(
   python3 openssl imagemagick strace
   sway wl-clipboard wtype grim xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
   pipewire python3-dbus python3-gi
-  at-spi2-core gir1.2-atspi-2.0
+  at-spi2-core gir1.2-atspi-2.0 xfce4-panel
   # fuzzing (libFuzzer with its sanitizer runtimes) and the sanitizer build
   clang libclang-rt-14-dev
   # packaging checks
