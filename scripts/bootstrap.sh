@@ -28,6 +28,7 @@ packages=(
   # the QML components of KDE's portal dialogs, its screenshots included
   plasma-workspace
   gnome-shell xdg-desktop-portal-gnome
+  at-spi2-core gir1.2-atspi-2.0 xfce4-panel
   # fuzzing (libFuzzer with its sanitizer runtimes) and the sanitizer build
   clang libclang-rt-14-dev
   # packaging checks

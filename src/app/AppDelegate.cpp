@@ -107,15 +107,13 @@ void AppDelegate::buildTrayMenu()
     };
     callbacks.onQuit = [] { QCoreApplication::quit(); };
 
-    const TrayMenuView::Services menuServices { m_services.actions, m_services.launchAtLogin,
-                                                m_services.updates, m_services.keychain };
+    const TrayMenu::Services menuServices { m_services.actions, m_services.launchAtLogin,
+                                            m_services.updates, m_services.keychain };
     m_popover.reset();
     m_trayController = std::make_unique<TrayController>(menuServices, callbacks);
-    TrayController *trayController = m_trayController.get();
-    m_popover = std::make_unique<TrayMenuPopup>(
-        menuServices, callbacks, m_services.eventMonitors, m_services.pointerPosition,
-        [trayController] { return trayController->iconGeometry().value_or(QRect()); });
-    connect(trayController, &TrayController::activated, this, &AppDelegate::togglePopover);
+    m_popover =
+        std::make_unique<TrayMenuPopup>(m_trayController->menu(), m_services.pointerPosition);
+    connect(m_trayController.get(), &TrayController::activated, this, &AppDelegate::togglePopover);
 }
 
 void AppDelegate::setActionsSettingsOpener(std::function<void()> opener)
@@ -132,12 +130,8 @@ void AppDelegate::togglePopover()
 
 void AppDelegate::showPopover()
 {
-    if (m_popover->isShown()) {
-        m_popover->raise();
-        m_popover->activateWindow();
-        return;
-    }
-    m_popover->showRelativeTo(m_trayController->iconGeometry());
+    if (!m_popover->isShown())
+        m_popover->showRelativeTo(m_trayController->iconGeometry());
 }
 
 void AppDelegate::openWindowAfterClosingPopover(std::function<void()> open)
@@ -148,13 +142,8 @@ void AppDelegate::openWindowAfterClosingPopover(std::function<void()> open)
 
 void AppDelegate::showAPIKeyInput()
 {
-    auto *sheet = new APIKeyInputView(m_services.keychain, m_services.chat,
-                                      m_popover->isShown() ? m_popover.get() : nullptr);
-    if (m_popover->isShown()) {
-        m_popover->presentSheet(sheet);
-        return;
-    }
-    // From the context menu there is no popover to hang from: a window of its own, centred.
+    // The menu closed when its entry was chosen: a window of its own, centred.
+    auto *sheet = new APIKeyInputView(m_services.keychain, m_services.chat);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->adjustSize();
     if (QScreen *screen = QGuiApplication::primaryScreen()) {

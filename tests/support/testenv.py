@@ -15,7 +15,9 @@ and the desktop portal with its wlroots and GTK backends to the sway session, so
 portal answers on the session bus (the test then runs with a /tmp of its own); --without-portal
 makes sure that none answers. A portal started on demand sees only the backends its session chose
 (none without --wayland or --gnome), never others of the machine. Without a bus of its own a test
-gets a session bus address that leads nowhere, so no library autolaunches one. --monitors lays the
+gets a session bus address that leads nowhere, so no library autolaunches one. --accessibility
+adds the AT-SPI accessibility bus, switched on as a screen reader switches it on, so that toolkits
+publish their accessibility trees there. --monitors lays the
 display out as several monitors (RandR 1.5 monitors of one Xvfb screen, or sway outputs), the
 first one primary; the test finds the layout in BRIMLARK_TEST_MONITORS.
 
@@ -521,6 +523,20 @@ class Environment:
         keyring.stdin.close()
         self.wait_for(lambda: self.has_bus_name("org.freedesktop.secrets"), "gnome-keyring")
 
+    def start_accessibility(self):
+        """The AT-SPI bus launcher on the session bus, with the flag a screen reader sets.
+
+        The launcher starts the accessibility bus, and that bus the registry when asked for it.
+        """
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for(lambda: self.has_bus_name("org.a11y.Bus"), "at-spi-bus-launcher")
+        if not self.quiet(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                           "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                           "string:org.a11y.Status", "string:ScreenReaderEnabled",
+                           "variant:boolean:true"], expect=b""):
+            raise RuntimeError("the accessibility bus cannot be switched on")
+
     def start_shortcuts_portal(self):
         """The real xdg-desktop-portal, its GlobalShortcuts served by our backend stand-in."""
         portals = os.path.join(self.root, "shortcuts-portals")
@@ -644,6 +660,8 @@ def main():
                         help="a private D-Bus session bus on which no service is activatable")
     parser.add_argument("--keyring", action="store_true",
                         help="an unlocked gnome-keyring on a private session bus")
+    parser.add_argument("--accessibility", action="store_true",
+                        help="the AT-SPI accessibility bus on the session bus, switched on")
     parser.add_argument("--portal", action="store_true",
                         help="with --wayland: PipeWire and the desktop portal (wlroots backend), "
                              "in a /tmp of the test's own (needs root)")
@@ -681,6 +699,8 @@ def main():
         parser.error("no test command given")
     if options.portal and not (options.wayland and (options.dbus or options.keyring)):
         parser.error("--portal needs --wayland and a session bus (--dbus or --keyring)")
+    if options.accessibility and not (options.dbus or options.keyring):
+        parser.error("--accessibility needs a session bus (--dbus or --keyring)")
     if options.xwayland and not options.wayland:
         parser.error("--xwayland needs --wayland")
     if options.kwin and (options.wayland or options.portal or options.shortcuts_portal):
@@ -727,6 +747,8 @@ def main():
             environment.start_keyring()
         if options.gnome:
             environment.start_gnome()
+        if options.accessibility:
+            environment.start_accessibility()
         if options.portal:
             environment.start_portal()
         if options.shortcuts_portal:

@@ -97,7 +97,8 @@ TEST_F(ActionsSettingsViewTest, ListsTheStoreAndOffersRestoreOnlyWhileADefaultIs
     EXPECT_EQ(row->findChild<QWidget *>(QStringLiteral("defaultBadge")), nullptr);
     EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("inputKind"))->text(),
               QStringLiteral("Screen Capture (OCR)"));
-    EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("hotkey"))->text(), QStringLiteral("⌥⇧S"));
+    EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("hotkey"))->text(),
+              QStringLiteral("Alt+Shift+S"));
     EXPECT_TRUE(button("restoreDefaultsButton")->isVisible());
 
     button("restoreDefaultsButton")->click();

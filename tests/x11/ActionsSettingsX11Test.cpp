@@ -20,8 +20,8 @@
 #include "views/settings/ActionsSettingsView.h"
 #include "views/settings/ActionsSettingsWindowController.h"
 #include "views/settings/ServiceSettingsView.h"
+#include "views/tray/TrayController.h"
 #include "views/tray/TrayMenuPopup.h"
-#include "views/tray/TrayMenuView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -33,6 +33,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -103,28 +104,16 @@ protected:
     ActionsSettingsView *view() { return controller().view(); }
     ActionEditorView *editor() { return view() ? view()->editor() : nullptr; }
 
-    QAbstractButton *popoverEntry(const QString &text)
-    {
-        TrayMenuPopup *popover = m_app->delegate().popover();
-        if (!popover || !popover->isShown())
-            return nullptr;
-        for (QAbstractButton *button : popover->findChildren<QAbstractButton *>()) {
-            if (button->isVisible() && button->text() == text)
-                return button;
-        }
-        return nullptr;
-    }
-
     void openFromThePopover()
     {
         m_app->delegate().showPopover();
-        QAbstractButton *entry = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            return (entry = popoverEntry(QStringLiteral("Manage Actions..."))) != nullptr;
-        }));
+        const QMenu &menu = m_app->delegate().trayController()->menu();
+        ASSERT_TRUE(waitUntil([&] { return m_app->delegate().popover()->isShown(); }));
+        const QAction *entry = X11Test::menuEntry(menu, QStringLiteral("Manage Actions..."));
+        ASSERT_NE(entry, nullptr);
         ASSERT_TRUE(entry->isEnabled());
         X11Test::pump(300);
-        clickWidget(entry);
+        X11Test::clickMenuEntry(menu, *entry);
         ASSERT_TRUE(
             waitUntil([&] { return controller().panel() && view() && view()->isVisible(); }));
         ASSERT_TRUE(waitUntil([&] { return view()->window()->isActiveWindow(); }));
@@ -180,7 +169,7 @@ TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresA
     clickIn(editor(), QStringLiteral("changeHotkeyButton"));
     ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Press keys..."); }));
     xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
-    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌥⇧E"); }))
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Alt+Shift+E"); }))
         << qPrintable(hotkeyBox());
     EXPECT_EQ(editor()->hotkeyWarning(),
               QStringLiteral("\"Explain Selected Text\" already uses Alt+Shift+E: only the action "
@@ -191,7 +180,7 @@ TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresA
     EXPECT_TRUE(m_standIn.requests().isEmpty());
 
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+k") });
-    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌃⌥K"); }));
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Ctrl+Alt+K"); }));
     EXPECT_TRUE(editor()->hotkeyWarning().isEmpty());
     clickIn(editor(), QStringLiteral("saveHotkeyButton"));
     ASSERT_TRUE(waitUntil([&] { return !editor()->isRecordingHotkey(); }));
@@ -218,8 +207,11 @@ TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresA
     ASSERT_TRUE(waitUntil([&] { return controller().panel() == nullptr; }));
 
     m_app->delegate().showPopover();
-    QAbstractButton *entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (entry = popoverEntry(QStringLiteral("Shout"))); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return m_app->delegate().popover()->isShown()
+            && X11Test::menuEntry(m_app->delegate().trayController()->menu(),
+                                  QStringLiteral("Shout"));
+    }));
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("popover-with-new-action"));
     m_app->delegate().popover()->performClose();
@@ -250,7 +242,7 @@ TEST_F(ActionsSettingsX11Test, EditingADefaultDropsItsBadgeAndDeletingAsksFirst)
     EXPECT_FALSE(visibleChild<QWidget>(view(), QStringLiteral("restoreDefaultsButton")));
     clickIn(first, QStringLiteral("editButton"));
     ASSERT_TRUE(waitUntil([&] { return editor() && editor()->window()->isActiveWindow(); }));
-    EXPECT_EQ(hotkeyBox(), QStringLiteral("⌥⇧E"));
+    EXPECT_EQ(hotkeyBox(), QStringLiteral("Alt+Shift+E"));
     clickIn(editor(), QStringLiteral("nameField"));
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
     xdotool({ QStringLiteral("type"), QStringLiteral("Explain briefly") });
@@ -430,7 +422,7 @@ TEST_F(HeldHotkeyX11Test, EditingTheActionSaysSoAndQuittingWhileRecordingEndsCle
     openFromThePopover();
     clickIn(view()->rows()[2], QStringLiteral("editButton"));
     ASSERT_TRUE(waitUntil([&] { return editor() && editor()->window()->isActiveWindow(); }));
-    EXPECT_EQ(hotkeyBox(), QStringLiteral("⌥⇧T"));
+    EXPECT_EQ(hotkeyBox(), QStringLiteral("Alt+Shift+T"));
     EXPECT_EQ(editor()->hotkeyWarning(),
               QStringLiteral("Another application already uses Alt+Shift+T: this hotkey will not "
                              "work while it does."));
@@ -441,7 +433,7 @@ TEST_F(HeldHotkeyX11Test, EditingTheActionSaysSoAndQuittingWhileRecordingEndsCle
     ASSERT_TRUE(waitUntil([&] { return editor()->isRecordingHotkey(); }));
     ASSERT_TRUE(m_app->hotkeyManager().isPaused());
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+k") });
-    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌃⌥K"); }));
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Ctrl+Alt+K"); }));
     EXPECT_TRUE(editor()->hotkeyWarning().isEmpty());
     // Quitting while recording: the editor goes before the hotkeys it paused.
     m_app->terminate();

@@ -342,7 +342,7 @@ TEST_F(MonitorsTrayX11Test, TheMenuOpensOnThePointersMonitorAndInsideIt)
             m_app->delegate().handleInstanceRequest({ InstanceRequest::Kind::showMenu, {} });
             ASSERT_TRUE(waitUntil([&] { return popover().isShown(); }));
             X11Test::pump(150);
-            const QRect shown = serverGeometry(popover());
+            const QRect shown = serverGeometry(trayController().menu());
             EXPECT_TRUE(area.contains(shown))
                 << qPrintable(describe(shown)) << " outside " << qPrintable(describe(area));
             if (m_screens[index] == iconScreen) {
@@ -363,7 +363,7 @@ TEST_F(MonitorsTrayX11Test, TheMenuOpensOnThePointersMonitorAndInsideIt)
     X11Test::clickAt(icon.center());
     ASSERT_TRUE(waitUntil([&] { return popover().isShown(); }));
     X11Test::pump(150);
-    const QRect shown = serverGeometry(popover());
+    const QRect shown = serverGeometry(trayController().menu());
     EXPECT_TRUE(iconScreen->availableGeometry().contains(shown)) << qPrintable(describe(shown));
     EXPECT_GT(shown.top(), icon.bottom());
     X11Test::saveScreenshot(QStringLiteral("menu-from-icon"));

@@ -122,8 +122,10 @@ void ExplanationPopupController::createAndShowPanel(const PopupContent &content)
     const QMargins margins = panel->cardMargins();
     const QPoint cardTopLeft = panelCardTopLeft(panel->cardRect().size());
     panel->showAt(cardTopLeft - QPoint(margins.left(), margins.top()));
-    if (m_desktopWindows && panel->windowHandle())
+    if (m_desktopWindows && panel->windowHandle()) {
         m_desktopWindows->showOnAllWorkspaces(*panel->windowHandle());
+        m_desktopWindows->keepOutOfTaskbar(*panel->windowHandle());
+    }
 
     m_panel = panel;
     m_hostingView = built.view;

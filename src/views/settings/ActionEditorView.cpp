@@ -152,9 +152,11 @@ QWidget *ActionEditorView::buildHotkeyRow()
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *box = new RoundedBox(6, DesktopStyle::textBackground, row);
-    box->setFixedSize(100, 28);
+    // As wide as the combination in words needs ("Ctrl+Alt+Shift+Super+Backspace").
+    box->setFixedHeight(28);
+    box->setMinimumWidth(100);
     auto *boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->setContentsMargins(10, 0, 10, 0);
     m_hotkeyBox = new QLabel(box);
     m_hotkeyBox->setObjectName(QStringLiteral("hotkeyBox"));
     m_hotkeyBox->setAlignment(Qt::AlignCenter);
@@ -203,9 +205,9 @@ QWidget *ActionEditorView::buildFooter()
 QString ActionEditorView::hotkeyDisplayString() const
 {
     if (!m_isRecordingHotkey)
-        return m_hotkey.displayString();
+        return m_hotkey.linuxDisplayString();
     if (const auto recorded = m_recorder->recordedCombo())
-        return recorded->displayString();
+        return recorded->linuxDisplayString();
     return QStringLiteral("Press keys...");
 }
 
@@ -279,9 +281,8 @@ void ActionEditorView::updateHotkeyRow()
 
     const std::optional<HotkeyCombo> shown =
         m_isRecordingHotkey ? recorded : std::optional(m_hotkey);
-    m_hotkeyBox->setToolTip(shown ? shown->linuxDisplayString()
-                                  : QStringLiteral("Hold Shift, Ctrl, Alt or Super and press "
-                                                   "a key"));
+    m_hotkeyBox->setToolTip(
+        shown ? QString() : QStringLiteral("Hold Shift, Ctrl, Alt or Super and press a key"));
     const QString warning =
         shown ? m_warning.warningFor(*shown, m_action ? m_action->id : QUuid()) : QString();
     m_warningLabel->setText(warning);

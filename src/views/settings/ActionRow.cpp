@@ -92,11 +92,9 @@ ActionRow::ActionRow(const CustomAction &action, std::function<void()> onEdit,
     texts->addLayout(secondLine);
     layout->addLayout(texts, 1);
 
-    auto *hotkeyText = secondaryLabel(action.hotkey.displayString(), 12, QFont::Medium, this);
+    auto *hotkeyText = secondaryLabel(action.hotkey.linuxDisplayString(), 12, QFont::Medium, this);
     hotkeyText->setObjectName(QStringLiteral("hotkey"));
-    auto *hotkeyBadge = badge(hotkeyText, 4, QMargins(8, 4, 8, 4), this);
-    hotkeyBadge->setToolTip(action.hotkey.linuxDisplayString());
-    layout->addWidget(hotkeyBadge);
+    layout->addWidget(badge(hotkeyText, 4, QMargins(8, 4, 8, 4), this));
 
     auto *edit = SettingsParts::smallButton(QStringLiteral("Edit"), this);
     edit->setObjectName(QStringLiteral("editButton"));
