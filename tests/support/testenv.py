@@ -521,6 +521,14 @@ class Environment:
         keyring.stdin.close()
         self.wait_for(lambda: self.has_bus_name("org.freedesktop.secrets"), "gnome-keyring")
 
+    def start_accessibility_bus(self):
+        """The AT-SPI bus a screen reader reads, with Qt's bridge on it from the start."""
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for(lambda: self.has_bus_name("org.a11y.Bus"), "at-spi-bus-launcher")
+        # Qt turns its bridge on only for a running screen reader unless told otherwise.
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+
     def start_shortcuts_portal(self):
         """The real xdg-desktop-portal, its GlobalShortcuts served by our backend stand-in."""
         portals = os.path.join(self.root, "shortcuts-portals")
@@ -657,6 +665,8 @@ def main():
                         help="a headless KWin with xdg-desktop-portal and KDE's backend on a "
                              "private session bus; KWin's fake input and screenshots for the "
                              "test command")
+    parser.add_argument("--atspi", action="store_true",
+                        help="a session bus with the AT-SPI accessibility bus on it")
     parser.add_argument("--monitors", default=SINGLE_MONITOR,
                         help="with --x11 or --wayland: the monitors' layout, the primary first, "
                              "as WIDTHxHEIGHT+X+Y,... (default %s)" % SINGLE_MONITOR)
@@ -719,12 +729,14 @@ def main():
         if options.gnome:
             environment.prepare_gnome(options.gnome_extra_portal)
         if (options.dbus or options.keyring or options.shortcuts_portal or options.kwin
-                or options.gnome):
+                or options.gnome or options.atspi):
             environment.start_session_bus(
                 activation=(options.keyring or options.gnome) and not options.without_portal
                 and not options.kwin)
         if options.keyring:
             environment.start_keyring()
+        if options.atspi:
+            environment.start_accessibility_bus()
         if options.gnome:
             environment.start_gnome()
         if options.portal:
