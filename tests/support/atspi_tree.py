@@ -31,9 +31,8 @@ def walk(node, depth):
     if depth > 1 and not states.contains(Atspi.StateType.SHOWING):
         return
     entry = {"depth": depth, "role": node.get_role_name(), "name": node.get_name()}
-    text = node.get_text_iface()
-    if text is not None:
-        entry["text"] = text.get_text(0, text.get_character_count())
+    if "Text" in node.get_interfaces():
+        entry["text"] = Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
     entry["focused"] = states.contains(Atspi.StateType.FOCUSED)
     print(json.dumps(entry), flush=True)
     for index in range(node.get_child_count()):
