@@ -58,8 +58,7 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     m_sendButton->setAccessibleName(QStringLiteral("Send"));
     m_sendButton->setToolTip(QStringLiteral("Send (Return)"));
     m_sendButton->setCursor(Qt::ArrowCursor);
-    m_sendButton->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    m_sendButton->setStyleSheet(PopupStyle::symbolButtonStyleSheet(sendSymbolSize));
     inputRow->addWidget(m_sendButton, 0, Qt::AlignVCenter);
     outer->addLayout(inputRow);
 

@@ -33,9 +33,7 @@ PopupHeader::PopupHeader(QWidget *parent)
     m_closeButton->setCursor(Qt::ArrowCursor);
     m_closeButton->setAccessibleName(QStringLiteral("Close"));
     m_closeButton->setFocusPolicy(Qt::TabFocus);
-    // Plain style: the symbol alone, without a bezel.
-    m_closeButton->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    m_closeButton->setStyleSheet(PopupStyle::symbolButtonStyleSheet(closeSymbolSize));
     m_closeButton->setFixedSize(closeSymbolSize, closeSymbolSize);
     connect(m_closeButton, &QToolButton::clicked, this, &PopupHeader::closeRequested);
 }
