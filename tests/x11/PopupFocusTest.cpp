@@ -232,6 +232,8 @@ TEST_F(PopupFocusTest, FocusKeyMovesTheKeyboardInAndTabWalksTheControls)
         ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == expected; }, 5000))
             << "Tab gave the focus to " << focusName().toStdString() << ", not "
             << expected.toStdString();
+        if (expected == QStringLiteral("closeButton"))
+            X11Test::saveScreenshot(QStringLiteral("popup-focus-on-close"));
     }
     run(QStringLiteral("xdotool"), { QStringLiteral("type"), QStringLiteral("why") });
     ASSERT_TRUE(QTest::qWaitFor(
