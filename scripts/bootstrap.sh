@@ -24,6 +24,7 @@ packages=(
   python3 openssl imagemagick strace
   sway wl-clipboard wtype grim xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
   pipewire python3-dbus python3-gi
+  at-spi2-core gir1.2-atspi-2.0
   kwin-wayland xdg-desktop-portal-kde qtwayland5 plasma-wayland-protocols
   # the QML components of KDE's portal dialogs, its screenshots included
   plasma-workspace

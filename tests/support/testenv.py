@@ -536,6 +536,8 @@ class Environment:
                            "string:org.a11y.Status", "string:ScreenReaderEnabled",
                            "variant:boolean:true"], expect=b""):
             raise RuntimeError("the accessibility bus cannot be switched on")
+        # Qt turns its bridge on only for a running screen reader unless told otherwise.
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
     def start_shortcuts_portal(self):
         """The real xdg-desktop-portal, its GlobalShortcuts served by our backend stand-in."""
@@ -739,7 +741,7 @@ def main():
         if options.gnome:
             environment.prepare_gnome(options.gnome_extra_portal)
         if (options.dbus or options.keyring or options.shortcuts_portal or options.kwin
-                or options.gnome):
+                or options.gnome or options.accessibility):
             environment.start_session_bus(
                 activation=(options.keyring or options.gnome) and not options.without_portal
                 and not options.kwin)

@@ -81,6 +81,7 @@ void ExplanationPopupController::dismiss()
             removeMonitor(m_localEventMonitor);
             removeMonitor(m_globalKeyMonitor);
             m_escapeGrab.reset();
+            m_focusGrab.reset();
             PopupPanel *panel = m_panel;
             m_panel = nullptr;
             m_hostingView = nullptr;
@@ -91,6 +92,14 @@ void ExplanationPopupController::dismiss()
             }
         },
         Qt::QueuedConnection);
+}
+
+void ExplanationPopupController::focusPopup()
+{
+    if (!m_panel || !m_hostingView)
+        return;
+    m_panel->setAllowsKeyStatus(true);
+    m_hostingView->takeFocus();
 }
 
 void ExplanationPopupController::applyContent(const PopupContent &content)
@@ -180,6 +189,7 @@ ExplanationPopupController::buildPanel(bool composited, ConversationView::Refres
         refresh);
     const QMargins margins = view->cardMargins();
     auto *panel = new PopupPanel(margins, minimumSize, maximumSize);
+    panel->setAccessibleName(QStringLiteral("Brimlark answer"));
     if (composited)
         panel->setAttribute(Qt::WA_TranslucentBackground);
     else
@@ -254,6 +264,10 @@ void ExplanationPopupController::setupDismissalMonitoring()
                 if (self)
                     self->dismiss();
             });
+        m_focusGrab = m_hotkeyGrabs->grabWhileHeld(focusKey, [self](const InputEvent &) {
+            if (self)
+                self->focusPopup();
+        });
     }
 }
 

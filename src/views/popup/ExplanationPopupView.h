@@ -34,6 +34,9 @@ public:
     QMargins cardMargins() const;
 
     QString truncatedOriginalText() const;
+    // Gives the keyboard focus to the follow-up field, or to the answer while the field
+    // waits for the answer to finish.
+    void takeFocus();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
