@@ -42,6 +42,8 @@ public:
     // The CAs the settings add to the system's, as PEM; other HTTPS clients of the program trust
     // them too.
     QByteArray extraCaCertificates() const { return m_configuration.extraCaCertificates; }
+    // Whether requests go elsewhere than to OpenAI's own service.
+    bool isCustomServer() const;
 
     // Sends `request` once (never again behind the caller's back) and reports the whole answer
     // so far after every chunk that carries content, and once more when the stream has ended,
@@ -51,8 +53,10 @@ public:
                        const CancellationToken &token, ChatStreamHandlers handlers);
 
     // Reads the stored key (asynchronously), sends a tiny request with it and tells whether the
-    // service answered 200. Decided on the status line: the body is never read. A key that
-    // could not be read fails it with BrimlarkError (noAPIKey or keyUnavailable).
+    // service answered 200, decided on the status line: the body of a 200 is never read. Any
+    // other status fails it with BrimlarkError::apiError carrying the service's own words, as a
+    // request's error does. A key that could not be read fails it with BrimlarkError (noAPIKey
+    // or keyUnavailable).
     void testConnection(const CancellationToken &token, ConnectionTestHandler onFinished);
 
     // Starts building the TLS set-up for the settings' extra CAs on a worker, when there is none:

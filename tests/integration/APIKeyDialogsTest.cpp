@@ -113,11 +113,14 @@ TEST_F(APIKeyDialogsTest, TheSheetPutsThePreviousKeyBackAfterATestThatDoesNotSuc
         QJsonObject answer;
         QString shown;
     };
+    // The service's words as the popup shows them, the typed key masked, without the popup's
+    // hint to set a new key: that is what this sheet is for.
     const QList<Case> cases {
-        { "rejected, key before", QStringLiteral("sk-old"), json(401, "{}"),
-          QStringLiteral("Connection failed") },
-        { "rejected, no key before", std::nullopt, json(401, "{}"),
-          QStringLiteral("Connection failed") },
+        { "rejected, key before", QStringLiteral("sk-old"),
+          json(401, R"({"error":{"message":"Incorrect API key provided: sk-typed."}})"),
+          QStringLiteral("API error: HTTP 401\nIncorrect API key provided: [API key].") },
+        { "rejected without words, no key before", std::nullopt, json(401, "{}"),
+          QStringLiteral("API error: HTTP 401") },
         { "cut connection",
           QStringLiteral("sk-old"),
           { { "status", 0 }, { "steps", QJsonArray {} } },
@@ -207,11 +210,12 @@ TEST_F(APIKeyDialogsTest, TheWelcomeFormKeepsTheTypedKeyWhateverTheTestSays)
     EXPECT_FALSE(form.saveButton()->isEnabled());
     EXPECT_EQ(form.form()->keyField()->showHideButton()->toolTip(), QString());
 
-    s_server->enqueue(json(401, "{}"));
+    s_server->enqueue(json(403, R"({"error":{"message":"Project does not have access."}})"));
     type(form.form()->keyField(), QStringLiteral("sk-welcome"));
     form.form()->testButton()->click();
     ASSERT_TRUE(waitForResult(*form.form()));
-    EXPECT_EQ(form.form()->resultRow()->text(), QStringLiteral("Connection failed"));
+    EXPECT_EQ(form.form()->resultRow()->text(),
+              QStringLiteral("API error: HTTP 403\nProject does not have access."));
     EXPECT_EQ(SyncKeychain::key(m_keychain), QStringLiteral("sk-welcome"));
     EXPECT_TRUE(presented);
 

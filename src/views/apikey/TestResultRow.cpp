@@ -11,7 +11,9 @@ const QColor successGreen(0x28, 0xa7, 0x45);
 const QColor failureRed(0xd7, 0x3a, 0x31);
 constexpr qreal rowSize = 12;
 constexpr qreal captionSize = 10;
-constexpr int maximumLines = 2;
+// Room for the failure, the service's own words about it and a hint; a service that says more
+// is cut (its words are already bounded to a few lines' worth).
+constexpr int maximumLines = 6;
 } // namespace
 
 TestResultRow::TestResultRow(FailureFont failureFont, QWidget *parent)
@@ -24,8 +26,8 @@ TestResultRow::TestResultRow(FailureFont failureFont, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addStretch();
-    layout->addWidget(m_icon, 0, Qt::AlignVCenter);
-    layout->addWidget(m_text, 0, Qt::AlignVCenter);
+    layout->addWidget(m_icon, 0, Qt::AlignTop);
+    layout->addWidget(m_text, 0, Qt::AlignTop);
     layout->addStretch();
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);

@@ -193,7 +193,8 @@ void ServiceSettingsView::testConnection()
         self->m_spinner->hide();
         self->m_testButton->setEnabled(self->baseURLProblem().isEmpty());
         if (!test.isCancelled())
-            self->m_resultRow->setResult(TestResult::fromConnectionTest(accepted, error));
+            self->m_resultRow->setResult(
+                TestResult::fromConnectionTest(accepted, error, TestResult::NewKeyHint::shown));
     });
 }
 
