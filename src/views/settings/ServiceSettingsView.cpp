@@ -8,13 +8,12 @@
 #include "views/settings/SettingsParts.h"
 #include "views/widgets/DesktopStyle.h"
 #include "views/widgets/Divider.h"
+#include "views/widgets/MinimumSizeFollowsContent.h"
 #include "views/widgets/ProminentButton.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,31 +27,25 @@ QString storedValue(const PreferencesStore &preferences, const QString &key)
 }
 } // namespace
 
-ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind backdrop,
-                                         QWidget *parent)
-    : QWidget(parent)
+ServiceSettingsView::ServiceSettingsView(Services services, QWidget *parent)
+    : QDialog(parent)
     , m_services(services)
-    , m_backdrop(backdrop, cornerRadius)
 {
     setObjectName(QStringLiteral("ServiceSettingsView"));
-    if (backdrop == CardBackdrop::Kind::composited)
-        setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(viewSize);
+    setWindowTitle(QStringLiteral("Service"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_header = SettingsParts::header(
-        QStringLiteral("Service"), [this] { close(); }, this);
-    layout->addWidget(m_header);
-    layout->addWidget(new Divider(this));
 
     auto *form = new QVBoxLayout;
     form->setContentsMargins(16, 16, 16, 16);
     form->setSpacing(6);
-    form->addWidget(SettingsParts::sectionLabel(QStringLiteral("Server URL"), this));
+    QLabel *baseURLLabel = SettingsParts::sectionLabel(QStringLiteral("Server &URL"), this);
+    form->addWidget(baseURLLabel);
     m_baseURLField = new QLineEdit(
         storedValue(services.preferences, OpenAIEndpointConfiguration::baseURLKey), this);
+    baseURLLabel->setBuddy(m_baseURLField);
     m_baseURLField->setObjectName(QStringLiteral("baseURLField"));
     m_baseURLField->setPlaceholderText(QStringLiteral("https://api.openai.com/v1"));
     m_baseURLField->setMaxLength(maximumValueLength);
@@ -65,9 +58,11 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
     form->addWidget(m_baseURLProblem);
     form->addSpacing(10);
 
-    form->addWidget(SettingsParts::sectionLabel(QStringLiteral("Model"), this));
+    QLabel *modelLabel = SettingsParts::sectionLabel(QStringLiteral("&Model"), this);
+    form->addWidget(modelLabel);
     m_modelField = new QLineEdit(
         storedValue(services.preferences, OpenAIEndpointConfiguration::modelKey), this);
+    modelLabel->setBuddy(m_modelField);
     m_modelField->setObjectName(QStringLiteral("modelField"));
     m_modelField->setPlaceholderText(OpenAIEndpointConfiguration::defaultModel());
     m_modelField->setMaxLength(maximumValueLength);
@@ -83,7 +78,7 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
 
     auto *testRow = new QHBoxLayout;
     testRow->setSpacing(12);
-    m_testButton = SettingsParts::smallButton(QStringLiteral("Test Connection"), this);
+    m_testButton = SettingsParts::smallButton(QStringLiteral("&Test Connection"), this);
     m_testButton->setObjectName(QStringLiteral("testConnectionButton"));
     testRow->addWidget(m_testButton);
     m_spinner = new LoadingIndicator(16, this);
@@ -101,19 +96,21 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(16, 12, 16, 12);
     footer->addStretch();
-    auto *cancel = SettingsParts::smallButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    footer->addWidget(cancel);
-    m_saveButton = new ProminentButton(QStringLiteral("Save"), this);
+    auto *cancelButton = SettingsParts::smallButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    footer->addWidget(cancelButton);
+    m_saveButton = new ProminentButton(QStringLiteral("&Save"), this);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
-    m_saveButton->setAutoDefault(false);
+    m_saveButton->setDefault(true);
     footer->addWidget(m_saveButton);
     layout->addLayout(footer);
+    resize(defaultSize);
+    new MinimumSizeFollowsContent(*this, minimumWidth);
 
     connect(m_baseURLField, &QLineEdit::textChanged, this, &ServiceSettingsView::updateProblems);
     connect(m_modelField, &QLineEdit::textChanged, this, &ServiceSettingsView::updateProblems);
     connect(m_testButton, &QPushButton::clicked, this, &ServiceSettingsView::testConnection);
-    connect(cancel, &QPushButton::clicked, this, &ServiceSettingsView::close);
+    connect(cancelButton, &QPushButton::clicked, this, &ServiceSettingsView::cancel);
     connect(m_saveButton, &QPushButton::clicked, this, &ServiceSettingsView::save);
     updateProblems();
 }
@@ -198,23 +195,13 @@ void ServiceSettingsView::testConnection()
     });
 }
 
-void ServiceSettingsView::close()
+void ServiceSettingsView::cancel()
 {
     if (onClose)
         onClose();
 }
 
-void ServiceSettingsView::paintEvent(QPaintEvent *)
+void ServiceSettingsView::reject()
 {
-    QPainter painter(this);
-    m_backdrop.paint(painter, *this, rect(), m_header->geometry().bottom() + 1);
-}
-
-void ServiceSettingsView::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    cancel();
 }

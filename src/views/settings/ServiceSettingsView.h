@@ -2,10 +2,9 @@
 
 #include "utilities/Cancellation.h"
 #include "views/apikey/TestResult.h"
-#include "views/widgets/CardBackdrop.h"
 
+#include <QDialog>
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -22,7 +21,8 @@ class TestResultRow;
 // The chat service the actions talk to: the server's URL and the model, with the same checks
 // as the settings file gets, and a connection test of the values as typed. A value that cannot
 // be used is shown with its reason and never saved; a saved value applies to the next request.
-class ServiceSettingsView : public QWidget
+// A dialog over the actions window: Return saves, Escape cancels.
+class ServiceSettingsView : public QDialog
 {
     Q_OBJECT
 public:
@@ -33,10 +33,11 @@ public:
         KeychainManager &keychain;
     };
 
-    static constexpr QSize viewSize { 440, 360 };
-    static constexpr qreal cornerRadius = 12;
+    static constexpr QSize defaultSize { 440, 320 };
+    static constexpr int minimumWidth = 400;
 
-    ServiceSettingsView(Services services, CardBackdrop::Kind backdrop, QWidget *parent = nullptr);
+    // `parent`: the window it is over.
+    ServiceSettingsView(Services services, QWidget *parent = nullptr);
     ~ServiceSettingsView() override;
 
     // Called after "Save" has stored the values, and on "Cancel", the close button or Escape.
@@ -50,18 +51,16 @@ public:
     bool save();
     void testConnection();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+public Q_SLOTS:
+    // Escape and the window manager's close.
+    void reject() override;
 
 private:
     void updateProblems();
-    void close();
+    void cancel();
 
     Services m_services;
-    CardBackdrop m_backdrop;
     CancellationToken m_test;
-    QWidget *m_header = nullptr;
     QLineEdit *m_baseURLField = nullptr;
     QLabel *m_baseURLProblem = nullptr;
     QLineEdit *m_modelField = nullptr;
