@@ -307,7 +307,8 @@ void AppDelegate::checkFirstLaunch()
 void AppDelegate::showFirstLaunchWindow()
 {
     // The window keeps itself until it is closed.
-    auto *window = new FirstLaunchWindow(m_services.keychain, m_services.chat);
+    auto *window =
+        new FirstLaunchWindow({ m_services.keychain, m_services.chat, m_services.launchAtLogin });
     window->present();
 }
 

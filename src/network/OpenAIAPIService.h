@@ -42,8 +42,8 @@ public:
     // The CAs the settings add to the system's, as PEM; other HTTPS clients of the program trust
     // them too.
     QByteArray extraCaCertificates() const { return m_configuration.extraCaCertificates; }
-    // Whether requests go elsewhere than to OpenAI's own service.
-    bool isCustomServer() const;
+    // Where requests go, as the settings say.
+    const OpenAIEndpointConfiguration &configuration() const { return m_configuration; }
 
     // Sends `request` once (never again behind the caller's back) and reports the whole answer
     // so far after every chunk that carries content, and once more when the stream has ended,
@@ -75,6 +75,8 @@ Q_SIGNALS:
     void connectionsReleased();
 
 private:
+    // Whether requests go elsewhere than to OpenAI's own service, which changes a hint.
+    bool isCustomServer() const;
     // The request's error before anything is sent, or null when it may go.
     std::exception_ptr problemWith(const QString &apiKey) const;
     // The transport, set up on the first need.

@@ -26,7 +26,7 @@ QLabel *secondaryLabel(const QString &text, qreal size, QWidget *parent)
 
 AboutView::AboutView(std::function<void()> onClose, QWidget *parent)
     : QWidget(parent)
-    , m_closeButton(new ProminentButton(QStringLiteral("Close"), this))
+    , m_closeButton(new ProminentButton(QStringLiteral("&Close"), this))
 {
     setFixedWidth(340);
     auto *layout = new QVBoxLayout(this);
@@ -56,7 +56,6 @@ AboutView::AboutView(std::function<void()> onClose, QWidget *parent)
     layout->addWidget(divider);
 
     m_closeButton->setDefault(true);
-    m_closeButton->setAutoDefault(true);
     connect(m_closeButton, &QPushButton::clicked, this, [onClose] {
         if (onClose)
             onClose();

@@ -25,10 +25,12 @@ TestResultRow::TestResultRow(FailureFont failureFont, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addStretch();
+    // A short text sits in the middle; a long one takes the whole width before it wraps.
+    layout->addStretch(0);
     layout->addWidget(m_icon, 0, Qt::AlignTop);
-    layout->addWidget(m_text, 0, Qt::AlignTop);
-    layout->addStretch();
+    layout->addWidget(m_text, 1, Qt::AlignTop);
+    layout->addStretch(0);
+    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -58,7 +60,12 @@ void TestResultRow::setResult(const std::optional<TestResult> &result)
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, color);
     m_text->setPalette(palette);
-    m_text->setText(success ? QStringLiteral("Connection successful!") : result->message);
-    m_text->setMaximumHeight(QFontMetrics(font).lineSpacing() * maximumLines + 2);
+    const QString text = success ? QStringLiteral("Connection successful!") : result->message;
+    m_text->setText(text);
+    const QFontMetrics metrics(font);
+    int longestLine = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        longestLine = std::max(longestLine, metrics.horizontalAdvance(line));
+    m_text->setMaximumSize(longestLine + 1, metrics.lineSpacing() * maximumLines + 2);
     show();
 }
