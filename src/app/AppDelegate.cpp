@@ -8,6 +8,7 @@
 #include "network/OpenAIAPIService.h"
 #include "platform/InputAccess.h"
 #include "platform/PlatformServices.h"
+#include "platform/PointerPosition.h"
 #include "platform/SystemClipboard.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
@@ -21,11 +22,10 @@
 #include "views/tray/TrayController.h"
 #include "views/tray/TrayMenuPopup.h"
 #include "views/update/UpdateCheckDialog.h"
+#include "views/widgets/WindowPlacement.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -154,14 +154,12 @@ void AppDelegate::showAPIKeyInput()
         m_popover->presentSheet(sheet);
         return;
     }
-    // From the context menu there is no popover to hang from: a window of its own, centred.
+    // From the context menu there is no popover to hang from: a window of its own, centred on
+    // the screen the user is on.
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = sheet->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        sheet->move(frame.topLeft());
-    }
+    WindowPlacement::centreOnScreen(
+        *sheet, WindowPlacement::screenAt(m_services.pointerPosition.position()));
     sheet->show();
     sheet->raise();
     sheet->activateWindow();

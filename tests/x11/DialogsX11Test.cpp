@@ -263,12 +263,16 @@ TEST_F(DialogsX11Test, TheKeySheetTabsInOrderAnswersItsAccessKeysReturnAndEscape
     ASSERT_TRUE(waitUntil([&] { return !watched; }, 10000));
     EXPECT_EQ(SyncKeychain::key(), QStringLiteral("sk-typed-in-the-sheet"));
 
-    // Escape leaves the key as it is, also in the sheet's own window (from the context menu).
+    // From the context menu the sheet is a window of its own, in the middle of the monitor
+    // with the pointer; Escape leaves the key as it is there too.
     m_app->delegate().popover()->performClose();
+    X11Test::moveMouse(monitor(1).topLeft() + QPoint(40, 40));
     m_app->delegate().showAPIKeyInput();
     ASSERT_TRUE(waitUntil([&] { return (sheet = shownWindow<APIKeyInputView>()); }));
     waitForActive(sheet);
-    expectOrdinaryWindow(*sheet, sheet->screen()->geometry());
+    expectOrdinaryWindow(*sheet, monitor(1));
+    const QPoint offCentre = frameGeometry(*sheet).center() - monitor(1).center();
+    EXPECT_LE(offCentre.manhattanLength(), 30) << offCentre.x() << "," << offCentre.y();
     const QPointer<QWidget> second(sheet);
     xdotool({ QStringLiteral("type"), QStringLiteral("-more") });
     press(QStringLiteral("Escape"));
