@@ -380,6 +380,12 @@ TEST_F(DialogsX11Test, TheActionsWindowAndItsDialogsAreOrdinaryWindowsDrivenByTh
     ASSERT_TRUE(waitUntil([&] { return (service = actions->serviceSettings()); }));
     waitForActive(service);
     expectOrdinaryWindow(*service, monitor(1));
+    // Each label is the access key of its field.
+    for (const auto &[key, field] :
+         { std::pair { "alt+m", "modelField" }, std::pair { "alt+u", "baseURLField" } }) {
+        press(QLatin1String(key));
+        EXPECT_TRUE(waitUntil([&] { return nameOf(QApplication::focusWidget()) == field; })) << key;
+    }
     // Made as small as the window manager lets it: every row stays whole.
     xdotool({ QStringLiteral("windowsize"), QString::number(service->winId()), QStringLiteral("50"),
               QStringLiteral("50") });
