@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -255,6 +256,14 @@ TEST_F(DialogsX11Test, TheKeySheetTabsInOrderAnswersItsAccessKeysReturnAndEscape
     xdotool({ QStringLiteral("type"), QStringLiteral("sk-typed-in-the-sheet") });
     ASSERT_TRUE(
         waitUntil([&] { return field->text() == QStringLiteral("sk-typed-in-the-sheet"); }));
+    // A click on Test Connection (which then waits, disabled) leaves the focus in the
+    // dialog's flow, not on Cancel: Return afterwards still saves.
+    m_standIn.enqueue(StandInScript::json(401, R"({"error":{"message":"No such key."}})"));
+    X11Test::clickWidget(sheet->form()->testButton());
+    ASSERT_TRUE(waitUntil([&] { return sheet->form()->resultRow()->result().has_value(); }, 10000));
+    EXPECT_EQ(sheet->form()->resultRow()->text(),
+              QStringLiteral("API error: HTTP 401\nNo such key."));
+    EXPECT_TRUE(field->hasFocus()) << qPrintable(nameOf(QApplication::focusWidget()));
     X11Test::saveScreenshot(QStringLiteral("key-sheet"));
 
     // Return saves.
@@ -394,6 +403,11 @@ TEST_F(DialogsX11Test, TheActionsWindowAndItsDialogsAreOrdinaryWindowsDrivenByTh
     expectNothingSquashed(*service);
     X11Test::saveScreenshot(QStringLiteral("service-smallest"));
     EXPECT_FALSE(SettingsFile(X11Test::settingsFilePath()).data(QStringLiteral("model")));
+    m_standIn.enqueue(StandInScript::json(200, R"({"choices":[]})"));
+    X11Test::clickWidget(service->findChild<QWidget *>(QStringLiteral("testConnectionButton")));
+    ASSERT_TRUE(waitUntil([&] { return service->testResult().has_value(); }, 10000));
+    EXPECT_EQ(service->testResult(), TestResult::success());
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), QStringLiteral("baseURLField"));
     press(QStringLiteral("Return"));
     ASSERT_TRUE(waitUntil([&] { return actions->serviceSettings() == nullptr; }));
     EXPECT_TRUE(SettingsFile(X11Test::settingsFilePath()).data(QStringLiteral("model")));

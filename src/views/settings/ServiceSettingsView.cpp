@@ -177,6 +177,9 @@ void ServiceSettingsView::testConnection()
     m_testService = new OpenAIAPIService(configuration, m_services.keychain, this);
     m_resultRow->setResult(std::nullopt);
     m_spinner->show();
+    // Disabled, the button would hand the focus on to "Cancel", and Return with it.
+    if (m_testButton->hasFocus())
+        m_baseURLField->setFocus();
     m_testButton->setEnabled(false);
     const QPointer<ServiceSettingsView> self(this);
     const QPointer<OpenAIAPIService> service = m_testService;
