@@ -54,8 +54,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         commandLine.exitStatus = 0;
         commandLine.standardOutput = parser.helpText()
             + QStringLiteral("\nSettings are read from %1.\n"
-                             "The manual page brimlark(1) (man brimlark) describes the "
-                             "settings, the files and the environment.\n")
+                             "See brimlark(1) (man brimlark) for the settings, the files and the "
+                             "environment.\n")
                   .arg(SettingsFile::defaultFilePath());
         return commandLine;
     }
