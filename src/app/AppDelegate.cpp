@@ -8,6 +8,7 @@
 #include "network/OpenAIAPIService.h"
 #include "platform/InputAccess.h"
 #include "platform/PlatformServices.h"
+#include "platform/PointerPosition.h"
 #include "platform/SystemClipboard.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
@@ -21,11 +22,10 @@
 #include "views/tray/TrayController.h"
 #include "views/tray/TrayMenuPopup.h"
 #include "views/update/UpdateCheckDialog.h"
+#include "views/widgets/WindowPlacement.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -142,15 +142,13 @@ void AppDelegate::openWindowAfterClosingPopover(std::function<void()> open)
 
 void AppDelegate::showAPIKeyInput()
 {
-    // The menu closed when its entry was chosen: a window of its own, centred.
+    // The menu closed when its entry was chosen: a window of its own, centred on the screen the
+    // user is on.
     auto *sheet = new APIKeyInputView(m_services.keychain, m_services.chat);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = sheet->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        sheet->move(frame.topLeft());
-    }
+    WindowPlacement::centreOnScreen(
+        *sheet, WindowPlacement::screenAt(m_services.pointerPosition.position()));
     sheet->show();
     sheet->raise();
     sheet->activateWindow();
@@ -296,7 +294,8 @@ void AppDelegate::checkFirstLaunch()
 void AppDelegate::showFirstLaunchWindow()
 {
     // The window keeps itself until it is closed.
-    auto *window = new FirstLaunchWindow(m_services.keychain, m_services.chat);
+    auto *window =
+        new FirstLaunchWindow({ m_services.keychain, m_services.chat, m_services.launchAtLogin });
     window->present();
 }
 

@@ -63,7 +63,6 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     m_popupController->setHotkeyGrabs(&m_platform.hotkeyGrabs());
     m_popupController->preparePanelsAhead();
-    m_actionsSettingsWindowController->setDesktopWindows(&m_platform.desktopWindows());
     m_actionsSettingsWindowController->setServiceSettings(
         { *m_settings, *m_openAIAPIService, *m_keychainManager });
     m_delegate->setActionsSettingsOpener(

@@ -146,13 +146,13 @@ void NetworkChatTransport::listModels(const QString &apiKey, const CancellationT
 }
 
 void NetworkChatTransport::testConnection(const OpenAIRequest &hello, const QString &apiKey,
-                                          const CancellationToken &token,
+                                          bool isCustomServer, const CancellationToken &token,
                                           ConnectionTestHandler onFinished)
 {
     QNetworkReply *reply =
         send(networkRequest(m_endpoint.chatCompletionsURL, apiKey, m_endpoint.idleTimeout), hello);
     reply->setParent(this);
-    // The answer is in the status line; the body is never wanted, so little of it is held.
+    // A 200 is decided on the status line and its body never wanted, so little of it is held.
     ChatStreamTransfer::limitReadBuffer(reply, 16 * 1024);
     auto done = std::make_shared<bool>(false);
     const auto report = [this, reply, done, onFinished](bool accepted, std::exception_ptr error) {
@@ -165,12 +165,25 @@ void NetworkChatTransport::testConnection(const OpenAIRequest &hello, const QStr
     };
     token.onCancelled(reply,
                       [report] { report(false, std::make_exception_ptr(CancelledError())); });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, report] {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid())
-            report(status.toInt() == 200,
-                   nullptr); // any other status: the key or request was refused
-    });
+    connect(reply, &QNetworkReply::metaDataChanged, this,
+            [this, reply, report, done, onFinished, token, isCustomServer, apiKey] {
+                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+                if (!status.isValid() || *done)
+                    return;
+                if (status.toInt() == 200)
+                    return report(true, nullptr);
+                // Refused: the service says why in the error body, which the transfer of a
+                // request reads (bounded, with the key kept out of it). It owns the reply from
+                // here; ours no longer act on it.
+                *done = true;
+                const auto refused = [onFinished](std::exception_ptr error, AnswerEnd) {
+                    onFinished(false,
+                               error ? error
+                                     : std::make_exception_ptr(BrimlarkError::invalidResponse()));
+                };
+                new ChatStreamTransfer(reply, token, { [](const QString &) {}, {}, refused },
+                                       isCustomServer, apiKey, this);
+            });
     connect(reply, &QNetworkReply::finished, this, [reply, report] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())

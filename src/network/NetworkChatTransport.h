@@ -53,8 +53,10 @@ public:
     // `isCustomServer`: the endpoint is not the default service, which changes a hint.
     void streamRequest(const OpenAIRequest &request, const QString &apiKey, bool isCustomServer,
                        const CancellationToken &token, ChatStreamHandlers handlers);
-    // Sends `hello` and tells whether the service answered 200, decided on the status line.
-    void testConnection(const OpenAIRequest &hello, const QString &apiKey,
+    // Sends `hello` and tells whether the service answered 200, decided on the status line; any
+    // other status fails with the service's own words, read from the error body as
+    // streamRequest reads them.
+    void testConnection(const OpenAIRequest &hello, const QString &apiKey, bool isCustomServer,
                         const CancellationToken &token, ConnectionTestHandler onFinished);
     // Asks for the server's models, with `apiKey` unless it is empty, and reports once unless
     // `token` is cancelled first.

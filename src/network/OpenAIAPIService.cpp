@@ -83,6 +83,12 @@ std::exception_ptr OpenAIAPIService::problemWith(const QString &apiKey) const
     return nullptr;
 }
 
+bool OpenAIAPIService::isCustomServer() const
+{
+    return m_configuration.chatCompletionsURL
+        != OpenAIEndpointConfiguration::defaultChatCompletionsURL();
+}
+
 void OpenAIAPIService::streamRequest(const OpenAIRequest &request, const QString &apiKey,
                                      const CancellationToken &token, ChatStreamHandlers handlers)
 {
@@ -91,12 +97,9 @@ void OpenAIAPIService::streamRequest(const OpenAIRequest &request, const QString
         error = std::make_exception_ptr(CancelledError());
     else
         error = problemWith(apiKey);
-    if (!error) {
-        const bool isCustomServer = m_configuration.chatCompletionsURL
-            != OpenAIEndpointConfiguration::defaultChatCompletionsURL();
-        return transport().streamRequest(request, apiKey, isCustomServer, token,
+    if (!error)
+        return transport().streamRequest(request, apiKey, isCustomServer(), token,
                                          std::move(handlers));
-    }
     post([onFinished = handlers.onFinished, error] { onFinished(error, AnswerEnd::complete); });
 }
 
@@ -121,7 +124,8 @@ void OpenAIAPIService::testConnection(const CancellationToken &token,
                 const OpenAIRequest hello {
                     model(), { { QStringLiteral("user"), QStringLiteral("Hi") } }, 10, false
                 };
-                return transport().testConnection(hello, *stored.key, token, onFinished);
+                return transport().testConnection(hello, *stored.key, isCustomServer(), token,
+                                                  onFinished);
             }
             onFinished(false, error);
         });

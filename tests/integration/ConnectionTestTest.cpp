@@ -54,14 +54,30 @@ TEST_F(ChatClientTest, ConnectionTestSendsHiWithTheStoredKey)
                   "messages":[{"role":"user","content":"Hi"}]})"));
 }
 
-TEST_F(ChatClientTest, ConnectionTestAnswersFalseForAnyOtherStatus)
+// A refusal says what the service said about it, as a request's error does: its message, the
+// key it quotes masked, the usual hint for the status.
+TEST_F(ChatClientTest, ConnectionTestFailsWithTheServicesOwnWordsForAnyOtherStatus)
 {
     ASSERT_TRUE(SyncKeychain::save("sk-rejected", *m_keychain));
-    for (int status : { 401, 429, 500 }) {
-        server().enqueue(json(status, R"({"error":{"message":"no"}})"));
+    struct Case
+    {
+        int status;
+        QByteArray body;
+        QString error;
+    };
+    const QList<Case> cases {
+        { 401, R"({"error":{"message":"Incorrect API key provided: sk-rejected."}})",
+          "BrimlarkError: API error: HTTP 401 | Incorrect API key provided: [API key].\nSet a new "
+          "API key from the Brimlark icon in the system tray." },
+        { 429, R"({"error":{"message":"Rate limit reached."}})",
+          "BrimlarkError: API error: HTTP 429 | Rate limit reached." },
+        { 500, "<html>busy</html>", "BrimlarkError: API error: HTTP 500" },
+    };
+    for (const Case &c : cases) {
+        server().enqueue(json(c.status, c.body));
         const TestResult result = runConnectionTest(*m_service);
-        EXPECT_EQ(result.error, "none") << status;
-        EXPECT_FALSE(result.accepted) << status;
+        EXPECT_EQ(result.error, c.error) << c.status;
+        EXPECT_FALSE(result.accepted) << c.status;
     }
 }
 

@@ -63,8 +63,7 @@ protected:
     std::unique_ptr<ServiceSettingsView> openSheet()
     {
         auto sheet = std::make_unique<ServiceSettingsView>(
-            ServiceSettingsView::Services { m_preferences, *m_chat, m_keychain },
-            CardBackdrop::Kind::opaque);
+            ServiceSettingsView::Services { m_preferences, *m_chat, m_keychain });
         sheet->show();
         return sheet;
     }

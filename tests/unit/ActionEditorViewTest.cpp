@@ -39,8 +39,7 @@ protected:
     {
         auto view = std::make_unique<ActionEditorView>(
             action,
-            ActionEditorView::Services { m_platform->eventMonitors(), *m_hotkeys, m_actions },
-            CardBackdrop::Kind::opaque);
+            ActionEditorView::Services { m_platform->eventMonitors(), *m_hotkeys, m_actions });
         view->onSave = [this](const CustomAction &saved) { m_saved << saved; };
         view->onCancel = [this] { ++m_cancelled; };
         view->show();
@@ -75,7 +74,7 @@ protected:
 TEST_F(ActionEditorTest, ANewActionStartsEmptyWithAltShift1AndSavesWithItsRules)
 {
     auto view = editor();
-    EXPECT_EQ(child<QLabel>(*view, "title")->text(), QStringLiteral("New Action"));
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("New Action"));
     EXPECT_TRUE(child<QLineEdit>(*view, "nameField")->text().isEmpty());
     EXPECT_EQ(child<QLineEdit>(*view, "nameField")->placeholderText(),
               QStringLiteral("Action name"));
@@ -116,7 +115,7 @@ TEST_F(ActionEditorTest, ANewActionStartsEmptyWithAltShift1AndSavesWithItsRules)
 TEST_F(ActionEditorTest, EditingADefaultKeepsItsIdentityAndClearsIsDefault)
 {
     auto view = editor(CustomAction::defaultTranslate);
-    EXPECT_EQ(child<QLabel>(*view, "title")->text(), QStringLiteral("Edit Action"));
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Edit Action"));
     EXPECT_EQ(box(*view), QStringLiteral("Alt+Shift+T"));
     EXPECT_TRUE(view->hotkeyWarning().isEmpty()) << "its own hotkey is no conflict";
     child<QPushButton>(*view, "saveButton")->click();
@@ -193,9 +192,10 @@ TEST_F(ActionEditorTest, EscapeCancelsTheEditorEvenWhileRecordingAndRecordingSto
     EXPECT_FALSE(view->hotkeyRecorder().isRecording());
     EXPECT_FALSE(m_hotkeys->isPaused()) << "the hotkeys are back once the editor is gone";
 
+    // "Cancel", and the window manager's close.
     auto other = editor();
     child<QPushButton>(*other, "cancelButton")->click();
-    QTest::mouseClick(other->findChild<QWidget *>(QStringLiteral("closeButton")), Qt::LeftButton);
+    other->close();
     EXPECT_EQ(m_cancelled, 3);
     EXPECT_TRUE(m_saved.isEmpty());
 }

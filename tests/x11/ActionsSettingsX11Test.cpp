@@ -14,7 +14,6 @@
 #include "services/keyring/KeychainManager.h"
 #include "services/settings/SettingsFile.h"
 #include "views/popup/ExplanationPopupController.h"
-#include "views/popup/PopupPanel.h"
 #include "views/settings/ActionEditorView.h"
 #include "views/settings/ActionRow.h"
 #include "views/settings/ActionsSettingsView.h"
@@ -114,8 +113,7 @@ protected:
         ASSERT_TRUE(entry->isEnabled());
         X11Test::pump(300);
         X11Test::clickMenuEntry(menu, *entry);
-        ASSERT_TRUE(
-            waitUntil([&] { return controller().panel() && view() && view()->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return view() && view()->isVisible(); }));
         ASSERT_TRUE(waitUntil([&] { return view()->window()->isActiveWindow(); }));
         X11Test::pump(300);
     }
@@ -148,12 +146,11 @@ protected:
 TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresAtOnce)
 {
     openFromThePopover();
-    // Near the pointer, 10 below the top of the screen; the only panel.
-    EXPECT_EQ(controller().panel()->geometry().top(), 10);
-    EXPECT_EQ(controller().panel()->size(), QSize(480, 500));
     X11Test::saveScreenshot(QStringLiteral("actions-window"));
+    // The only window.
+    ActionsSettingsView *shown = view();
     controller().showWindow();
-    EXPECT_EQ(view()->window()->findChildren<ActionsSettingsView *>().size(), 1);
+    EXPECT_EQ(view(), shown);
 
     clickIn(view(), QStringLiteral("addActionButton"));
     ASSERT_TRUE(waitUntil([&] { return editor() && editor()->isVisible(); }));
@@ -204,7 +201,7 @@ TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresA
                     .contains("\"name\":\"Shout\""));
 
     clickIn(view(), QStringLiteral("doneButton"));
-    ASSERT_TRUE(waitUntil([&] { return controller().panel() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return view() == nullptr; }));
 
     m_app->delegate().showPopover();
     ASSERT_TRUE(waitUntil([&] {
@@ -290,7 +287,7 @@ TEST_F(ActionsSettingsX11Test, EditingADefaultDropsItsBadgeAndDeletingAsksFirst)
 
     // Escape closes the window; the next one is a fresh one.
     xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
-    ASSERT_TRUE(waitUntil([&] { return controller().panel() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return view() == nullptr; }));
     controller().showWindow();
     ASSERT_TRUE(waitUntil([&] { return view() && view()->isVisible(); }));
     EXPECT_EQ(view()->editor(), nullptr);
@@ -386,7 +383,7 @@ TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUs
     EXPECT_EQ(stored.stringValue(QStringLiteral("caCertificates")), m_standIn.caCertificatesPath())
         << "other settings stay";
     clickIn(view(), QStringLiteral("doneButton"));
-    ASSERT_TRUE(waitUntil([&] { return controller().panel() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return view() == nullptr; }));
 
     // The next run goes to the new server with the new model, without a restart.
     local.enqueue(answerOf(QStringLiteral("Hi.")));

@@ -8,15 +8,14 @@
 #include "views/settings/SettingsParts.h"
 #include "views/widgets/DesktopStyle.h"
 #include "views/widgets/Divider.h"
+#include "views/widgets/MinimumSizeFollowsContent.h"
 #include "views/widgets/ProminentButton.h"
 
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -35,32 +34,26 @@ QString storedValue(const PreferencesStore &preferences, const QString &key)
 }
 } // namespace
 
-ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind backdrop,
-                                         QWidget *parent)
-    : QWidget(parent)
+ServiceSettingsView::ServiceSettingsView(Services services, QWidget *parent)
+    : QDialog(parent)
     , m_services(services)
-    , m_backdrop(backdrop, cornerRadius)
     , m_modelsService(new OpenAIAPIService({}, services.keychain, this))
 {
     setObjectName(QStringLiteral("ServiceSettingsView"));
-    if (backdrop == CardBackdrop::Kind::composited)
-        setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(viewSize);
+    setWindowTitle(QStringLiteral("Service"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_header = SettingsParts::header(
-        QStringLiteral("Service"), [this] { close(); }, this);
-    layout->addWidget(m_header);
-    layout->addWidget(new Divider(this));
 
     auto *form = new QVBoxLayout;
     form->setContentsMargins(16, 16, 16, 16);
     form->setSpacing(6);
-    form->addWidget(SettingsParts::sectionLabel(QStringLiteral("Server URL"), this));
+    QLabel *baseURLLabel = SettingsParts::sectionLabel(QStringLiteral("Server &URL"), this);
+    form->addWidget(baseURLLabel);
     m_baseURLField = new QLineEdit(
         storedValue(services.preferences, OpenAIEndpointConfiguration::baseURLKey), this);
+    baseURLLabel->setBuddy(m_baseURLField);
     m_baseURLField->setObjectName(QStringLiteral("baseURLField"));
     m_baseURLField->setPlaceholderText(QStringLiteral("https://api.openai.com/v1"));
     m_baseURLField->setMaxLength(maximumValueLength);
@@ -73,8 +66,10 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
     form->addWidget(m_baseURLProblem);
     form->addSpacing(10);
 
-    form->addWidget(SettingsParts::sectionLabel(QStringLiteral("Model"), this));
+    QLabel *modelLabel = SettingsParts::sectionLabel(QStringLiteral("&Model"), this);
+    form->addWidget(modelLabel);
     m_modelField = new QComboBox(this);
+    modelLabel->setBuddy(m_modelField);
     m_modelField->setObjectName(QStringLiteral("modelField"));
     m_modelField->setEditable(true);
     m_modelField->setInsertPolicy(QComboBox::NoInsert);
@@ -107,7 +102,7 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
 
     auto *testRow = new QHBoxLayout;
     testRow->setSpacing(12);
-    m_testButton = SettingsParts::smallButton(QStringLiteral("Test Connection"), this);
+    m_testButton = SettingsParts::smallButton(QStringLiteral("&Test Connection"), this);
     m_testButton->setObjectName(QStringLiteral("testConnectionButton"));
     testRow->addWidget(m_testButton);
     m_spinner = new LoadingIndicator(16, this);
@@ -125,14 +120,16 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(16, 12, 16, 12);
     footer->addStretch();
-    auto *cancel = SettingsParts::smallButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    footer->addWidget(cancel);
-    m_saveButton = new ProminentButton(QStringLiteral("Save"), this);
+    auto *cancelButton = SettingsParts::smallButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    footer->addWidget(cancelButton);
+    m_saveButton = new ProminentButton(QStringLiteral("&Save"), this);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
-    m_saveButton->setAutoDefault(false);
+    m_saveButton->setDefault(true);
     footer->addWidget(m_saveButton);
     layout->addLayout(footer);
+    resize(defaultSize);
+    new MinimumSizeFollowsContent(*this, minimumWidth);
 
     connect(m_baseURLField, &QLineEdit::textChanged, this, [this] {
         updateProblems();
@@ -140,7 +137,7 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
     });
     connect(m_modelField, &QComboBox::editTextChanged, this, &ServiceSettingsView::updateProblems);
     connect(m_testButton, &QPushButton::clicked, this, &ServiceSettingsView::testConnection);
-    connect(cancel, &QPushButton::clicked, this, &ServiceSettingsView::close);
+    connect(cancelButton, &QPushButton::clicked, this, &ServiceSettingsView::cancel);
     connect(m_saveButton, &QPushButton::clicked, this, &ServiceSettingsView::save);
     m_modelsDelay.setSingleShot(true);
     m_modelsDelay.setInterval(modelListDelay);
@@ -272,6 +269,9 @@ void ServiceSettingsView::testConnection()
     m_testService = new OpenAIAPIService(configuration, m_services.keychain, this);
     m_resultRow->setResult(std::nullopt);
     m_spinner->show();
+    // Disabled, the button would hand the focus on to "Cancel", and Return with it.
+    if (m_testButton->hasFocus())
+        m_baseURLField->setFocus();
     m_testButton->setEnabled(false);
     const QPointer<ServiceSettingsView> self(this);
     const QPointer<OpenAIAPIService> service = m_testService;
@@ -285,27 +285,18 @@ void ServiceSettingsView::testConnection()
         self->m_spinner->hide();
         self->m_testButton->setEnabled(self->baseURLProblem().isEmpty());
         if (!test.isCancelled())
-            self->m_resultRow->setResult(TestResult::fromConnectionTest(accepted, error));
+            self->m_resultRow->setResult(
+                TestResult::fromConnectionTest(accepted, error, TestResult::NewKeyHint::shown));
     });
 }
 
-void ServiceSettingsView::close()
+void ServiceSettingsView::cancel()
 {
     if (onClose)
         onClose();
 }
 
-void ServiceSettingsView::paintEvent(QPaintEvent *)
+void ServiceSettingsView::reject()
 {
-    QPainter painter(this);
-    m_backdrop.paint(painter, *this, rect(), m_header->geometry().bottom() + 1);
-}
-
-void ServiceSettingsView::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    cancel();
 }

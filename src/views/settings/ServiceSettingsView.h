@@ -3,11 +3,10 @@
 #include "network/ModelListRequest.h"
 #include "utilities/Cancellation.h"
 #include "views/apikey/TestResult.h"
-#include "views/widgets/CardBackdrop.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -26,8 +25,9 @@ class TestResultRow;
 // as the settings file gets, and a connection test of the values as typed. A value that cannot
 // be used is shown with its reason and never saved; a saved value applies to the next request.
 // The model field offers the models of the server as typed, asked for when the sheet opens and
-// again once the URL has stopped changing; any other name can still be typed.
-class ServiceSettingsView : public QWidget
+// again once the URL has stopped changing; any other name can still be typed. A dialog over the
+// actions window: Return saves, Escape cancels.
+class ServiceSettingsView : public QDialog
 {
     Q_OBJECT
 public:
@@ -38,10 +38,11 @@ public:
         KeychainManager &keychain;
     };
 
-    static constexpr QSize viewSize { 440, 360 };
-    static constexpr qreal cornerRadius = 12;
+    static constexpr QSize defaultSize { 440, 320 };
+    static constexpr int minimumWidth = 400;
 
-    ServiceSettingsView(Services services, CardBackdrop::Kind backdrop, QWidget *parent = nullptr);
+    // `parent`: the window it is over.
+    ServiceSettingsView(Services services, QWidget *parent = nullptr);
     ~ServiceSettingsView() override;
 
     // Called after "Save" has stored the values, and on "Cancel", the close button or Escape.
@@ -58,9 +59,9 @@ public:
     bool save();
     void testConnection();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+public Q_SLOTS:
+    // Escape and the window manager's close.
+    void reject() override;
 
 private:
     void updateProblems();
@@ -69,12 +70,10 @@ private:
     void listModels();
     void cancelModelList();
     void showModels(const ModelListRequest::Result &result);
-    void close();
+    void cancel();
 
     Services m_services;
-    CardBackdrop m_backdrop;
     CancellationToken m_test;
-    QWidget *m_header = nullptr;
     QLineEdit *m_baseURLField = nullptr;
     QLabel *m_baseURLProblem = nullptr;
     QComboBox *m_modelField = nullptr;
