@@ -13,6 +13,8 @@
 #include <QNetworkRequest>
 #include <QtConcurrent>
 
+#include <array>
+
 NetworkChatTransport::NetworkChatTransport(std::function<void()> onConnectionsReleased)
     : m_onConnectionsReleased(std::move(onConnectionsReleased))
     , m_network(new QNetworkAccessManager(this))
@@ -155,36 +157,41 @@ void NetworkChatTransport::testConnection(const OpenAIRequest &hello, const QStr
     // A 200 is decided on the status line and its body never wanted, so little of it is held.
     ChatStreamTransfer::limitReadBuffer(reply, 16 * 1024);
     auto done = std::make_shared<bool>(false);
-    const auto report = [this, reply, done, onFinished](bool accepted, std::exception_ptr error) {
+    // Only these two are cut at the end: the count of live replies hears the reply go.
+    auto watches = std::make_shared<std::array<QMetaObject::Connection, 2>>();
+    const auto report = [reply, done, watches, onFinished](bool accepted,
+                                                           std::exception_ptr error) {
         if (*done)
             return;
         *done = true;
-        reply->disconnect(this); // only ours: the reply's own connections carry the abort
+        for (const QMetaObject::Connection &watch : *watches)
+            QObject::disconnect(watch);
         abortAndDeleteLater(reply);
         onFinished(accepted, error);
     };
     token.onCancelled(reply,
                       [report] { report(false, std::make_exception_ptr(CancelledError())); });
-    connect(reply, &QNetworkReply::metaDataChanged, this,
-            [this, reply, report, done, onFinished, token, isCustomServer, apiKey] {
-                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                if (!status.isValid() || *done)
-                    return;
-                if (status.toInt() == 200)
-                    return report(true, nullptr);
-                // Refused: the service says why in the error body, which the transfer of a
-                // request reads (bounded, with the key kept out of it). It owns the reply from
-                // here; ours no longer act on it.
-                *done = true;
-                const auto refused = [onFinished](std::exception_ptr error, AnswerEnd) {
-                    onFinished(false,
-                               error ? error
-                                     : std::make_exception_ptr(BrimlarkError::invalidResponse()));
-                };
-                new ChatStreamTransfer(reply, token, { [](const QString &) {}, {}, refused },
-                                       isCustomServer, apiKey, this);
-            });
-    connect(reply, &QNetworkReply::finished, this, [reply, report] {
+    (*watches)[0] = connect(
+        reply, &QNetworkReply::metaDataChanged, this,
+        [this, reply, report, done, onFinished, token, isCustomServer, apiKey] {
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (!status.isValid() || *done)
+                return;
+            if (status.toInt() == 200)
+                return report(true, nullptr);
+            // Refused: the service says why in the error body, which the transfer of a
+            // request reads (bounded, with the key kept out of it). It owns the reply from
+            // here; ours no longer act on it.
+            *done = true;
+            const auto refused = [onFinished](std::exception_ptr error, AnswerEnd) {
+                onFinished(false,
+                           error ? error
+                                 : std::make_exception_ptr(BrimlarkError::invalidResponse()));
+            };
+            new ChatStreamTransfer(reply, token, { [](const QString &) {}, {}, refused },
+                                   isCustomServer, apiKey, this);
+        });
+    (*watches)[1] = connect(reply, &QNetworkReply::finished, this, [reply, report] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())
             report(status.toInt() == 200, nullptr);

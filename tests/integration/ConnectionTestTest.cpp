@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QtTest/QTest>
 
 using namespace StandInScript;
@@ -52,6 +53,17 @@ TEST_F(ChatClientTest, ConnectionTestSendsHiWithTheStoredKey)
     EXPECT_EQ(QJsonDocument::fromJson(received["body"].toString().toUtf8()),
               QJsonDocument::fromJson(R"({"model":"gpt-4o-mini","max_tokens":10,"stream":false,
                   "messages":[{"role":"user","content":"Hi"}]})"));
+}
+
+// A connection test leaves nothing that keeps the connections from being released.
+TEST_F(ChatClientTest, ConnectionsAreReleasedAfterAConnectionTest)
+{
+    ASSERT_TRUE(SyncKeychain::save("sk-stored", *m_keychain));
+    server().enqueue(json(200, completion));
+    ASSERT_TRUE(runConnectionTest(*m_service).accepted);
+    QSignalSpy releases(m_service.get(), &OpenAIAPIService::connectionsReleased);
+    m_service->releaseConnectionsWhenIdle(std::chrono::milliseconds(50));
+    EXPECT_TRUE(releases.wait(5000));
 }
 
 // A refusal says what the service said about it, as a request's error does: its message, the
