@@ -50,4 +50,16 @@ QString withoutMnemonic(const QString &text)
     return shown;
 }
 
+void useSecondaryTextOfParent(QWidget &widget)
+{
+    const QPalette surroundings =
+        widget.parentWidget() ? widget.parentWidget()->palette() : QPalette();
+    const QColor color = secondaryText(surroundings);
+    if (widget.palette().color(QPalette::WindowText) == color)
+        return;
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget.setPalette(palette);
+}
+
 } // namespace DesktopStyle

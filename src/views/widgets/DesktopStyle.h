@@ -17,6 +17,9 @@ QColor primaryText(const QPalette &palette);
 QColor secondaryText(const QPalette &palette);
 // The background of text fields and code.
 QColor textBackground(const QPalette &palette);
+// Gives `widget` the secondary text colour of its parent's palette (of the parent's, so that a
+// dimmed widget inside a dimmed one is not dimmed twice); nothing when it has it already.
+void useSecondaryTextOfParent(QWidget &widget);
 // The text flag that draws the access key of a self-drawn control's text as the style draws
 // those of the others (underlined, or hidden until Alt is held).
 int mnemonicTextFlag(const QWidget &widget);
