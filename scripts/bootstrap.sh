@@ -24,7 +24,12 @@ packages=(
   python3 openssl imagemagick strace
   sway wl-clipboard wtype grim xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
   pipewire python3-dbus python3-gi
+  at-spi2-core gir1.2-atspi-2.0
   kwin-wayland xdg-desktop-portal-kde qtwayland5 plasma-wayland-protocols
+  # the QML components of KDE's portal dialogs, its screenshots included
+  plasma-workspace
+  gnome-shell xdg-desktop-portal-gnome
+  at-spi2-core gir1.2-atspi-2.0 xfce4-panel
   # fuzzing (libFuzzer with its sanitizer runtimes) and the sanitizer build
   clang libclang-rt-14-dev
   # packaging checks

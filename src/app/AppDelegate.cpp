@@ -8,6 +8,7 @@
 #include "network/OpenAIAPIService.h"
 #include "platform/InputAccess.h"
 #include "platform/PlatformServices.h"
+#include "platform/PointerPosition.h"
 #include "platform/SystemClipboard.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
@@ -21,11 +22,10 @@
 #include "views/tray/TrayController.h"
 #include "views/tray/TrayMenuPopup.h"
 #include "views/update/UpdateCheckDialog.h"
+#include "views/widgets/WindowPlacement.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -107,15 +107,13 @@ void AppDelegate::buildTrayMenu()
     };
     callbacks.onQuit = [] { QCoreApplication::quit(); };
 
-    const TrayMenuView::Services menuServices { m_services.actions, m_services.launchAtLogin,
-                                                m_services.updates, m_services.keychain };
+    const TrayMenu::Services menuServices { m_services.actions, m_services.launchAtLogin,
+                                            m_services.updates, m_services.keychain };
     m_popover.reset();
     m_trayController = std::make_unique<TrayController>(menuServices, callbacks);
-    TrayController *trayController = m_trayController.get();
-    m_popover = std::make_unique<TrayMenuPopup>(
-        menuServices, callbacks, m_services.eventMonitors, m_services.pointerPosition,
-        [trayController] { return trayController->iconGeometry().value_or(QRect()); });
-    connect(trayController, &TrayController::activated, this, &AppDelegate::togglePopover);
+    m_popover =
+        std::make_unique<TrayMenuPopup>(m_trayController->menu(), m_services.pointerPosition);
+    connect(m_trayController.get(), &TrayController::activated, this, &AppDelegate::togglePopover);
 }
 
 void AppDelegate::setActionsSettingsOpener(std::function<void()> opener)
@@ -132,12 +130,8 @@ void AppDelegate::togglePopover()
 
 void AppDelegate::showPopover()
 {
-    if (m_popover->isShown()) {
-        m_popover->raise();
-        m_popover->activateWindow();
-        return;
-    }
-    m_popover->showRelativeTo(m_trayController->iconGeometry());
+    if (!m_popover->isShown())
+        m_popover->showRelativeTo(m_trayController->iconGeometry());
 }
 
 void AppDelegate::openWindowAfterClosingPopover(std::function<void()> open)
@@ -148,20 +142,13 @@ void AppDelegate::openWindowAfterClosingPopover(std::function<void()> open)
 
 void AppDelegate::showAPIKeyInput()
 {
-    auto *sheet = new APIKeyInputView(m_services.keychain, m_services.chat,
-                                      m_popover->isShown() ? m_popover.get() : nullptr);
-    if (m_popover->isShown()) {
-        m_popover->presentSheet(sheet);
-        return;
-    }
-    // From the context menu there is no popover to hang from: a window of its own, centred.
+    // The menu closed when its entry was chosen: a window of its own, centred on the screen the
+    // user is on.
+    auto *sheet = new APIKeyInputView(m_services.keychain, m_services.chat);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = sheet->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        sheet->move(frame.topLeft());
-    }
+    WindowPlacement::centreOnScreen(
+        *sheet, WindowPlacement::screenAt(m_services.pointerPosition.position()));
     sheet->show();
     sheet->raise();
     sheet->activateWindow();
@@ -307,7 +294,8 @@ void AppDelegate::checkFirstLaunch()
 void AppDelegate::showFirstLaunchWindow()
 {
     // The window keeps itself until it is closed.
-    auto *window = new FirstLaunchWindow(m_services.keychain, m_services.chat);
+    auto *window =
+        new FirstLaunchWindow({ m_services.keychain, m_services.chat, m_services.launchAtLogin });
     window->present();
 }
 
@@ -320,9 +308,10 @@ void AppDelegate::checkAccessibilityPermission()
 {
     if (m_services.accessibility.isProcessTrusted())
         return;
-    // Where the selection is read without trust (Wayland), only the hotkeys need the desktop's
+    // In a Wayland session no permission would help: the compositor hands the selection out or
+    // not, and a text action says so when it cannot read it. Only the hotkeys need the desktop's
     // help: the user binds each action's command instead.
-    if (m_services.systemClipboard.readsSelectedTextFromPrimary()) {
+    if (PlatformServices::isWaylandSession()) {
         if (m_showHotkeyBindingHelp)
             QTimer::singleShot(m_launchDelays.sessionHelp, this, m_showHotkeyBindingHelp);
         return;
@@ -334,16 +323,19 @@ void AppDelegate::showAccessibilityAlert()
 {
     // Copying the selection and seeing hotkeys needs an X11 display, or a Wayland compositor
     // that lets us read the selection; there is no permission to grant on Linux, so the alert
-    // says what kind of session is needed.
-    const QString text = PlatformServices::isWaylandSession()
-        ? QStringLiteral("This desktop's compositor does not let other programs read the selected "
-                         "text, so Brimlark cannot see it here. Please log in to an X11 session "
-                         "(for example \"GNOME on Xorg\" on the login screen) and start "
-                         "Brimlark again.")
-        : QStringLiteral("Brimlark needs an X11 session to copy selected text and to see its "
-                         "hotkeys. Please log in to an X11 session (for example \"GNOME on "
-                         "Xorg\" on the login screen) and start Brimlark again.");
-    showAlert(m_accessibilityAlert, QStringLiteral("Accessibility Permission Required"), text);
+    // says what kind of session is needed. In a Wayland session it is about the selection only.
+    if (PlatformServices::isWaylandSession()) {
+        showAlert(m_accessibilityAlert, QStringLiteral("Selected Text Not Available"),
+                  QStringLiteral("This desktop's compositor does not let other programs read the "
+                                 "selected text, so Brimlark cannot see it here. Please log in to "
+                                 "an X11 session (for example \"GNOME on Xorg\" on the login "
+                                 "screen) and start Brimlark again."));
+        return;
+    }
+    showAlert(m_accessibilityAlert, QStringLiteral("Accessibility Permission Required"),
+              QStringLiteral("Brimlark needs an X11 session to copy selected text and to see its "
+                             "hotkeys. Please log in to an X11 session (for example \"GNOME on "
+                             "Xorg\" on the login screen) and start Brimlark again."));
 }
 
 void AppDelegate::showScreenRecordingAlert()

@@ -20,7 +20,6 @@ class AboutWindowController;
 class InputAccess;
 class ClipboardManager;
 class CustomActionManager;
-class EventMonitors;
 class ExplanationPopupController;
 class HotkeyManager;
 class KeychainManager;
@@ -51,7 +50,6 @@ public:
         LaunchAtLoginManager &launchAtLogin;
         UpdateManager &updates;
         AboutWindowController &about;
-        EventMonitors &eventMonitors;
         PointerPosition &pointerPosition;
         ScreenCaptureManager &screenCapture;
         OCRManager &ocr;

@@ -57,13 +57,12 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           *m_customActionManager, *m_hotkeyManager, *m_keychainManager, *m_clipboardManager,
           *m_openAIAPIService, *m_popupController, m_platform.inputAccess(),
           *m_launchAtLoginManager, *m_updateManager, *m_aboutWindowController,
-          m_platform.eventMonitors(), m_platform.pointerPosition(), *m_screenCaptureManager,
-          *m_ocrManager, m_platform.systemClipboard() }))
+          m_platform.pointerPosition(), *m_screenCaptureManager, *m_ocrManager,
+          m_platform.systemClipboard() }))
 {
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     m_popupController->setHotkeyGrabs(&m_platform.hotkeyGrabs());
     m_popupController->preparePanelsAhead();
-    m_actionsSettingsWindowController->setDesktopWindows(&m_platform.desktopWindows());
     m_actionsSettingsWindowController->setServiceSettings(
         { *m_settings, *m_openAIAPIService, *m_keychainManager });
     m_delegate->setActionsSettingsOpener(

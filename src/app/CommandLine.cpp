@@ -1,7 +1,10 @@
 #include "app/CommandLine.h"
 
+#include "services/settings/SettingsFile.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QtGlobal>
 
 namespace {
 
@@ -49,13 +52,18 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     CommandLine commandLine;
     if (parser.isSet(help)) {
         commandLine.exitStatus = 0;
-        commandLine.standardOutput = parser.helpText();
+        commandLine.standardOutput = parser.helpText()
+            + QStringLiteral("\nSettings are read from %1.\n"
+                             "See brimlark(1) (man brimlark) for the settings, the files and the "
+                             "environment.\n")
+                  .arg(SettingsFile::defaultFilePath());
         return commandLine;
     }
     if (parser.isSet(version)) {
         commandLine.exitStatus = 0;
         commandLine.standardOutput =
-            QStringLiteral("Brimlark %1\n").arg(QCoreApplication::applicationVersion());
+            QStringLiteral("Brimlark %1 (Qt %2)\n")
+                .arg(QCoreApplication::applicationVersion(), QLatin1String(qVersion()));
         return commandLine;
     }
 

@@ -19,7 +19,9 @@ namespace {
 
 void setIdentity()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("brimlark"));
+    // Also the class part of every window's WM_CLASS, which the desktop entry's StartupWMClass
+    // names, and the Id and Title of the tray icon's StatusNotifierItem.
+    QCoreApplication::setApplicationName(QStringLiteral("Brimlark"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRIMLARK_VERSION));
 }
 
@@ -87,6 +89,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     setIdentity();
     QApplication::setApplicationDisplayName(QStringLiteral("Brimlark"));
+    // The Wayland app_id; panels on X11 go by WM_CLASS.
     QApplication::setDesktopFileName(QStringLiteral("org.brimlark.Brimlark"));
     // A tray program: closing its last window (the popup) must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -178,9 +178,11 @@ struct HotkeyCombo
     quint16 keyCode;
     quint64 modifiers;
 
-    // The symbol form, e.g. "⌥⇧E": Control, Option, Shift, Command, then the key.
+    // The symbol form, e.g. "⌥⇧E": Control, Option, Shift, Command, then the key. The
+    // diagnostics give it beside the words, for those who know the stored combinations by it.
     QString displayString() const;
-    // The same combination in words, e.g. "Alt+Shift+E", for tooltips and messages.
+    // The same combination as Linux desktops write it, e.g. "Alt+Shift+E": what the menu, the
+    // actions list, the editor and their messages show.
     QString linuxDisplayString() const;
 
     friend bool operator==(const HotkeyCombo &, const HotkeyCombo &) = default;

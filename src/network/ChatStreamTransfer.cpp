@@ -55,7 +55,7 @@ ChatStreamTransfer::ChatStreamTransfer(QNetworkReply *reply, const CancellationT
 ChatStreamTransfer::~ChatStreamTransfer()
 {
     // Destroyed with its service while still running: end quietly, nobody is left to tell.
-    if (!m_done) {
+    if (!m_done && m_reply) {
         m_done = true;
         m_reply->disconnect(this);
         m_reply->abort();

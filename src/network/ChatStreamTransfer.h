@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <exception>
@@ -42,7 +43,8 @@ private:
     void finish(std::exception_ptr error, AnswerEnd end = AnswerEnd::complete);
     std::exception_ptr withoutKey(std::exception_ptr error) const;
 
-    QNetworkReply *m_reply;
+    // Its network manager may go first and take the reply with it.
+    QPointer<QNetworkReply> m_reply;
     ChatStreamHandlers m_handlers;
     ChatStreamReader m_reader;
     QByteArray m_readBuffer;

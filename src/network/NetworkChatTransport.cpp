@@ -13,6 +13,8 @@
 #include <QNetworkRequest>
 #include <QtConcurrent>
 
+#include <array>
+
 NetworkChatTransport::NetworkChatTransport(std::function<void()> onConnectionsReleased)
     : m_onConnectionsReleased(std::move(onConnectionsReleased))
     , m_network(new QNetworkAccessManager(this))
@@ -56,12 +58,13 @@ void NetworkChatTransport::prepareForRequest()
         QtConcurrent::run(&m_tlsWorker, &tlsConfigurationTrusting, m_endpoint.extraCaCertificates);
 }
 
-QNetworkRequest NetworkChatTransport::networkRequest(const QString &apiKey) const
+QNetworkRequest NetworkChatTransport::networkRequest(const QUrl &url, const QString &apiKey,
+                                                     std::chrono::milliseconds timeout) const
 {
-    QNetworkRequest request(m_endpoint.chatCompletionsURL);
-    request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setTransferTimeout(int(m_endpoint.idleTimeout.count()));
+    QNetworkRequest request(url);
+    if (!apiKey.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+    request.setTransferTimeout(int(timeout.count()));
     // A redirect would carry the key to wherever it points; report it as the status it is.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
@@ -78,17 +81,23 @@ QNetworkReply *NetworkChatTransport::send(QNetworkRequest request, const OpenAIR
         qUtf16Printable(request.url().toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)),
         qUtf16Printable(body.model), static_cast<long long>(body.messages.size()));
     auto *device = new SingleSendBody(body.toJson());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setHeader(QNetworkRequest::ContentLengthHeader, device->bytesAvailable());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     QNetworkReply *reply = m_network->post(request, device);
     device->setParent(reply);
+    track(reply);
+    return reply;
+}
+
+void NetworkChatTransport::track(QNetworkReply *reply)
+{
     cancelRelease();
     ++m_liveReplies;
     connect(reply, &QObject::destroyed, this, [this] {
         if (--m_liveReplies == 0 && m_releasesWhenIdle)
             m_releaseTimer.start();
     });
-    return reply;
 }
 
 void NetworkChatTransport::releaseConnectionsWhenIdle(std::chrono::milliseconds idle)
@@ -119,36 +128,70 @@ void NetworkChatTransport::streamRequest(const OpenAIRequest &request, const QSt
                                          bool isCustomServer, const CancellationToken &token,
                                          ChatStreamHandlers handlers)
 {
-    new ChatStreamTransfer(send(networkRequest(apiKey), request), token, std::move(handlers),
-                           isCustomServer, apiKey, this);
+    new ChatStreamTransfer(
+        send(networkRequest(m_endpoint.chatCompletionsURL, apiKey, m_endpoint.idleTimeout),
+             request),
+        token, std::move(handlers), isCustomServer, apiKey, this);
+}
+
+void NetworkChatTransport::listModels(const QString &apiKey, const CancellationToken &token,
+                                      ModelListRequest::Handler onFinished)
+{
+    qCDebug(lcNetwork, "Asking %ls for its models",
+            qUtf16Printable(m_endpoint.modelsURL.toDisplayString(QUrl::RemoveUserInfo)));
+    QNetworkRequest request =
+        networkRequest(m_endpoint.modelsURL, apiKey, ModelListRequest::timeout);
+    request.setRawHeader("Accept", "application/json");
+    QNetworkReply *reply = m_network->get(request);
+    track(reply);
+    new ModelListRequest(reply, token, std::move(onFinished), this);
 }
 
 void NetworkChatTransport::testConnection(const OpenAIRequest &hello, const QString &apiKey,
-                                          const CancellationToken &token,
+                                          bool isCustomServer, const CancellationToken &token,
                                           ConnectionTestHandler onFinished)
 {
-    QNetworkReply *reply = send(networkRequest(apiKey), hello);
+    QNetworkReply *reply =
+        send(networkRequest(m_endpoint.chatCompletionsURL, apiKey, m_endpoint.idleTimeout), hello);
     reply->setParent(this);
-    // The answer is in the status line; the body is never wanted, so little of it is held.
+    // A 200 is decided on the status line and its body never wanted, so little of it is held.
     ChatStreamTransfer::limitReadBuffer(reply, 16 * 1024);
     auto done = std::make_shared<bool>(false);
-    const auto report = [this, reply, done, onFinished](bool accepted, std::exception_ptr error) {
+    // Only these two are cut at the end: the count of live replies hears the reply go.
+    auto watches = std::make_shared<std::array<QMetaObject::Connection, 2>>();
+    const auto report = [reply, done, watches, onFinished](bool accepted,
+                                                           std::exception_ptr error) {
         if (*done)
             return;
         *done = true;
-        reply->disconnect(this); // only ours: the reply's own connections carry the abort
+        for (const QMetaObject::Connection &watch : *watches)
+            QObject::disconnect(watch);
         abortAndDeleteLater(reply);
         onFinished(accepted, error);
     };
     token.onCancelled(reply,
                       [report] { report(false, std::make_exception_ptr(CancelledError())); });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, report] {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid())
-            report(status.toInt() == 200,
-                   nullptr); // any other status: the key or request was refused
-    });
-    connect(reply, &QNetworkReply::finished, this, [reply, report] {
+    (*watches)[0] = connect(
+        reply, &QNetworkReply::metaDataChanged, this,
+        [this, reply, report, done, onFinished, token, isCustomServer, apiKey] {
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (!status.isValid() || *done)
+                return;
+            if (status.toInt() == 200)
+                return report(true, nullptr);
+            // Refused: the service says why in the error body, which the transfer of a
+            // request reads (bounded, with the key kept out of it). It owns the reply from
+            // here; ours no longer act on it.
+            *done = true;
+            const auto refused = [onFinished](std::exception_ptr error, AnswerEnd) {
+                onFinished(false,
+                           error ? error
+                                 : std::make_exception_ptr(BrimlarkError::invalidResponse()));
+            };
+            new ChatStreamTransfer(reply, token, { [](const QString &) {}, {}, refused },
+                                   isCustomServer, apiKey, this);
+        });
+    (*watches)[1] = connect(reply, &QNetworkReply::finished, this, [reply, report] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())
             report(status.toInt() == 200, nullptr);

@@ -2,6 +2,7 @@
 
 #include "models/OpenAIRequest.h"
 #include "network/ChatStreamHandlers.h"
+#include "network/ModelListRequest.h"
 #include "utilities/Cancellation.h"
 
 #include <QByteArray>
@@ -36,6 +37,7 @@ public:
     struct Endpoint
     {
         QUrl chatCompletionsURL;
+        QUrl modelsURL;
         // The longest silence of the server before a transfer fails.
         std::chrono::milliseconds idleTimeout {};
         QByteArray extraCaCertificates; // PEM, trusted besides the system's CAs
@@ -51,19 +53,28 @@ public:
     // `isCustomServer`: the endpoint is not the default service, which changes a hint.
     void streamRequest(const OpenAIRequest &request, const QString &apiKey, bool isCustomServer,
                        const CancellationToken &token, ChatStreamHandlers handlers);
-    // Sends `hello` and tells whether the service answered 200, decided on the status line.
-    void testConnection(const OpenAIRequest &hello, const QString &apiKey,
+    // Sends `hello` and tells whether the service answered 200, decided on the status line; any
+    // other status fails with the service's own words, read from the error body as
+    // streamRequest reads them.
+    void testConnection(const OpenAIRequest &hello, const QString &apiKey, bool isCustomServer,
                         const CancellationToken &token, ConnectionTestHandler onFinished);
+    // Asks for the server's models, with `apiKey` unless it is empty, and reports once unless
+    // `token` is cancelled first.
+    void listModels(const QString &apiKey, const CancellationToken &token,
+                    ModelListRequest::Handler onFinished);
     // As OpenAIAPIService::prepareForRequest.
     void prepareForRequest();
     // As OpenAIAPIService::releaseConnectionsWhenIdle.
     void releaseConnectionsWhenIdle(std::chrono::milliseconds idle);
 
 private:
-    QNetworkRequest networkRequest(const QString &apiKey) const;
+    QNetworkRequest networkRequest(const QUrl &url, const QString &apiKey,
+                                   std::chrono::milliseconds timeout) const;
     // The TLS set-up with the settings' extra CA certificates; null when they add none.
     const QSslConfiguration *tlsConfiguration() const;
     QNetworkReply *send(QNetworkRequest request, const OpenAIRequest &body);
+    // Keeps the connections while `reply` lives.
+    void track(QNetworkReply *reply);
     void cancelRelease();
     void release();
 

@@ -2,6 +2,7 @@
 
 #include "network/EndpointConfigurationError.h"
 #include "services/keyring/KeychainManager.h"
+#include "utilities/FailureMessage.h"
 
 #include <QTimer>
 
@@ -39,8 +40,8 @@ void OpenAIAPIService::setConfiguration(OpenAIEndpointConfiguration configuratio
 
 void OpenAIAPIService::updateTransportEndpoint()
 {
-    m_transport->setEndpoint({ m_configuration.chatCompletionsURL, m_configuration.idleTimeout,
-                               m_configuration.extraCaCertificates });
+    m_transport->setEndpoint({ m_configuration.chatCompletionsURL, m_configuration.modelsURL(),
+                               m_configuration.idleTimeout, m_configuration.extraCaCertificates });
 }
 
 NetworkChatTransport &OpenAIAPIService::transport()
@@ -82,6 +83,12 @@ std::exception_ptr OpenAIAPIService::problemWith(const QString &apiKey) const
     return nullptr;
 }
 
+bool OpenAIAPIService::isCustomServer() const
+{
+    return m_configuration.chatCompletionsURL
+        != OpenAIEndpointConfiguration::defaultChatCompletionsURL();
+}
+
 void OpenAIAPIService::streamRequest(const OpenAIRequest &request, const QString &apiKey,
                                      const CancellationToken &token, ChatStreamHandlers handlers)
 {
@@ -90,12 +97,9 @@ void OpenAIAPIService::streamRequest(const OpenAIRequest &request, const QString
         error = std::make_exception_ptr(CancelledError());
     else
         error = problemWith(apiKey);
-    if (!error) {
-        const bool isCustomServer = m_configuration.chatCompletionsURL
-            != OpenAIEndpointConfiguration::defaultChatCompletionsURL();
-        return transport().streamRequest(request, apiKey, isCustomServer, token,
+    if (!error)
+        return transport().streamRequest(request, apiKey, isCustomServer(), token,
                                          std::move(handlers));
-    }
     post([onFinished = handlers.onFinished, error] { onFinished(error, AnswerEnd::complete); });
 }
 
@@ -120,8 +124,25 @@ void OpenAIAPIService::testConnection(const CancellationToken &token,
                 const OpenAIRequest hello {
                     model(), { { QStringLiteral("user"), QStringLiteral("Hi") } }, 10, false
                 };
-                return transport().testConnection(hello, *stored.key, token, onFinished);
+                return transport().testConnection(hello, *stored.key, isCustomServer(), token,
+                                                  onFinished);
             }
             onFinished(false, error);
         });
+}
+
+void OpenAIAPIService::listModels(const CancellationToken &token, ModelListHandler onFinished)
+{
+    // The TLS set-up is built on a worker while the key store answers.
+    transport().prepareForRequest();
+    m_keychain.readAPIKey(this,
+                          [this, token, onFinished](const KeychainManager::APIKeyRead &stored) {
+                              if (token.isCancelled())
+                                  return;
+                              // A local server needs no key, so asking without one is worth a try.
+                              const QString apiKey = stored.key.value_or(QString());
+                              if (const std::exception_ptr error = problemWith(apiKey))
+                                  return onFinished({ {}, failureMessage(error) });
+                              transport().listModels(apiKey, token, onFinished);
+                          });
 }

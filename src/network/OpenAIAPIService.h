@@ -27,6 +27,7 @@ class OpenAIAPIService : public QObject
     Q_OBJECT
 public:
     using ConnectionTestHandler = NetworkChatTransport::ConnectionTestHandler;
+    using ModelListHandler = ModelListRequest::Handler;
 
     static constexpr qint64 maxTokens = 500;
 
@@ -42,6 +43,8 @@ public:
     // The CAs the settings add to the system's, as PEM; other HTTPS clients of the program trust
     // them too.
     QByteArray extraCaCertificates() const { return m_configuration.extraCaCertificates; }
+    // Where requests go, as the settings say.
+    const OpenAIEndpointConfiguration &configuration() const { return m_configuration; }
 
     // Sends `request` once (never again behind the caller's back) and reports the whole answer
     // so far after every chunk that carries content, and once more when the stream has ended,
@@ -51,9 +54,16 @@ public:
                        const CancellationToken &token, ChatStreamHandlers handlers);
 
     // Reads the stored key (asynchronously), sends a tiny request with it and tells whether the
-    // service answered 200. Decided on the status line: the body is never read. A key that
-    // could not be read fails it with BrimlarkError (noAPIKey or keyUnavailable).
+    // service answered 200, decided on the status line: the body of a 200 is never read. Any
+    // other status fails it with BrimlarkError::apiError carrying the service's own words, as a
+    // request's error does. A key that could not be read fails it with BrimlarkError (noAPIKey
+    // or keyUnavailable).
     void testConnection(const CancellationToken &token, ConnectionTestHandler onFinished);
+
+    // Reads the stored key (asynchronously) and asks the server for its models with it, or
+    // without any key when none could be read. Reports once, with the list or why there is
+    // none, unless the token is cancelled first: then it stays silent and drops the transfer.
+    void listModels(const CancellationToken &token, ModelListHandler onFinished);
 
     // Starts building the TLS set-up for the settings' extra CAs on a worker, when there is none:
     // for a request about to be sent (once the selection is copied), which then does not wait
@@ -71,6 +81,8 @@ Q_SIGNALS:
     void connectionsReleased();
 
 private:
+    // Whether requests go elsewhere than to OpenAI's own service, which changes a hint.
+    bool isCustomServer() const;
     // The request's error before anything is sent, or null when it may go.
     std::exception_ptr problemWith(const QString &apiKey) const;
     // The transport, set up on the first need.

@@ -131,6 +131,15 @@ QUrl OpenAIEndpointConfiguration::defaultChatCompletionsURL()
     return QUrl(QStringLiteral("https://api.openai.com/v1/chat/completions"));
 }
 
+QUrl OpenAIEndpointConfiguration::modelsURL() const
+{
+    QString path = chatCompletionsURL.path();
+    path.chop(chatCompletionsPath.size());
+    QUrl models = chatCompletionsURL;
+    models.setPath(path + QStringLiteral("/models"));
+    return models;
+}
+
 QString OpenAIEndpointConfiguration::defaultModel()
 {
     return QStringLiteral("gpt-4o-mini");

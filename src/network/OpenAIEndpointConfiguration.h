@@ -23,6 +23,8 @@ struct OpenAIEndpointConfiguration
     static QString defaultModel();
 
     QUrl chatCompletionsURL = defaultChatCompletionsURL();
+    // The server's list of models, {apiBaseURL}/models: beside the chat endpoint.
+    QUrl modelsURL() const;
     QString model = defaultModel();
     // The PEM certificates of CAs trusted in addition to the system's store, never instead of
     // it; read from the file when the settings were, and checked to hold at least one.

@@ -74,7 +74,7 @@ QString serviceErrorDetails(int status, std::optional<QByteArrayView> wholeBody,
         }
     }
     if (status == 401)
-        lines << QStringLiteral("Set a new API key from the Brimlark icon in the system tray.");
+        lines << newKeyHint;
     if (status == 429) {
         if (const std::optional<QString> hint = retryHint(retryAfter, now))
             lines << *hint;

@@ -1,4 +1,6 @@
 #include "network/OpenAIAPIService.h"
+#include "services/LaunchAtLoginManager.h"
+#include "services/XdgAutostartLoginItem.h"
 #include "services/keyring/KeychainManager.h"
 #include "support/InMemoryPreferencesStore.h"
 #include "support/QtPrinters.h"
@@ -69,8 +71,19 @@ protected:
         return QTest::qWaitFor([&] { return sheet.hasReadStoredKey(); }, 15000);
     }
 
+    // The welcome form with the fixture's service.
+    std::unique_ptr<FirstLaunchAPIKeyView> welcomeForm(bool &presented)
+    {
+        return std::make_unique<FirstLaunchAPIKeyView>(
+            FirstLaunchAPIKeyView::Services { m_keychain, *m_service, m_launchAtLogin },
+            [&presented](bool isPresented) { presented = isPresented; });
+    }
+
     KeychainManager m_keychain;
     std::unique_ptr<OpenAIAPIService> m_service;
+    XdgAutostartLoginItem m_loginItem { QCoreApplication::applicationFilePath() };
+    InMemoryPreferencesStore m_preferences;
+    LaunchAtLoginManager m_launchAtLogin { m_loginItem, m_preferences };
 };
 
 TEST_F(APIKeyDialogsTest, TheSheetShowsTheStoredKeyMaskedAndItsButtonsFollowTheField)
@@ -96,12 +109,12 @@ TEST_F(APIKeyDialogsTest, TheSheetShowsTheStoredKeyMaskedAndItsButtonsFollowTheF
     EXPECT_EQ(sheet.form()->keyField()->lineEdit()->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(sheet.removeButton()->isHidden());
     EXPECT_EQ(sheet.form()->keyField()->showHideButton()->toolTip(),
-              QStringLiteral("Show API Key"));
+              QStringLiteral("Show API Key (Alt+W)"));
     sheet.form()->keyField()->showHideButton()->click();
     EXPECT_EQ(sheet.form()->keyField()->lineEdit()->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(sheet.form()->keyField()->text(), QStringLiteral("sk-stored"));
     EXPECT_EQ(sheet.form()->keyField()->showHideButton()->toolTip(),
-              QStringLiteral("Hide API Key"));
+              QStringLiteral("Hide API Key (Alt+W)"));
 }
 
 TEST_F(APIKeyDialogsTest, TheSheetPutsThePreviousKeyBackAfterATestThatDoesNotSucceed)
@@ -113,11 +126,14 @@ TEST_F(APIKeyDialogsTest, TheSheetPutsThePreviousKeyBackAfterATestThatDoesNotSuc
         QJsonObject answer;
         QString shown;
     };
+    // The service's words as the popup shows them, the typed key masked, without the popup's
+    // hint to set a new key: that is what this sheet is for.
     const QList<Case> cases {
-        { "rejected, key before", QStringLiteral("sk-old"), json(401, "{}"),
-          QStringLiteral("Connection failed") },
-        { "rejected, no key before", std::nullopt, json(401, "{}"),
-          QStringLiteral("Connection failed") },
+        { "rejected, key before", QStringLiteral("sk-old"),
+          json(401, R"({"error":{"message":"Incorrect API key provided: sk-typed."}})"),
+          QStringLiteral("API error: HTTP 401\nIncorrect API key provided: [API key].") },
+        { "rejected without words, no key before", std::nullopt, json(401, "{}"),
+          QStringLiteral("API error: HTTP 401") },
         { "cut connection",
           QStringLiteral("sk-old"),
           { { "status", 0 }, { "steps", QJsonArray {} } },
@@ -201,17 +217,18 @@ TEST_F(APIKeyDialogsTest, RemoveKeyEmptiesTheFieldHidesTheResultAndItself)
 TEST_F(APIKeyDialogsTest, TheWelcomeFormKeepsTheTypedKeyWhateverTheTestSays)
 {
     bool presented = true;
-    FirstLaunchAPIKeyView form(m_keychain, *m_service,
-                               [&presented](bool isPresented) { presented = isPresented; });
+    const std::unique_ptr<FirstLaunchAPIKeyView> welcome = welcomeForm(presented);
+    FirstLaunchAPIKeyView &form = *welcome;
     EXPECT_EQ(form.form()->keyField()->text(), QString());
     EXPECT_FALSE(form.saveButton()->isEnabled());
     EXPECT_EQ(form.form()->keyField()->showHideButton()->toolTip(), QString());
 
-    s_server->enqueue(json(401, "{}"));
+    s_server->enqueue(json(403, R"({"error":{"message":"Project does not have access."}})"));
     type(form.form()->keyField(), QStringLiteral("sk-welcome"));
     form.form()->testButton()->click();
     ASSERT_TRUE(waitForResult(*form.form()));
-    EXPECT_EQ(form.form()->resultRow()->text(), QStringLiteral("Connection failed"));
+    EXPECT_EQ(form.form()->resultRow()->text(),
+              QStringLiteral("API error: HTTP 403\nProject does not have access."));
     EXPECT_EQ(SyncKeychain::key(m_keychain), QStringLiteral("sk-welcome"));
     EXPECT_TRUE(presented);
 
@@ -219,6 +236,52 @@ TEST_F(APIKeyDialogsTest, TheWelcomeFormKeepsTheTypedKeyWhateverTheTestSays)
     EXPECT_TRUE(presented) << "done before the keyring answered";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !presented; }, 15000));
     EXPECT_EQ(SyncKeychain::key(m_keychain), QStringLiteral("sk-welcome"));
+}
+
+// The texts promise OpenAI only where the settings send the key there: another server is named,
+// and settings that cannot be used (requests then fail) are not taken for OpenAI either.
+TEST_F(APIKeyDialogsTest, TheDialogsNameTheServerTheSettingsSendTheKeyTo)
+{
+    struct Case
+    {
+        const char *name;
+        QString baseURL;
+        QString named;
+    };
+    const QList<Case> cases {
+        { "default", QString(), QStringLiteral("OpenAI API") },
+        { "another server", QStringLiteral("https://llm.example.internal/v1"),
+          QStringLiteral("the chat service at llm.example.internal") },
+        { "a port", QStringLiteral("http://127.0.0.1:8080/v1"),
+          QStringLiteral("the chat service at 127.0.0.1:8080") },
+        { "unusable", QStringLiteral("http://example.com/v1"),
+          QStringLiteral("the chat service set in your settings") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InMemoryPreferencesStore preferences;
+        if (!c.baseURL.isEmpty())
+            preferences.setStringValue("apiBaseURL", c.baseURL);
+        OpenAIAPIService service(OpenAIEndpointConfiguration::fromPreferences(preferences),
+                                 m_keychain);
+        const bool isOpenAI = c.baseURL.isEmpty();
+
+        FirstLaunchAPIKeyView welcome({ m_keychain, service, m_launchAtLogin }, {});
+        const QString welcomeText =
+            welcome.findChild<QLabel *>(QStringLiteral("introduction"))->text();
+        EXPECT_TRUE(welcomeText.contains(c.named)) << welcomeText.toStdString();
+        EXPECT_EQ(welcomeText.contains(QStringLiteral("only used to communicate with the OpenAI "
+                                                      "API")),
+                  isOpenAI);
+        EXPECT_EQ(welcome.findChild<QWidget *>(QStringLiteral("apiKeysLink")) != nullptr, isOpenAI)
+            << "OpenAI's page is for OpenAI's keys only";
+
+        APIKeyInputView sheet(m_keychain, service);
+        const QString sheetText = sheet.findChild<QLabel *>(QStringLiteral("introduction"))->text();
+        EXPECT_TRUE(sheetText.contains(c.named)) << sheetText.toStdString();
+        EXPECT_EQ(sheet.windowTitle(),
+                  isOpenAI ? QStringLiteral("OpenAI API Key") : QStringLiteral("API Key"));
+    }
 }
 
 // A key over 4 KiB of UTF-8 is refused in both dialogs, with a line under the field, and never
@@ -275,8 +338,8 @@ TEST_F(APIKeyDialogsTest, BothDialogsRefuseAKeyLongerThan4096BytesOfUtf8)
 
         ASSERT_TRUE(SyncKeychain::remove(m_keychain));
         bool presented = true;
-        FirstLaunchAPIKeyView welcome(m_keychain, *m_service,
-                                      [&presented](bool isPresented) { presented = isPresented; });
+        const std::unique_ptr<FirstLaunchAPIKeyView> form = welcomeForm(presented);
+        FirstLaunchAPIKeyView &welcome = *form;
         welcome.form()->keyField()->setText(c.typed);
         welcome.saveButton()->click();
         if (c.accepted) {

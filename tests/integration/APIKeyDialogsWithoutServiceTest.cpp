@@ -1,5 +1,8 @@
 #include "network/OpenAIAPIService.h"
+#include "services/LaunchAtLoginManager.h"
+#include "services/XdgAutostartLoginItem.h"
 #include "services/keyring/KeychainManager.h"
+#include "support/InMemoryPreferencesStore.h"
 #include "views/apikey/APIKeyField.h"
 #include "views/apikey/APIKeyForm.h"
 #include "views/apikey/APIKeyInputView.h"
@@ -40,8 +43,11 @@ TEST(APIKeyDialogsWithoutService, SavingSaysThatNoSecretServiceRuns)
     EXPECT_EQ(sheet.form()->storeProblemLabel()->text(), expected);
     EXPECT_EQ(sheet.form()->keyField()->text(), QStringLiteral("sk-typed"));
 
+    XdgAutostartLoginItem loginItem(QCoreApplication::applicationFilePath());
+    InMemoryPreferencesStore preferences;
+    LaunchAtLoginManager launchAtLogin(loginItem, preferences);
     bool presented = true;
-    FirstLaunchAPIKeyView form(keychain, service,
+    FirstLaunchAPIKeyView form({ keychain, service, launchAtLogin },
                                [&](bool isPresented) { presented = isPresented; });
     QTest::keyClicks(form.form()->keyField()->lineEdit(), QStringLiteral("sk-typed"));
     form.saveButton()->click();

@@ -51,6 +51,27 @@ TEST_F(ChatClientTest, CancellingDuringAStallEndsWithCancelledErrorAndNoFurtherU
     EXPECT_EQ(*updates, QStringList { "A" });
 }
 
+// The program's service goes with the program; a stream still running then ends without a word
+// and without touching its reply, which the network manager has taken with it.
+TEST_F(ChatClientTest, AServiceDestroyedWhileStreamingEndsQuietly)
+{
+    server().enqueue(stream({ send(contentEvent("A")), stall(20), send(contentEvent("B")) }));
+    auto service = std::make_unique<OpenAIAPIService>(standInConfiguration(), *m_keychain);
+    auto updates = std::make_shared<QStringList>();
+    auto finished = std::make_shared<bool>(false);
+    service->streamRequest(
+        request(), "sk-test", CancellationToken(),
+        { .onUpdate = [updates](const QString &answer) { updates->append(answer); },
+          .onReasoning = {},
+          .onFinished = [finished](std::exception_ptr, AnswerEnd) { *finished = true; } });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !updates->isEmpty(); }, 10000));
+    service.reset();
+    EXPECT_TRUE(server().waitForClientClose(lastRequestIndex(server()), 10s));
+    QTest::qWait(100);
+    EXPECT_FALSE(*finished);
+    EXPECT_EQ(*updates, QStringList { "A" });
+}
+
 TEST_F(ChatClientTest, AnAlreadyCancelledTokenSendsNothing)
 {
     CancellationToken token;

@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QtTest/QTest>
 
 using namespace StandInScript;
@@ -54,14 +55,41 @@ TEST_F(ChatClientTest, ConnectionTestSendsHiWithTheStoredKey)
                   "messages":[{"role":"user","content":"Hi"}]})"));
 }
 
-TEST_F(ChatClientTest, ConnectionTestAnswersFalseForAnyOtherStatus)
+// A connection test leaves nothing that keeps the connections from being released.
+TEST_F(ChatClientTest, ConnectionsAreReleasedAfterAConnectionTest)
+{
+    ASSERT_TRUE(SyncKeychain::save("sk-stored", *m_keychain));
+    server().enqueue(json(200, completion));
+    ASSERT_TRUE(runConnectionTest(*m_service).accepted);
+    QSignalSpy releases(m_service.get(), &OpenAIAPIService::connectionsReleased);
+    m_service->releaseConnectionsWhenIdle(std::chrono::milliseconds(50));
+    EXPECT_TRUE(releases.wait(5000));
+}
+
+// A refusal says what the service said about it, as a request's error does: its message, the
+// key it quotes masked, the usual hint for the status.
+TEST_F(ChatClientTest, ConnectionTestFailsWithTheServicesOwnWordsForAnyOtherStatus)
 {
     ASSERT_TRUE(SyncKeychain::save("sk-rejected", *m_keychain));
-    for (int status : { 401, 429, 500 }) {
-        server().enqueue(json(status, R"({"error":{"message":"no"}})"));
+    struct Case
+    {
+        int status;
+        QByteArray body;
+        QString error;
+    };
+    const QList<Case> cases {
+        { 401, R"({"error":{"message":"Incorrect API key provided: sk-rejected."}})",
+          "BrimlarkError: API error: HTTP 401 | Incorrect API key provided: [API key].\nSet a new "
+          "API key from the Brimlark icon in the system tray." },
+        { 429, R"({"error":{"message":"Rate limit reached."}})",
+          "BrimlarkError: API error: HTTP 429 | Rate limit reached." },
+        { 500, "<html>busy</html>", "BrimlarkError: API error: HTTP 500" },
+    };
+    for (const Case &c : cases) {
+        server().enqueue(json(c.status, c.body));
         const TestResult result = runConnectionTest(*m_service);
-        EXPECT_EQ(result.error, "none") << status;
-        EXPECT_FALSE(result.accepted) << status;
+        EXPECT_EQ(result.error, c.error) << c.status;
+        EXPECT_FALSE(result.accepted) << c.status;
     }
 }
 

@@ -79,7 +79,8 @@ TEST_F(InstallTest, PutsEveryFileInPlaceWithIconsOfTheirSize)
     EXPECT_TRUE(QFileInfo(program()).isExecutable());
     const Result version = run(program(), { QStringLiteral("--version") });
     EXPECT_EQ(version.output,
-              QStringLiteral("Brimlark %1\n").arg(QStringLiteral(BRIMLARK_VERSION)));
+              QStringLiteral("Brimlark %1 (Qt %2)\n")
+                  .arg(QStringLiteral(BRIMLARK_VERSION), QLatin1String(qVersion())));
 }
 
 TEST_F(InstallTest, TheProgramFindsItsTextRecognitionModuleAndLeavesTesseractToIt)
@@ -195,11 +196,22 @@ TEST_F(InstallTest, TheManPageRendersWithoutWarningsAndNamesEveryOption)
                             environment);
     EXPECT_EQ(page.exitCode, 0);
     EXPECT_EQ(page.errors, QString());
-    for (const char *section : { "SYNOPSIS", "OPTIONS", "SETTINGS", "THE API KEY", "FILES",
-                                 "ENVIRONMENT", "EXIT STATUS" }) {
+    for (const char *section : { "SYNOPSIS", "OPTIONS", "WAYLAND SESSIONS", "SETTINGS",
+                                 "THE API KEY", "FILES", "ENVIRONMENT", "EXIT STATUS" }) {
         EXPECT_TRUE(page.output.contains(QRegularExpression(QStringLiteral("^%1$").arg(section),
                                                             QRegularExpression::MultilineOption)))
             << section;
+    }
+    // Each value of BRIMLARK_PLATFORM that the program knows has its own entry.
+    const qsizetype platform = page.output.indexOf(QStringLiteral("\n       BRIMLARK_PLATFORM"));
+    ASSERT_GE(platform, 0);
+    const QString platformEntry = page.output.mid(
+        platform, page.output.indexOf(QStringLiteral("QT_LOGGING_RULES"), platform) - platform);
+    for (const char *value : { "wayland", "x11", "null" }) {
+        EXPECT_TRUE(platformEntry.contains(QRegularExpression(
+            QStringLiteral("^\\s+%1\\s").arg(value), QRegularExpression::MultilineOption)))
+            << value << "\n"
+            << platformEntry.toStdString();
     }
 
     // Whatever --help offers, the page explains.
@@ -212,6 +224,7 @@ TEST_F(InstallTest, TheManPageRendersWithoutWarningsAndNamesEveryOption)
         EXPECT_TRUE(page.output.contains(match.captured(1))) << match.captured(1).toStdString();
     }
     EXPECT_GE(options, 5) << help.output.toStdString();
+    EXPECT_TRUE(help.output.contains(QStringLiteral("man brimlark")));
 }
 
 } // namespace

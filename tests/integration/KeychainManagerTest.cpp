@@ -13,7 +13,8 @@
 
 namespace {
 
-// Writes `data` under the manager's item directly, bypassing its encoding checks.
+// Writes `data` under the manager's item directly as binary data, bypassing its encoding
+// checks: as earlier versions stored every key.
 bool writeRawItem(const QByteArray &data)
 {
     QKeychain::WritePasswordJob job(QString::fromLatin1(KeychainManager::defaultService));
@@ -29,21 +30,42 @@ bool writeRawItem(const QByteArray &data)
     return job.error() == QKeychain::NoError;
 }
 
+// What secret-tool prints for `arguments` (`channels`: which of its outputs), with its exit
+// code.
+QByteArray secretTool(const QStringList &arguments,
+                      QProcess::ProcessChannelMode channels = QProcess::SeparateChannels,
+                      int *exitCode = nullptr)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(channels);
+    tool.start("secret-tool", arguments);
+    tool.waitForFinished(10000);
+    if (exitCode)
+        *exitCode = tool.exitCode();
+    return tool.readAllStandardOutput();
+}
+
+// Our application's items as the keyring itself lists them, each with its attributes.
+QString storedItems()
+{
+    return QString::fromUtf8(
+        secretTool({ "search", "--all", "server", KeychainManager::defaultService },
+                   QProcess::MergedChannels));
+}
+
 // The Secret Service items of our application, as the keyring itself lists them.
 QStringList storedItemLabels()
 {
-    QProcess tool;
-    tool.start("secret-tool", { "search", "--all", "server", KeychainManager::defaultService });
-    tool.waitForFinished(10000);
     QStringList labels;
-    const QString output =
-        QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
-    for (const QString &line : output.split('\n')) {
+    for (const QString &line : storedItems().split('\n')) {
         if (line.startsWith("label = "))
             labels.append(line.mid(8));
     }
     return labels;
 }
+
+const QStringList lookupArguments { "lookup", "server", KeychainManager::defaultService, "user",
+                                    KeychainManager::apiKeyAccount };
 
 } // namespace
 
@@ -80,7 +102,7 @@ TEST_F(KeychainManagerTest, KeysComeBackExactlyAsSaved)
 }
 
 // Asked without reading the secret, yet it must agree with a read for every item QtKeychain
-// finds: our own (binary) items and a text item another client stored under the same names.
+// finds: our own items and a text item another client stored under the same names.
 TEST_F(KeychainManagerTest, HavingAKeyFollowsSavesDeletesAndItemsOfOtherClients)
 {
     EXPECT_FALSE(SyncKeychain::has(keychain));
@@ -114,6 +136,33 @@ TEST_F(KeychainManagerTest, SavingAgainReplacesTheOneItem)
     ASSERT_TRUE(SyncKeychain::remove(keychain));
     EXPECT_EQ(SyncKeychain::key(keychain), std::nullopt);
     EXPECT_TRUE(storedItemLabels().isEmpty());
+}
+
+// The manual page promises that secret-tool prints the key; a binary item of an earlier
+// version is still read (and prints as base64, as the page says) until the key is saved again.
+TEST_F(KeychainManagerTest, SecretToolPrintsTheStoredKeyAndEarlierBinaryItemsStillWork)
+{
+    const QString key = QString::fromUtf8("sk-proj-Ab3_x-clé");
+    ASSERT_TRUE(SyncKeychain::save(key, keychain));
+    int exitCode = -1;
+    EXPECT_EQ(QString::fromUtf8(secretTool(lookupArguments, QProcess::SeparateChannels, &exitCode)),
+              key);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(storedItems().contains("attribute.type = plaintext")) << qPrintable(storedItems());
+
+    ASSERT_TRUE(SyncKeychain::remove(keychain));
+    ASSERT_TRUE(writeRawItem("sk-stored-by-an-earlier-version"));
+    EXPECT_EQ(SyncKeychain::key(keychain),
+              std::optional<QString>("sk-stored-by-an-earlier-version"));
+    EXPECT_TRUE(SyncKeychain::has(keychain));
+    EXPECT_EQ(QByteArray::fromBase64(secretTool(lookupArguments)),
+              "sk-stored-by-an-earlier-version");
+
+    // Saving replaces the binary item with one text item.
+    ASSERT_TRUE(SyncKeychain::save("sk-saved-again", keychain));
+    EXPECT_EQ(storedItemLabels().size(), 1) << storedItemLabels().join(", ").toStdString();
+    EXPECT_EQ(secretTool(lookupArguments), "sk-saved-again");
+    EXPECT_EQ(SyncKeychain::key(keychain), std::optional<QString>("sk-saved-again"));
 }
 
 TEST_F(KeychainManagerTest, ItemIsInTheSecretServiceAndNowhereElse)
@@ -158,6 +207,7 @@ TEST_F(KeychainManagerTest, KeysWithoutAUtf8FormOrOverTheSizeLimitAreNotSaved)
     ASSERT_TRUE(SyncKeychain::save("kept", keychain));
     const QStringList refused {
         QString("sk-") + QChar(0xD800), // a lone surrogate
+        QString("sk-") + QChar(0) + "rest", // the keyring's text ends at a NUL
         limit + "x",
         // 2,049 characters, but 4,098 bytes of UTF-8.
         QString(KeychainManager::maximumKeyBytes / 2 + 1, QChar(0xE9)),

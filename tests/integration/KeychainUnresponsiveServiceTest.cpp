@@ -252,7 +252,7 @@ protected:
     ScreenCaptureManager m_screenCapture { m_platform->screenCapture() };
     OCRManager m_ocr { m_preferences };
     AppDelegate m_delegate { { m_actions, m_hotkeys, m_keychain, m_clipboard, m_chat, m_popup,
-                               m_trust, m_launchAtLogin, m_updates, m_about, m_monitors, m_pointer,
+                               m_trust, m_launchAtLogin, m_updates, m_about, m_pointer,
                                m_screenCapture, m_ocr, m_platform->systemClipboard() } };
 };
 

@@ -1,5 +1,6 @@
 #include "platform/portal/PortalProbe.h"
 
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -33,4 +34,14 @@ TEST(PortalProbe, PortalThatNeverAnswersCostsOneTimeout)
     EXPECT_LT(elapsed.elapsed(), 750);
     hungPortal.kill();
     hungPortal.waitForFinished(5000);
+}
+
+// A session bus that starts the machine's portal on demand, as a user's does; the test session
+// chose no backend for it, and the portal must not find one that another desktop installed.
+TEST(PortalStartedOnDemand, OffersOnlyWhatTheSessionsBackendsDo)
+{
+    const QDBusReply<void> started = QDBusConnection::sessionBus().interface()->startService(
+        QStringLiteral("org.freedesktop.portal.Desktop"));
+    ASSERT_TRUE(started.isValid()) << qPrintable(started.error().message());
+    EXPECT_EQ(PortalProbe::probe(), PortalVersions {});
 }

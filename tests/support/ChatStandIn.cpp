@@ -80,9 +80,12 @@ QJsonObject ChatStandIn::command(const QJsonObject &command, std::chrono::millis
     return QJsonDocument::fromJson(m_process.readLine()).object();
 }
 
-void ChatStandIn::enqueue(const QJsonObject &script)
+void ChatStandIn::enqueue(const QJsonObject &script, const QString &path)
 {
-    command({ { "op", "enqueue" }, { "response", script } }, 0s);
+    QJsonObject enqueue { { "op", "enqueue" }, { "response", script } };
+    if (!path.isEmpty())
+        enqueue.insert("path", path);
+    command(enqueue, 0s);
 }
 
 void ChatStandIn::clearScripts()
@@ -90,9 +93,17 @@ void ChatStandIn::clearScripts()
     command({ { "op", "clear_scripts" } }, 0s);
 }
 
-QJsonArray ChatStandIn::requests()
+QJsonArray ChatStandIn::requests(const QString &path)
 {
-    return command({ { "op", "requests" } }, 0s).value("requests").toArray();
+    const QJsonArray all = command({ { "op", "requests" } }, 0s).value("requests").toArray();
+    if (path.isEmpty())
+        return all;
+    QJsonArray matching;
+    for (const QJsonValue &request : all) {
+        if (request["path"] == path)
+            matching.append(request);
+    }
+    return matching;
 }
 
 bool ChatStandIn::waitForRequests(int count, std::chrono::milliseconds timeout)

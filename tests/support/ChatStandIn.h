@@ -34,13 +34,14 @@ public:
     // The value for the "apiBaseURL" setting: https://127.0.0.1:PORT/v1.
     QUrl baseURL() const;
 
-    // The next request is answered with `script` (see chat_stand_in.py for its form).
-    void enqueue(const QJsonObject &script);
+    // The next request is answered with `script` (see chat_stand_in.py for its form); with a
+    // `path`, the next request for that path ("/v1/models"), before any script without one.
+    void enqueue(const QJsonObject &script, const QString &path = {});
     // Drops the scripts that no request has used yet.
     void clearScripts();
     // Every request so far: {"connection", "method", "path", "headers" (names in lower case),
-    // "body", "unscripted"}.
-    QJsonArray requests();
+    // "body", "unscripted"}; with a `path`, only those for it.
+    QJsonArray requests(const QString &path = {});
     bool waitForRequests(int count, std::chrono::milliseconds timeout);
     // True once the client has closed the connection that carried request `index`.
     bool waitForClientClose(int index, std::chrono::milliseconds timeout);

@@ -10,8 +10,8 @@
 // default, dark on light or with --dark light on dark, below the field; "ready" then gives the
 // lines' screen rectangle: "ready x y width height"), --log-keys (report "key:<key>" for every
 // key press, e.g. "key:Esc"), --copy-delay MS (copy that long after the copy shortcut, as a
-// busy application does; "copied" is reported after every copy of a selection). Start with -name to
-// choose the WM_CLASS instance name.
+// busy application does; "copied" is reported after every copy of a selection), --at X,Y (where the
+// window goes, 200,200 by default). Start with -name to choose the WM_CLASS instance name.
 
 #include "platform/HotkeyGrabs.h"
 #include "platform/PlatformServices.h"
@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -87,6 +88,8 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // A steady caret: screenshots taken moments apart show the same window.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     QCommandLineParser parser;
     const QCommandLineOption text(QStringLiteral("text"), QString(), QStringLiteral("text"));
     const QCommandLineOption select(QStringLiteral("select"));
@@ -104,8 +107,10 @@ int main(int argc, char **argv)
     const QCommandLineOption logKeys(QStringLiteral("log-keys"));
     const QCommandLineOption copyDelay(QStringLiteral("copy-delay"), QString(),
                                        QStringLiteral("milliseconds"), QStringLiteral("0"));
-    parser.addOptions(
-        { text, select, html, plain, terminal, grab, lines, pixelSize, dark, logKeys, copyDelay });
+    const QCommandLineOption at(QStringLiteral("at"), QString(), QStringLiteral("x,y"),
+                                QStringLiteral("200,200"));
+    parser.addOptions({ text, select, html, plain, terminal, grab, lines, pixelSize, dark, logKeys,
+                        copyDelay, at });
     parser.process(app);
 
     std::unique_ptr<PlatformServices> platform;
@@ -145,7 +150,8 @@ int main(int argc, char **argv)
                                  : QStringLiteral("color: #202020; background: #ffffff;"));
         layout->addWidget(shown);
     }
-    window.move(200, 200);
+    const QStringList position = parser.value(at).split(QLatin1Char(','));
+    window.move(position.value(0).toInt(), position.value(1).toInt());
     QObject::connect(field, &QLineEdit::textChanged, field,
                      [](const QString &value) { report(QStringLiteral("text:") + value); });
     window.show();

@@ -6,7 +6,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brimlark"));
+    QApplication::setApplicationName(QStringLiteral("Brimlark"));
     QApplication::setOrganizationName(QStringLiteral("brimlark"));
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

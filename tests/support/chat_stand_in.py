@@ -9,6 +9,11 @@ On start it prints one JSON line, {"port": N, "ca": PATH}, then reads commands f
 input, one JSON object a line, and answers each with one JSON line on standard output:
 
   {"op": "enqueue", "response": SCRIPT}       answer the next request with SCRIPT
+  {"op": "enqueue", "response": SCRIPT, "path": PATH}
+                                             answer the next request for PATH (such as
+                                             "/v1/models") with SCRIPT; a request takes the
+                                             first script for its path, else the first one
+                                             enqueued without a path
   {"op": "clear_scripts"}                    drop the scripts not used yet
   {"op": "requests"}                         every request received so far, with
                                              "received_at", the time.monotonic() of its
@@ -92,9 +97,14 @@ class State:
         self.connections = {}  # id -> {"closed_by_client": bool}
         self.tls_failures = 0
 
-    def next_script(self):
+    def next_script(self, path):
         with self.lock:
-            return self.scripts.pop(0) if self.scripts else None
+            for wanted in (path, None):
+                for index, (script_path, script) in enumerate(self.scripts):
+                    if script_path == wanted:
+                        del self.scripts[index]
+                        return script
+            return None
 
     def record(self, entry):
         with self.lock:
@@ -227,7 +237,7 @@ class Connection:
             while True:
                 method, path, headers, body = self.read_request()
                 received_at = time.monotonic()
-                script = self.state.next_script()
+                script = self.state.next_script(path)
                 entry = {"connection": self.number, "method": method, "path": path,
                          "headers": headers, "body": body.decode("utf-8", "replace"),
                          "unscripted": script is None, "received_at": received_at}
@@ -305,7 +315,7 @@ def answer(command, state):
     op = command.get("op")
     if op == "enqueue":
         with state.lock:
-            state.scripts.append(command["response"])
+            state.scripts.append((command.get("path"), command["response"]))
         return {"ok": True}
     if op == "clear_scripts":
         with state.lock:

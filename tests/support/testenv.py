@@ -5,13 +5,21 @@ Every test gets a private HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR, so 
 the developer's settings, keyring or desktop. On request it also gets an Xvfb display with openbox
 (--x11), a headless sway session (--wayland, with an Xwayland display too: --xwayland), a private
 D-Bus session bus (--dbus; nothing on it is started on demand, so there is no Secret Service), and
-an unlocked gnome-keyring on that bus (--keyring). --kwin starts KDE's own session parts instead of sway: a headless KWin (with its
-global shortcuts service, kglobalaccel, inside), xdg-desktop-portal with only KDE's backend, and a
-desktop entry that lets the test command use KWin's fake input and screenshots. --portal adds
-PipeWire and the desktop portal with its wlroots and GTK backends to the sway session, so the
-Screenshot portal answers on the session bus (the test then runs with a /tmp of its own);
---without-portal makes sure that none answers. Without a bus of its own a
-test gets a session bus address that leads nowhere, so no library autolaunches one.
+an unlocked gnome-keyring on that bus (--keyring). --kwin starts KDE's own session parts instead of
+sway: a headless KWin (with its global shortcuts service, kglobalaccel, inside), xdg-desktop-portal
+with only KDE's backend, and a desktop entry that lets the test command use KWin's fake input and
+screenshots. --gnome is a headless GNOME Shell session instead, on a session bus that starts
+GNOME's portal backend, its permission store and the rest on demand (and a system bus of its own);
+--gnome-extra-portal kde adds KDE's backend as where both are installed. --portal adds PipeWire
+and the desktop portal with its wlroots and GTK backends to the sway session, so the Screenshot
+portal answers on the session bus (the test then runs with a /tmp of its own); --without-portal
+makes sure that none answers. A portal started on demand sees only the backends its session chose
+(none without --wayland or --gnome), never others of the machine. Without a bus of its own a test
+gets a session bus address that leads nowhere, so no library autolaunches one. --accessibility
+adds the AT-SPI accessibility bus, switched on as a screen reader switches it on, so that toolkits
+publish their accessibility trees there. --monitors lays the
+display out as several monitors (RandR 1.5 monitors of one Xvfb screen, or sway outputs), the
+first one primary; the test finds the layout in BRIMLARK_TEST_MONITORS.
 
 Every process of a test carries BRIMLARK_TEST_ROOT (its private folder) in its environment, and
 with --run also BRIMLARK_TEST_RUN, so they can be found in /proc even after they daemonized. When
@@ -24,6 +32,7 @@ import argparse
 import ctypes
 import os
 import pwd
+import re
 import shutil
 import signal
 import subprocess
@@ -36,9 +45,13 @@ KEYRING_PASSWORD = b"test-only-keyring-password"
 # The unprivileged user a root test run starts sway as (nobody on Debian).
 SWAY_UID = 65534
 SWAY_GID = 65534
-SWAY_CONFIG = """output HEADLESS-1 resolution 1280x800 background #2e3440 solid_color
+SWAY_CONFIG = """output HEADLESS-1 resolution %s position %d %d background #2e3440 solid_color
 xwayland %s
 """
+# One monitor of the display, as --monitors gives it: WIDTHxHEIGHT+X+Y.
+MONITOR_PATTERN = re.compile(r"^(\d+)x(\d+)\+(\d+)\+(\d+)$")
+SINGLE_MONITOR = "1280x800+0+0"
+MONITORS_VARIABLE = "BRIMLARK_TEST_MONITORS"
 # With Xwayland, sway's first command lets the test's user in (Xwayland admits only sway's own
 # user) and tells the test which display it serves.
 XWAYLAND_DISPLAY_COMMAND = ("exec sh -c 'xhost +si:localuser:%s >/dev/null && "
@@ -71,6 +84,11 @@ SYSTEM_PORTALS = "/usr/share/xdg-desktop-portal/portals"
 # The portal backends of a sway session; one installed for another desktop (KDE's offers
 # GlobalShortcuts) would otherwise be picked for what these lack, and fail when called.
 SWAY_PORTALS = ("wlr.portal", "gtk.portal")
+# GNOME 43's: its own, and GTK's for the permission dialogs (Access) and what else it lacks.
+GNOME_PORTALS = ("gnome.portal", "gtk.portal")
+GNOME_MONITOR = "1280x800"
+GNOME_DISPLAY = "brimlark-gnome"
+GNOME_SHELL_OBJECT = ("--dest", "org.gnome.Shell", "--object-path", "/org/gnome/Shell")
 
 KWIN = "/usr/bin/kwin_wayland"
 KWIN_SOCKET = "wayland-kwin"
@@ -221,8 +239,25 @@ def start_watchdog(root, folders):
         os._exit(0)
 
 
+def parse_monitors(spec):
+    """[(width, height, x, y)] of a --monitors value; the first one is the primary monitor."""
+    monitors = []
+    for part in spec.split(","):
+        match = MONITOR_PATTERN.match(part.strip())
+        if not match:
+            raise ValueError("not WIDTHxHEIGHT+X+Y: " + part)
+        monitors.append(tuple(int(number) for number in match.groups()))
+    return monitors
+
+
+def millimetres(pixels):
+    # At 96 dots per inch, where Qt's fonts have the size they have on a single test monitor.
+    return round(pixels * 25.4 / 96)
+
+
 class Environment:
-    def __init__(self, run_tag=None):
+    def __init__(self, run_tag=None, monitors=SINGLE_MONITOR):
+        self.monitors = parse_monitors(monitors)
         self.processes = []
         self.root = tempfile.mkdtemp(prefix="brimlark-test-")
         # Temporary files go to a RAM disk where there is one, so tests and fuzz targets that
@@ -234,6 +269,7 @@ class Environment:
         self.env[ROOT_VARIABLE] = self.root
         if run_tag:
             self.env[RUN_VARIABLE] = run_tag
+        self.env[MONITORS_VARIABLE] = monitors
 
     def start(self, argv, env=None, **kwargs):
         process = subprocess.Popen(argv, env=env or self.env, start_new_session=True,
@@ -267,8 +303,10 @@ class Environment:
 
     def start_display(self):
         read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                    "-nolisten", "tcp", "-noreset"],
+        width = max(x + w for w, _, x, _ in self.monitors)
+        height = max(y + h for _, h, _, y in self.monitors)
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                    "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset"],
                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -277,10 +315,34 @@ class Environment:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number
         self.env["QT_QPA_PLATFORM"] = "xcb"
+        if len(self.monitors) > 1:
+            self.split_display()
         self.start(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
         self.wait_for(lambda: self.quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                          expect=b"window id"), "openbox")
+
+    def split_display(self):
+        """Xvfb's one output covers its whole screen: the first monitor takes it over (a monitor
+        of its own would leave the output's), the others are monitors without an output. Qt,
+        openbox and GTK see them all before they start."""
+        for index, (w, h, x, y) in enumerate(self.monitors):
+            name = ("*" if index == 0 else "") + "monitor-%d" % (index + 1)
+            geometry = "%d/%dx%d/%d+%d+%d" % (w, millimetres(w), h, millimetres(h), x, y)
+            self.check(["xrandr", "--setmonitor", name, geometry,
+                        "screen" if index == 0 else "none"])
+
+    def add_outputs(self):
+        """The first output is sway's own; the others are made here, each placed as asked."""
+        for index, (w, h, x, y) in enumerate(self.monitors[1:], start=2):
+            self.check(["swaymsg", "create_output"])
+            self.check(["swaymsg", "output HEADLESS-%d resolution %dx%d position %d %d "
+                        "background #3b4252 solid_color" % (index, w, h, x, y)])
+
+    def check(self, argv):
+        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=10)
+        if result.returncode != 0:
+            raise RuntimeError("%s failed: %s" % (" ".join(argv), result.stderr.decode().strip()))
 
     def start_wayland(self, xwayland=False):
         """A headless sway as an unprivileged user (sway refuses to run as root); with
@@ -296,7 +358,8 @@ class Environment:
         config = os.path.join(self.root, "sway.conf")
         display_file = os.path.join(home, "xwayland-display")
         with open(config, "w") as file:
-            file.write(SWAY_CONFIG % ("force" if xwayland else "disable"))
+            w, h, x, y = self.monitors[0]
+            file.write(SWAY_CONFIG % ("%dx%d" % (w, h), x, y, "force" if xwayland else "disable"))
             if xwayland:
                 user = pwd.getpwuid(os.geteuid()).pw_name
                 file.write(XWAYLAND_DISPLAY_COMMAND % (user, *(display_file,) * 3))
@@ -323,13 +386,10 @@ class Environment:
                         XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway",
                         QT_QPA_PLATFORM="wayland", QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
         # Also for a portal frontend that the session bus starts on demand.
-        portals = os.path.join(self.root, "sway-portals")
-        os.makedirs(portals)
-        for backend in SWAY_PORTALS:
-            os.symlink(os.path.join(SYSTEM_PORTALS, backend), os.path.join(portals, backend))
-        self.env["XDG_DESKTOP_PORTAL_DIR"] = portals
+        self.use_portals("sway-portals", SWAY_PORTALS)
         self.wait_for(lambda: self.quiet(["wl-paste", "--list-types"], expect=b"",
                                          accept_failure=True), "sway")
+        self.add_outputs()
         if xwayland:
             self.wait_for(lambda: os.path.exists(display_file), "Xwayland")
             with open(display_file) as file:
@@ -371,7 +431,74 @@ class Environment:
                            "org.freedesktop.DBus.NameHasOwner", "string:" + name],
                           expect=b"boolean true")
 
+    def use_portals(self, folder, backends):
+        """The desktop portal of this test, wherever it starts, sees only `backends` (names of
+        the machine's .portal files): never one that another desktop installed."""
+        portals = os.path.join(self.root, folder)
+        os.makedirs(portals)
+        for backend in backends:
+            os.symlink(os.path.join(SYSTEM_PORTALS, backend), os.path.join(portals, backend))
+        self.env["XDG_DESKTOP_PORTAL_DIR"] = portals
+
+    def prepare_gnome(self, extra_portals):
+        """What a GNOME session's bus has to pass on to what it starts on demand (the portal,
+        its backends, the permission store): so it is set before that bus starts."""
+        self.use_portals("gnome-portals",
+                         GNOME_PORTALS + tuple(name + ".portal" for name in extra_portals))
+        # gnome-shell asks logind on the system bus for the session: on a bus of the test's
+        # own it finds none, as on any machine without a desktop session, and goes on.
+        path = os.path.join(self.root, "system-bus.conf")
+        with open(path, "w") as file:
+            file.write(BARE_BUS_CONFIG.replace("<type>session</type>", "<type>system</type>")
+                       % self.root)
+        process = self.start(["dbus-daemon", "--config-file=" + path, "--nofork",
+                              "--print-address=1"], stdout=subprocess.PIPE)
+        address = process.stdout.readline().decode().strip()
+        if not address:
+            raise RuntimeError("the system bus did not start")
+        self.env.update(DBUS_SYSTEM_BUS_ADDRESS=address, XDG_CURRENT_DESKTOP="GNOME",
+                        XDG_SESSION_DESKTOP="gnome", XDG_SESSION_TYPE="wayland",
+                        WAYLAND_DISPLAY=GNOME_DISPLAY, QT_QPA_PLATFORM="wayland",
+                        QT_WAYLAND_DISABLE_WINDOWDECORATION="1", NO_AT_BRIDGE="1")
+
+    def start_gnome(self):
+        """GNOME Shell 43 as a headless Wayland compositor with one virtual monitor, on the
+        session bus, where it starts GNOME's portal backend and permission store on demand. It
+        comes up in its overview, as after a login; the session leaves it, as a user does
+        before working in a window."""
+        # No animations: the overview and the dialogs come and go at once. No hot corner: a
+        # test's pointer starts its moves from the top-left corner.
+        for key in ("enable-animations", "enable-hot-corners"):
+            if not self.quiet(["gsettings", "set", "org.gnome.desktop.interface", key, "false"],
+                              expect=b""):
+                raise RuntimeError("gsettings could not set GNOME's " + key)
+        # GNOME Shell tells a user once that the screen cannot lock without GDM; this user knows.
+        shell_data = os.path.join(self.env["XDG_DATA_HOME"], "gnome-shell")
+        os.makedirs(shell_data, exist_ok=True)
+        open(os.path.join(shell_data, "lock-warning-shown"), "w").close()
+        log = open(os.path.join(self.root, "gnome-shell.log"), "wb")
+        env = dict(self.env)
+        env.pop("WAYLAND_DISPLAY")
+        self.start(["gnome-shell", "--headless", "--wayland", "--no-x11", "--sm-disable",
+                    "--virtual-monitor", GNOME_MONITOR, "--wayland-display", GNOME_DISPLAY],
+                   env=env, stdout=log, stderr=log)
+        self.wait_for(lambda: self.gnome_overview() == b"true", "gnome-shell's overview", 30)
+        self.quiet(["gdbus", "call", "--session", *GNOME_SHELL_OBJECT,
+                    "--method", "org.freedesktop.DBus.Properties.Set",
+                    "org.gnome.Shell", "OverviewActive", "<false>"], expect=b"")
+        self.wait_for(lambda: self.gnome_overview() == b"false", "the end of the overview")
+
+    def gnome_overview(self):
+        result = subprocess.run(["gdbus", "call", "--session", *GNOME_SHELL_OBJECT, "--method",
+                                 "org.freedesktop.DBus.Properties.Get", "org.gnome.Shell",
+                                 "OverviewActive"], env=self.env, capture_output=True, timeout=10)
+        return result.stdout.strip().strip(b"(<>,)") if result.returncode == 0 else None
+
     def start_session_bus(self, activation=True):
+        # A portal that the bus starts on demand takes its backends from here: a session that
+        # picked none has none, whatever the machine has installed.
+        if "XDG_DESKTOP_PORTAL_DIR" not in self.env:
+            self.use_portals("no-portals", ())
         config = ["--session"]
         if not activation:
             # Nothing on the bus can be started on demand: without this, the first call to the
@@ -395,6 +522,22 @@ class Environment:
         keyring.stdin.write(KEYRING_PASSWORD)
         keyring.stdin.close()
         self.wait_for(lambda: self.has_bus_name("org.freedesktop.secrets"), "gnome-keyring")
+
+    def start_accessibility(self):
+        """The AT-SPI bus launcher on the session bus, with the flag a screen reader sets.
+
+        The launcher starts the accessibility bus, and that bus the registry when asked for it.
+        """
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for(lambda: self.has_bus_name("org.a11y.Bus"), "at-spi-bus-launcher")
+        if not self.quiet(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                           "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                           "string:org.a11y.Status", "string:ScreenReaderEnabled",
+                           "variant:boolean:true"], expect=b""):
+            raise RuntimeError("the accessibility bus cannot be switched on")
+        # Qt turns its bridge on only for a running screen reader unless told otherwise.
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
     def start_shortcuts_portal(self):
         """The real xdg-desktop-portal, its GlobalShortcuts served by our backend stand-in."""
@@ -519,6 +662,8 @@ def main():
                         help="a private D-Bus session bus on which no service is activatable")
     parser.add_argument("--keyring", action="store_true",
                         help="an unlocked gnome-keyring on a private session bus")
+    parser.add_argument("--accessibility", action="store_true",
+                        help="the AT-SPI accessibility bus on the session bus, switched on")
     parser.add_argument("--portal", action="store_true",
                         help="with --wayland: PipeWire and the desktop portal (wlroots backend), "
                              "in a /tmp of the test's own (needs root)")
@@ -532,6 +677,15 @@ def main():
                         help="a headless KWin with xdg-desktop-portal and KDE's backend on a "
                              "private session bus; KWin's fake input and screenshots for the "
                              "test command")
+    parser.add_argument("--monitors", default=SINGLE_MONITOR,
+                        help="with --x11 or --wayland: the monitors' layout, the primary first, "
+                             "as WIDTHxHEIGHT+X+Y,... (default %s)" % SINGLE_MONITOR)
+    parser.add_argument("--gnome", action="store_true",
+                        help="a headless GNOME Shell session with GNOME's portal backend on a "
+                             "private session bus that starts services on demand")
+    parser.add_argument("--gnome-extra-portal", action="append", default=[], metavar="NAME",
+                        help="with --gnome: also the machine's backend NAME (e.g. kde), as "
+                             "where another desktop's portal is installed beside GNOME's")
     parser.add_argument("--artifacts", help="folder for screenshots and other test output")
     parser.add_argument("--run", help="a tag that marks every process of one test run")
     parser.add_argument("--check-leftovers", action="store_true",
@@ -547,12 +701,18 @@ def main():
         parser.error("no test command given")
     if options.portal and not (options.wayland and (options.dbus or options.keyring)):
         parser.error("--portal needs --wayland and a session bus (--dbus or --keyring)")
+    if options.accessibility and not (options.dbus or options.keyring):
+        parser.error("--accessibility needs a session bus (--dbus or --keyring)")
     if options.xwayland and not options.wayland:
         parser.error("--xwayland needs --wayland")
     if options.kwin and (options.wayland or options.portal or options.shortcuts_portal):
         parser.error("--kwin is a session of its own: no --wayland, --portal or --shortcuts-portal")
     if options.portal and options.without_portal:
         parser.error("--portal and --without-portal exclude each other")
+    if options.gnome and (options.wayland or options.x11 or options.without_portal):
+        parser.error("--gnome is a session of its own: no --wayland, --x11 or --without-portal")
+    if options.gnome_extra_portal and not options.gnome:
+        parser.error("--gnome-extra-portal needs --gnome")
 
     # A terminated helper still cleans up; ctest sends SIGKILL only after a timeout.
     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
@@ -564,7 +724,11 @@ def main():
         except RuntimeError as error:
             print("testenv: " + str(error), file=sys.stderr)
             return 1
-    environment = Environment(options.run)
+    try:
+        parse_monitors(options.monitors)
+    except ValueError as error:
+        parser.error("--monitors: %s" % error)
+    environment = Environment(options.run, options.monitors)
     try:
         environment.isolate_home()
         if options.artifacts:
@@ -574,11 +738,19 @@ def main():
             environment.start_display()
         if options.wayland:
             environment.start_wayland(xwayland=options.xwayland)
-        if options.dbus or options.keyring or options.shortcuts_portal or options.kwin:
+        if options.gnome:
+            environment.prepare_gnome(options.gnome_extra_portal)
+        if (options.dbus or options.keyring or options.shortcuts_portal or options.kwin
+                or options.gnome or options.accessibility):
             environment.start_session_bus(
-                activation=options.keyring and not options.without_portal and not options.kwin)
+                activation=(options.keyring or options.gnome) and not options.without_portal
+                and not options.kwin)
         if options.keyring:
             environment.start_keyring()
+        if options.gnome:
+            environment.start_gnome()
+        if options.accessibility:
+            environment.start_accessibility()
         if options.portal:
             environment.start_portal()
         if options.shortcuts_portal:

@@ -39,8 +39,7 @@ protected:
     {
         auto view = std::make_unique<ActionEditorView>(
             action,
-            ActionEditorView::Services { m_platform->eventMonitors(), *m_hotkeys, m_actions },
-            CardBackdrop::Kind::opaque);
+            ActionEditorView::Services { m_platform->eventMonitors(), *m_hotkeys, m_actions });
         view->onSave = [this](const CustomAction &saved) { m_saved << saved; };
         view->onCancel = [this] { ++m_cancelled; };
         view->show();
@@ -75,12 +74,11 @@ protected:
 TEST_F(ActionEditorTest, ANewActionStartsEmptyWithAltShift1AndSavesWithItsRules)
 {
     auto view = editor();
-    EXPECT_EQ(child<QLabel>(*view, "title")->text(), QStringLiteral("New Action"));
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("New Action"));
     EXPECT_TRUE(child<QLineEdit>(*view, "nameField")->text().isEmpty());
     EXPECT_EQ(child<QLineEdit>(*view, "nameField")->placeholderText(),
               QStringLiteral("Action name"));
-    EXPECT_EQ(box(*view), QStringLiteral("⌥⇧1"));
-    EXPECT_EQ(child<QLabel>(*view, "hotkeyBox")->toolTip(), QStringLiteral("Alt+Shift+1"));
+    EXPECT_EQ(box(*view), QStringLiteral("Alt+Shift+1"));
     EXPECT_TRUE(child<InputTypeButton>(*view, "textSelectionButton")->isSelected());
     EXPECT_FALSE(child<InputTypeButton>(*view, "screenCaptureButton")->isSelected());
     auto *save = child<QPushButton>(*view, "saveButton");
@@ -117,8 +115,8 @@ TEST_F(ActionEditorTest, ANewActionStartsEmptyWithAltShift1AndSavesWithItsRules)
 TEST_F(ActionEditorTest, EditingADefaultKeepsItsIdentityAndClearsIsDefault)
 {
     auto view = editor(CustomAction::defaultTranslate);
-    EXPECT_EQ(child<QLabel>(*view, "title")->text(), QStringLiteral("Edit Action"));
-    EXPECT_EQ(box(*view), QStringLiteral("⌥⇧T"));
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Edit Action"));
+    EXPECT_EQ(box(*view), QStringLiteral("Alt+Shift+T"));
     EXPECT_TRUE(view->hotkeyWarning().isEmpty()) << "its own hotkey is no conflict";
     child<QPushButton>(*view, "saveButton")->click();
     CustomAction expected = CustomAction::defaultTranslate;
@@ -147,7 +145,7 @@ TEST_F(ActionEditorTest, RecordingTakesTheTypedCombinationOnlyWhenConfirmed)
     EXPECT_EQ(box(*view), QStringLiteral("Press keys..."));
 
     typeKey(*view, Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_EQ(box(*view), QStringLiteral("⌥⇧A"));
+    EXPECT_EQ(box(*view), QStringLiteral("Alt+Shift+A"));
     EXPECT_EQ(name->text(), QStringLiteral("m")) << "the recorded press is swallowed";
     EXPECT_TRUE(saveHotkey->isVisible());
 
@@ -160,15 +158,25 @@ TEST_F(ActionEditorTest, RecordingTakesTheTypedCombinationOnlyWhenConfirmed)
     saveHotkey->click();
     EXPECT_FALSE(view->isRecordingHotkey());
     EXPECT_EQ(view->hotkey(), (HotkeyCombo { 0, optionShift }));
-    EXPECT_EQ(box(*view), QStringLiteral("⌥⇧A"));
+    EXPECT_EQ(box(*view), QStringLiteral("Alt+Shift+A"));
 
     change->click();
     typeKey(*view, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(box(*view), QStringLiteral("⌃K"));
+    EXPECT_EQ(box(*view), QStringLiteral("Ctrl+K"));
     cancelHotkey->click();
-    EXPECT_EQ(box(*view), QStringLiteral("⌥⇧A")) << "cancel brings the previous hotkey back";
+    EXPECT_EQ(box(*view), QStringLiteral("Alt+Shift+A"))
+        << "cancel brings the previous hotkey back";
     typeKey(*view, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(box(*view), QStringLiteral("⌥⇧A")) << "not recording any more";
+    EXPECT_EQ(box(*view), QStringLiteral("Alt+Shift+A")) << "not recording any more";
+
+    // The box grows with the words of the longest combinations.
+    change->click();
+    typeKey(*view, Qt::Key_Backspace,
+            Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    const auto *hotkeyBox = child<QLabel>(*view, "hotkeyBox");
+    EXPECT_EQ(hotkeyBox->text(), QStringLiteral("Ctrl+Alt+Shift+Super+Backspace"));
+    EXPECT_GE(hotkeyBox->contentsRect().width(),
+              hotkeyBox->fontMetrics().horizontalAdvance(hotkeyBox->text()));
 }
 
 TEST_F(ActionEditorTest, EscapeCancelsTheEditorEvenWhileRecordingAndRecordingStopsWithIt)
@@ -184,9 +192,10 @@ TEST_F(ActionEditorTest, EscapeCancelsTheEditorEvenWhileRecordingAndRecordingSto
     EXPECT_FALSE(view->hotkeyRecorder().isRecording());
     EXPECT_FALSE(m_hotkeys->isPaused()) << "the hotkeys are back once the editor is gone";
 
+    // "Cancel", and the window manager's close.
     auto other = editor();
     child<QPushButton>(*other, "cancelButton")->click();
-    QTest::mouseClick(other->findChild<QWidget *>(QStringLiteral("closeButton")), Qt::LeftButton);
+    other->close();
     EXPECT_EQ(m_cancelled, 3);
     EXPECT_TRUE(m_saved.isEmpty());
 }
@@ -199,7 +208,7 @@ TEST_F(ActionEditorTest, WarnsAboutAHotkeyAnotherActionOrApplicationUses)
     child<QPushButton>(*view, "changeHotkeyButton")->click();
 
     typeKey(*view, Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_EQ(box(*view), QStringLiteral("⌥⇧E")) << "an action's combination is recorded";
+    EXPECT_EQ(box(*view), QStringLiteral("Alt+Shift+E")) << "an action's combination is recorded";
     EXPECT_EQ(view->hotkeyWarning(),
               QStringLiteral("\"Explain Selected Text\" already uses Alt+Shift+E: only the action "
                              "listed first will run."));

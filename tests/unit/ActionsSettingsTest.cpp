@@ -6,7 +6,6 @@
 #include "support/FakeHotkeyGrabs.h"
 #include "support/InMemoryPreferencesStore.h"
 #include "views/settings/ActionRow.h"
-#include "views/settings/ActionsSettingsWindowController.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -16,30 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(ActionsSettingsPlacement, CentredOnThePointerTenInsideTheEdgesTenBelowTheTop)
-{
-    const QRect frame(0, 30, 1280, 770); // a panel of 30 at the top
-    const QSize panel(480, 500);
-    struct Case
-    {
-        QPoint pointer;
-        QPoint origin;
-    };
-    const Case cases[] = {
-        { { 640, 400 }, { 400, 40 } },
-        { { 0, 700 }, { 10, 40 } }, // far left: the left edge 10 inside
-        { { 1279, 5 }, { 1280 - 480 - 10, 40 } }, // far right: the right edge 10 inside
-    };
-    for (const Case &testCase : cases) {
-        EXPECT_EQ(ActionsSettingsWindowController::panelOrigin(testCase.pointer, frame, panel),
-                  testCase.origin);
-    }
-    // Too narrow a screen: the left bound wins.
-    EXPECT_EQ(
-        ActionsSettingsWindowController::panelOrigin({ 200, 0 }, QRect(100, 0, 400, 600), panel),
-        QPoint(110, 10));
-}
 
 TEST(ActionsSettingsRow, DeleteMessageQuotesTheNameAsStored)
 {
@@ -61,7 +36,7 @@ protected:
         m_view = std::make_unique<ActionsSettingsView>(
             m_actions,
             ActionEditorView::Services { m_platform->eventMonitors(), *m_hotkeys, m_actions },
-            CardBackdrop::Kind::opaque, [this] { ++m_dismissed; });
+            [this] { ++m_dismissed; });
         m_view->show();
     }
 
@@ -82,7 +57,7 @@ protected:
 TEST_F(ActionsSettingsViewTest, ListsTheStoreAndOffersRestoreOnlyWhileADefaultIsMissing)
 {
     ASSERT_EQ(m_view->rows().size(), 3);
-    EXPECT_EQ(m_view->size(), QSize(480, 500));
+    EXPECT_EQ(m_view->size(), ActionsSettingsView::defaultSize);
     for (ActionRow *row : m_view->rows())
         EXPECT_NE(row->findChild<QWidget *>(QStringLiteral("defaultBadge")), nullptr);
     EXPECT_FALSE(button("restoreDefaultsButton")->isVisible());
@@ -97,7 +72,8 @@ TEST_F(ActionsSettingsViewTest, ListsTheStoreAndOffersRestoreOnlyWhileADefaultIs
     EXPECT_EQ(row->findChild<QWidget *>(QStringLiteral("defaultBadge")), nullptr);
     EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("inputKind"))->text(),
               QStringLiteral("Screen Capture (OCR)"));
-    EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("hotkey"))->text(), QStringLiteral("⌥⇧S"));
+    EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("hotkey"))->text(),
+              QStringLiteral("Alt+Shift+S"));
     EXPECT_TRUE(button("restoreDefaultsButton")->isVisible());
 
     button("restoreDefaultsButton")->click();

@@ -1,6 +1,9 @@
 #include "views/tray/BrimlarkIcon.h"
+#include "support/Contrast.h"
+#include "support/DarkPalette.h"
 #include "utilities/BrimlarkColors.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
@@ -23,18 +26,36 @@ QSet<QRgb> opaqueColors(const QImage &image)
     return colors;
 }
 
-TEST(BrimlarkIconTest, TheTrayIconIsTheSymbolicIconInTheGivenColourOnly)
+// The tray icon on panels from white to black, drawn while the application's own palette is
+// light and while it is dark: a fair share of it always stands out by the 3:1 that graphics need.
+TEST(BrimlarkIconTest, TheTrayIconStandsOutFromLightAndDarkPanelsWhateverThePalette)
 {
-    for (const QColor foreground : { QColor(0xf2, 0xf2, 0xf2), QColor(0x2e, 0x2e, 0x2e) }) {
-        SCOPED_TRACE(foreground.name().toStdString());
-        const QIcon icon = BrimlarkIcon::trayIcon(foreground);
-        EXPECT_TRUE(icon.isMask());
-        for (const int size : { 16, 22, 48 }) {
-            const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
-            ASSERT_EQ(image.size(), QSize(size, size));
-            EXPECT_EQ(opaqueColors(image), QSet<QRgb> { foreground.rgb() & 0xffffff });
+    const QPalette lightPalette = QApplication::palette();
+    const QRgb panels[] = {
+        0xffffff, // white
+        0xd6d6d6, // GTK's light grey, trayer's default
+        0x808080, // mid grey
+        0x3c3c3c, // Xfce's dark panels, Adwaita-dark
+        0x000000, // GNOME's top bar
+    };
+    for (const QPalette &palette : { lightPalette, darkPalette() }) {
+        QApplication::setPalette(palette);
+        const QIcon icon = BrimlarkIcon::trayIcon();
+        for (const QRgb panel : panels) {
+            for (const int size : { 16, 22, 24, 32 }) {
+                SCOPED_TRACE(testing::Message() << "panel " << std::hex << panel << std::dec << ", "
+                                                << size << " px, palette window "
+                                                << qPrintable(palette.window().color().name()));
+                QImage drawn(size, size, QImage::Format_RGB32);
+                drawn.fill(panel);
+                QPainter painter(&drawn);
+                icon.paint(&painter, drawn.rect());
+                painter.end();
+                EXPECT_GE(Contrast::shareStandingOut(drawn, panel), 0.15);
+            }
         }
     }
+    QApplication::setPalette(lightPalette);
 }
 
 TEST(BrimlarkIconTest, TheApplicationIconIsTheWhiteShapeOnTheAccentColour)
@@ -50,8 +71,7 @@ TEST(BrimlarkIconTest, TheApplicationIconIsTheWhiteShapeOnTheAccentColour)
 // The icons hand out and paint their pixmaps themselves, at their own sizes and at others.
 TEST(BrimlarkIconTest, IconsAreDrawnAtAnySizeAndInEveryMode)
 {
-    for (const QIcon &icon :
-         { BrimlarkIcon::trayIcon(QColor(0x2e, 0x2e, 0x2e)), BrimlarkIcon::applicationIcon() }) {
+    for (const QIcon &icon : { BrimlarkIcon::trayIcon(), BrimlarkIcon::applicationIcon() }) {
         for (const int size : { 16, 20, 64, 100, 512 }) {
             SCOPED_TRACE(size);
             const QSize wanted(size, size);

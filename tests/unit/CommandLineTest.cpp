@@ -58,18 +58,27 @@ TEST(CommandLineTest, RequestsAndUsageErrors)
     }
 }
 
-TEST(CommandLineTest, HelpNamesEveryOptionAndVersionPrintsTheBuildsVersion)
+TEST(CommandLineTest, HelpNamesEveryOptionTheSettingsFileAndTheManualPage)
 {
     const CommandLine help = parse({ QStringLiteral("--help") });
     EXPECT_EQ(help.exitStatus, 0);
-    for (const char *option :
-         { "--help", "--version", "--action <NAME|ID>", "--show-menu", "--quit" })
-        EXPECT_TRUE(help.standardOutput.contains(QLatin1String(option))) << option;
+    for (const char *text : { "--help", "--version", "--action <NAME|ID>", "--show-menu", "--quit",
+                              "brimlark(1)", "man brimlark" })
+        EXPECT_TRUE(help.standardOutput.contains(QLatin1String(text))) << text;
+    // The file of this environment (a test's own XDG_CONFIG_HOME), not a generic name.
+    EXPECT_TRUE(help.standardOutput.contains(qEnvironmentVariable("XDG_CONFIG_HOME")
+                                             + QStringLiteral("/brimlark/brimlark.conf")))
+        << qPrintable(help.standardOutput);
+    EXPECT_TRUE(help.standardOutput.endsWith(QLatin1Char('\n')));
+}
 
+TEST(CommandLineTest, VersionNamesTheBuildAndTheQtItRunsWith)
+{
     QCoreApplication::setApplicationVersion(QStringLiteral(BRIMLARK_VERSION));
     const CommandLine version = parse({ QStringLiteral("--version") });
     EXPECT_EQ(version.exitStatus, 0);
-    EXPECT_EQ(version.standardOutput, QStringLiteral("Brimlark " BRIMLARK_VERSION "\n"));
+    EXPECT_EQ(version.standardOutput,
+              QStringLiteral("Brimlark " BRIMLARK_VERSION " (Qt %1)\n").arg(qVersion()));
 }
 
 TEST(CommandLineTest, RequestsAndRepliesSurviveTheSocketAndBadLinesAreRefused)

@@ -125,6 +125,40 @@ TEST(HotkeyCombo, DisplayStringOrdersModifiersAndIgnoresOtherBits)
     }
 }
 
+// How the program shows a hotkey: in the words of Linux desktops, modifiers in the order of the
+// symbol form, the stored bits outside the mask ignored.
+TEST(HotkeyCombo, LinuxDisplayStringNamesModifiersAndKeysInWords)
+{
+    struct Case
+    {
+        quint16 keyCode;
+        quint64 modifiers;
+        QString expected;
+    };
+    const Case cases[] = {
+        { 14, option | shift, u"Alt+Shift+E"_qs },
+        { 0, command | shift | option | control, u"Ctrl+Alt+Shift+Super+A"_qs },
+        { 40, command | control, u"Ctrl+Super+K"_qs },
+        { 36, control, u"Ctrl+Return"_qs },
+        { 48, option, u"Alt+Tab"_qs },
+        { 49, shift, u"Shift+Space"_qs },
+        { 51, control | option, u"Ctrl+Alt+Backspace"_qs },
+        { 53, 0, u"Escape"_qs },
+        { 123, shift, u"Shift+Left"_qs },
+        { 126, option, u"Alt+Up"_qs },
+        { 27, control, u"Ctrl+-"_qs },
+        { 10, option, u"Alt+?"_qs },
+        { 122, control, u"Ctrl+?"_qs },
+        { 14, option | shift | ModifierFlag::capsLock | 0x800000, u"Alt+Shift+E"_qs },
+        { 14, ~hotkeyModifierMask, u"E"_qs },
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.expected.toStdString());
+        EXPECT_EQ((HotkeyCombo { testCase.keyCode, testCase.modifiers }.linuxDisplayString()),
+                  testCase.expected);
+    }
+}
+
 TEST(HotkeyCombo, ModifierConstants)
 {
     EXPECT_EQ(hotkeyModifierMask, 0x1E0000u);
@@ -149,6 +183,7 @@ TEST(CustomAction, DefaultActions)
     const QString names[] = { "Explain Selected Text", "Explain Screen Region",
                               "Translate to English" };
     const QString displays[] = { u"⌥⇧E"_qs, u"⌥⇧S"_qs, u"⌥⇧T"_qs };
+    const QString linuxDisplays[] = { u"Alt+Shift+E"_qs, u"Alt+Shift+S"_qs, u"Alt+Shift+T"_qs };
     const QUuid ids[] = { CustomAction::explainTextID, CustomAction::explainScreenID,
                           CustomAction::translateID };
     const InputType inputs[] = { InputType::textSelection, InputType::screenCapture,
@@ -159,6 +194,7 @@ TEST(CustomAction, DefaultActions)
         EXPECT_EQ(defaults[i].name, names[i]);
         EXPECT_EQ(defaults[i].hotkey.modifiers, 0xA0000u);
         EXPECT_EQ(defaults[i].hotkey.displayString(), displays[i]);
+        EXPECT_EQ(defaults[i].hotkey.linuxDisplayString(), linuxDisplays[i]);
         EXPECT_EQ(defaults[i].inputType, inputs[i]);
         EXPECT_TRUE(defaults[i].isDefault);
     }

@@ -2,7 +2,7 @@
 // headless KWin (which serves kglobalaccel itself), xdg-desktop-portal with KDE's backend, the
 // program started as a fresh process, and the keys pressed through KWin's own input path.
 
-#include "FakeKeyboard.h"
+#include "KWinFakeInput.h"
 #include "ProgramProcess.h"
 #include "support/ChatStandIn.h"
 #include "x11/X11TestSupport.h"
@@ -89,7 +89,7 @@ TEST_F(KdeGlobalShortcutsTest, KWinRunsTheActionAtEveryPressFromTheFirstOn)
             << qPrintable(actions[i].name);
     }
 
-    FakeKeyboard keyboard;
+    KWinFakeInput keyboard;
     ASSERT_TRUE(keyboard.isReady());
     keyboard.pressChord({ KEY_LEFTALT, KEY_LEFTSHIFT, KEY_E });
     ASSERT_TRUE(m_standIn.waitForRequests(1, 10s));

@@ -93,6 +93,44 @@ TEST_F(PortalScreenshotFileTest, AFileTooLargeOrNoPictureGivesNoneAndIsStillDele
     }
 }
 
+TEST_F(PortalScreenshotFileTest, KdesRefusalNamesAPicturesFolderItCannotSaveIn)
+{
+    const QString refused = QStringLiteral("The desktop did not let Brimlark take a screenshot. "
+                                           "If it asked, allow screenshots for Brimlark and try "
+                                           "again.");
+    const QString missing = path("Pictures");
+    const QString file = writePicture("Bilder");
+    const struct
+    {
+        const char *desktops;
+        QString folder;
+        QString message;
+    } cases[] = {
+        { "KDE", missing,
+          QStringLiteral("KDE's screenshot portal can save screenshots only in your pictures "
+                         "folder, %1, which does not exist. Create that folder and try again: "
+                         "Brimlark deletes every screenshot there as soon as it has read it.")
+              .arg(missing) },
+        { "KDE", file,
+          QStringLiteral("KDE's screenshot portal can save screenshots only in your pictures "
+                         "folder, %1, which is not a folder you can write to. Make it one and try "
+                         "again: Brimlark deletes every screenshot there as soon as it has read "
+                         "it.")
+              .arg(file) },
+        // The folder is fine: the refusal has another cause.
+        { "KDE", m_folder.path(), refused },
+        // Other desktops' portals keep their pictures elsewhere.
+        { "GNOME", missing, refused },
+        { "", missing, refused },
+    };
+    for (const auto &[desktops, folder, message] : cases) {
+        SCOPED_TRACE(desktops);
+        SCOPED_TRACE(qPrintable(folder));
+        EXPECT_EQ(WaylandScreenCapture::refusalMessage(QLatin1String(desktops), folder), message);
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing)) << "only named, never made";
+}
+
 TEST(WaylandScreenCaptureTest, TheDesktopsPictureIsCutIntoTheScreensAtItsScale)
 {
     // Two screens side by side, rendered at twice their logical size.

@@ -14,22 +14,25 @@
 #include "services/keyring/KeychainManager.h"
 #include "services/settings/SettingsFile.h"
 #include "views/popup/ExplanationPopupController.h"
-#include "views/popup/PopupPanel.h"
 #include "views/settings/ActionEditorView.h"
 #include "views/settings/ActionRow.h"
 #include "views/settings/ActionsSettingsView.h"
 #include "views/settings/ActionsSettingsWindowController.h"
 #include "views/settings/ServiceSettingsView.h"
+#include "views/tray/TrayController.h"
 #include "views/tray/TrayMenuPopup.h"
-#include "views/tray/TrayMenuView.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -100,30 +103,17 @@ protected:
     ActionsSettingsView *view() { return controller().view(); }
     ActionEditorView *editor() { return view() ? view()->editor() : nullptr; }
 
-    QAbstractButton *popoverEntry(const QString &text)
-    {
-        TrayMenuPopup *popover = m_app->delegate().popover();
-        if (!popover || !popover->isShown())
-            return nullptr;
-        for (QAbstractButton *button : popover->findChildren<QAbstractButton *>()) {
-            if (button->isVisible() && button->text() == text)
-                return button;
-        }
-        return nullptr;
-    }
-
     void openFromThePopover()
     {
         m_app->delegate().showPopover();
-        QAbstractButton *entry = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            return (entry = popoverEntry(QStringLiteral("Manage Actions..."))) != nullptr;
-        }));
+        const QMenu &menu = m_app->delegate().trayController()->menu();
+        ASSERT_TRUE(waitUntil([&] { return m_app->delegate().popover()->isShown(); }));
+        const QAction *entry = X11Test::menuEntry(menu, QStringLiteral("Manage Actions..."));
+        ASSERT_NE(entry, nullptr);
         ASSERT_TRUE(entry->isEnabled());
         X11Test::pump(300);
-        clickWidget(entry);
-        ASSERT_TRUE(
-            waitUntil([&] { return controller().panel() && view() && view()->isVisible(); }));
+        X11Test::clickMenuEntry(menu, *entry);
+        ASSERT_TRUE(waitUntil([&] { return view() && view()->isVisible(); }));
         ASSERT_TRUE(waitUntil([&] { return view()->window()->isActiveWindow(); }));
         X11Test::pump(300);
     }
@@ -156,12 +146,11 @@ protected:
 TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresAtOnce)
 {
     openFromThePopover();
-    // Near the pointer, 10 below the top of the screen; the only panel.
-    EXPECT_EQ(controller().panel()->geometry().top(), 10);
-    EXPECT_EQ(controller().panel()->size(), QSize(480, 500));
     X11Test::saveScreenshot(QStringLiteral("actions-window"));
+    // The only window.
+    ActionsSettingsView *shown = view();
     controller().showWindow();
-    EXPECT_EQ(view()->window()->findChildren<ActionsSettingsView *>().size(), 1);
+    EXPECT_EQ(view(), shown);
 
     clickIn(view(), QStringLiteral("addActionButton"));
     ASSERT_TRUE(waitUntil([&] { return editor() && editor()->isVisible(); }));
@@ -177,7 +166,7 @@ TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresA
     clickIn(editor(), QStringLiteral("changeHotkeyButton"));
     ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Press keys..."); }));
     xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
-    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌥⇧E"); }))
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Alt+Shift+E"); }))
         << qPrintable(hotkeyBox());
     EXPECT_EQ(editor()->hotkeyWarning(),
               QStringLiteral("\"Explain Selected Text\" already uses Alt+Shift+E: only the action "
@@ -188,7 +177,7 @@ TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresA
     EXPECT_TRUE(m_standIn.requests().isEmpty());
 
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+k") });
-    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌃⌥K"); }));
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Ctrl+Alt+K"); }));
     EXPECT_TRUE(editor()->hotkeyWarning().isEmpty());
     clickIn(editor(), QStringLiteral("saveHotkeyButton"));
     ASSERT_TRUE(waitUntil([&] { return !editor()->isRecordingHotkey(); }));
@@ -212,11 +201,14 @@ TEST_F(ActionsSettingsX11Test, ARecordedActionIsSavedListedInThePopoverAndFiresA
                     .contains("\"name\":\"Shout\""));
 
     clickIn(view(), QStringLiteral("doneButton"));
-    ASSERT_TRUE(waitUntil([&] { return controller().panel() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return view() == nullptr; }));
 
     m_app->delegate().showPopover();
-    QAbstractButton *entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (entry = popoverEntry(QStringLiteral("Shout"))); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return m_app->delegate().popover()->isShown()
+            && X11Test::menuEntry(m_app->delegate().trayController()->menu(),
+                                  QStringLiteral("Shout"));
+    }));
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("popover-with-new-action"));
     m_app->delegate().popover()->performClose();
@@ -247,7 +239,7 @@ TEST_F(ActionsSettingsX11Test, EditingADefaultDropsItsBadgeAndDeletingAsksFirst)
     EXPECT_FALSE(visibleChild<QWidget>(view(), QStringLiteral("restoreDefaultsButton")));
     clickIn(first, QStringLiteral("editButton"));
     ASSERT_TRUE(waitUntil([&] { return editor() && editor()->window()->isActiveWindow(); }));
-    EXPECT_EQ(hotkeyBox(), QStringLiteral("⌥⇧E"));
+    EXPECT_EQ(hotkeyBox(), QStringLiteral("Alt+Shift+E"));
     clickIn(editor(), QStringLiteral("nameField"));
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
     xdotool({ QStringLiteral("type"), QStringLiteral("Explain briefly") });
@@ -295,7 +287,7 @@ TEST_F(ActionsSettingsX11Test, EditingADefaultDropsItsBadgeAndDeletingAsksFirst)
 
     // Escape closes the window; the next one is a fresh one.
     xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
-    ASSERT_TRUE(waitUntil([&] { return controller().panel() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return view() == nullptr; }));
     controller().showWindow();
     ASSERT_TRUE(waitUntil([&] { return view() && view()->isVisible(); }));
     EXPECT_EQ(view()->editor(), nullptr);
@@ -303,21 +295,45 @@ TEST_F(ActionsSettingsX11Test, EditingADefaultDropsItsBadgeAndDeletingAsksFirst)
 
 TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUsesSavedOnes)
 {
+    const QString chatPath = QStringLiteral("/v1/chat/completions");
+    const QString modelsPath = QStringLiteral("/v1/models");
     ChatStandIn local(ChatStandIn::Transport::plainHttp);
     ASSERT_TRUE(local.isRunning()) << qPrintable(local.errorString());
+    QFile models(QStringLiteral(BRIMLARK_MODEL_FIXTURES "/ollama.json"));
+    ASSERT_TRUE(models.open(QIODevice::ReadOnly));
+    m_standIn.enqueue(StandInScript::json(200, models.readAll()), modelsPath);
     openFromThePopover();
     clickIn(view(), QStringLiteral("serviceButton"));
     ServiceSettingsView *form = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (form = view()->serviceSettings()) && form->window()->isActiveWindow(); }));
     auto *url = form->findChild<QLineEdit *>(QStringLiteral("baseURLField"));
-    auto *model = form->findChild<QLineEdit *>(QStringLiteral("modelField"));
+    auto *model = form->findChild<QComboBox *>(QStringLiteral("modelField"));
     auto *save = form->findChild<QAbstractButton *>(QStringLiteral("saveButton"));
     EXPECT_EQ(url->text(), m_standIn.baseURL().toString());
-    EXPECT_TRUE(model->text().isEmpty());
-    EXPECT_EQ(model->placeholderText(), QStringLiteral("gpt-4o-mini"));
+    EXPECT_TRUE(model->currentText().isEmpty());
+    EXPECT_EQ(model->lineEdit()->placeholderText(), QStringLiteral("gpt-4o-mini"));
+    ASSERT_TRUE(waitUntil([&] { return model->count() == 3; }));
+    ASSERT_EQ(m_standIn.requests(modelsPath).size(), 1);
+    const QJsonValue modelsRequest = m_standIn.requests(modelsPath)[0];
+    EXPECT_EQ(modelsRequest["headers"]["authorization"].toString(),
+              QStringLiteral("Bearer sk-test-settings"));
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("service-settings"));
+
+    // The server's models, opened from the field's arrow and picked with a click.
+    const QRect field = model->rect();
+    X11Test::clickAt(model->mapToGlobal(QPoint(field.right() - 8, field.center().y())));
+    ASSERT_TRUE(waitUntil([&] { return model->view()->isVisible(); }));
+    X11Test::pump(300);
+    X11Test::saveScreenshot(QStringLiteral("service-settings-models"));
+    const QModelIndex second = model->model()->index(1, 0);
+    X11Test::clickAt(
+        model->view()->viewport()->mapToGlobal(model->view()->visualRect(second).center()));
+    ASSERT_TRUE(waitUntil([&] { return !model->view()->isVisible(); }));
+    EXPECT_EQ(model->currentText(), QStringLiteral("qwen2.5-coder:7b"));
+    EXPECT_FALSE(SettingsFile(m_settingsPath).stringValue(QStringLiteral("model")).has_value())
+        << "nothing is saved before Save";
 
     clickWidget(url);
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
@@ -334,11 +350,18 @@ TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUs
     EXPECT_EQ(SettingsFile(m_settingsPath).stringValue(QStringLiteral("apiBaseURL")),
               m_standIn.baseURL().toString());
 
+    // A server that lists no models: the field says so and takes a typed name.
+    local.enqueue(StandInScript::json(404, "{}"), modelsPath);
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
     xdotool({ QStringLiteral("type"), local.baseURL().toString() });
-    clickWidget(model);
+    ASSERT_TRUE(waitUntil([&] { return !form->modelsProblem().isEmpty(); }, 10000));
+    EXPECT_EQ(form->modelsProblem(),
+              QStringLiteral("This server does not list its models (HTTP 404); type the name."));
+    EXPECT_EQ(model->count(), 0);
+    clickWidget(model->lineEdit());
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
     xdotool({ QStringLiteral("type"), QStringLiteral("test-model-2") });
-    ASSERT_TRUE(waitUntil([&] { return model->text() == QStringLiteral("test-model-2"); }));
+    ASSERT_TRUE(waitUntil([&] { return model->currentText() == QStringLiteral("test-model-2"); }));
     EXPECT_TRUE(form->baseURLProblem().isEmpty());
 
     // The test asks the server as typed, before anything is saved.
@@ -346,9 +369,9 @@ TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUs
     clickIn(form, QStringLiteral("testConnectionButton"));
     ASSERT_TRUE(waitUntil([&] { return form->testResult().has_value(); }, 10000));
     EXPECT_EQ(form->testResult(), TestResult::success()) << qPrintable(form->testResult()->message);
-    ASSERT_EQ(local.requests().size(), 1);
-    EXPECT_EQ(modelOf(local.requests()[0]), QStringLiteral("test-model-2"));
-    EXPECT_TRUE(m_standIn.requests().isEmpty());
+    ASSERT_EQ(local.requests(chatPath).size(), 1);
+    EXPECT_EQ(modelOf(local.requests(chatPath)[0]), QStringLiteral("test-model-2"));
+    EXPECT_TRUE(m_standIn.requests(chatPath).isEmpty());
     X11Test::pump(200);
     X11Test::saveScreenshot(QStringLiteral("service-settings-tested"));
 
@@ -360,17 +383,17 @@ TEST_F(ActionsSettingsX11Test, TheServiceFormRefusesBadValuesAndTheNextRequestUs
     EXPECT_EQ(stored.stringValue(QStringLiteral("caCertificates")), m_standIn.caCertificatesPath())
         << "other settings stay";
     clickIn(view(), QStringLiteral("doneButton"));
-    ASSERT_TRUE(waitUntil([&] { return controller().panel() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return view() == nullptr; }));
 
     // The next run goes to the new server with the new model, without a restart.
     local.enqueue(answerOf(QStringLiteral("Hi.")));
     xdotool({ QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300") });
     xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
-    ASSERT_TRUE(local.waitForRequests(2, 10s));
-    EXPECT_EQ(modelOf(local.requests()[1]), QStringLiteral("test-model-2"));
-    EXPECT_EQ(local.requests()[1].toObject().value(QStringLiteral("path")).toString(),
-              QStringLiteral("/v1/chat/completions"));
-    EXPECT_TRUE(m_standIn.requests().isEmpty());
+    ASSERT_TRUE(local.waitForRequests(3, 10s));
+    ASSERT_EQ(local.requests(chatPath).size(), 2);
+    EXPECT_EQ(modelOf(local.requests(chatPath)[1]), QStringLiteral("test-model-2"));
+    EXPECT_EQ(local.requests(modelsPath).size(), 1);
+    EXPECT_TRUE(m_standIn.requests(chatPath).isEmpty());
 }
 
 // Another program holds Alt+Shift+T system-wide before Brimlark starts.
@@ -396,7 +419,7 @@ TEST_F(HeldHotkeyX11Test, EditingTheActionSaysSoAndQuittingWhileRecordingEndsCle
     openFromThePopover();
     clickIn(view()->rows()[2], QStringLiteral("editButton"));
     ASSERT_TRUE(waitUntil([&] { return editor() && editor()->window()->isActiveWindow(); }));
-    EXPECT_EQ(hotkeyBox(), QStringLiteral("⌥⇧T"));
+    EXPECT_EQ(hotkeyBox(), QStringLiteral("Alt+Shift+T"));
     EXPECT_EQ(editor()->hotkeyWarning(),
               QStringLiteral("Another application already uses Alt+Shift+T: this hotkey will not "
                              "work while it does."));
@@ -407,7 +430,7 @@ TEST_F(HeldHotkeyX11Test, EditingTheActionSaysSoAndQuittingWhileRecordingEndsCle
     ASSERT_TRUE(waitUntil([&] { return editor()->isRecordingHotkey(); }));
     ASSERT_TRUE(m_app->hotkeyManager().isPaused());
     xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+k") });
-    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("⌃⌥K"); }));
+    ASSERT_TRUE(waitUntil([&] { return hotkeyBox() == QStringLiteral("Ctrl+Alt+K"); }));
     EXPECT_TRUE(editor()->hotkeyWarning().isEmpty());
     // Quitting while recording: the editor goes before the hotkeys it paused.
     m_app->terminate();

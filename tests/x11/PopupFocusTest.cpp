@@ -10,8 +10,10 @@
 #include "views/popup/PopupState.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -188,6 +190,75 @@ TEST_F(PopupFocusTest, PopupLeavesTheFocusAloneUntilTheFieldIsClicked)
     ASSERT_TRUE(asked.wait(5000));
     EXPECT_EQ(asked.first().first().toString(), QStringLiteral("Why so short?"));
     EXPECT_TRUE(field->text().isEmpty());
+}
+
+TEST_F(PopupFocusTest, FocusKeyMovesTheKeyboardInAndTabWalksTheControls)
+{
+    ASSERT_EQ(platform->backendName(), QStringLiteral("x11"));
+    ExplanationPopupController real(platform->eventMonitors(), platform->pointerPosition());
+    real.setDesktopWindows(&platform->desktopWindows());
+    real.setHotkeyGrabs(&platform->hotkeyGrabs());
+    const auto key = [](const QString &keys) {
+        run(QStringLiteral("xdotool"), { QStringLiteral("key"), keys });
+    };
+    const auto focusName = [] {
+        const QWidget *focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QString();
+    };
+
+    // While the answer streams the field is disabled: the key lands on the answer.
+    real.show({ .originalText = QStringLiteral("ephemeral"), .isLoading = true });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return real.panel() && real.panel()->isVisible(); }, 5000));
+    PopupPanel *panel = real.panel();
+    QTest::qWait(300);
+    ASSERT_EQ(activeWindow(), terminalWindow) << "the popup took the focus when it opened";
+    key(QStringLiteral("alt+shift+Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); }, 5000));
+    EXPECT_EQ(activeWindow(), QString::number(panel->winId()));
+    EXPECT_EQ(focusName(), QStringLiteral("conversation"));
+
+    // Finished, the key goes to the field, and Tab walks the controls in reading order (Send
+    // only once there is a question to send), around and back.
+    real.updateContent({ .originalText = QStringLiteral("ephemeral"),
+                         .explanation = QStringLiteral("Short-lived.") });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !real.popupState().isLoading(); }, 5000));
+    key(QStringLiteral("alt+shift+Return"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return focusName() == QStringLiteral("followUpField"); }, 5000));
+    const QStringList forward = { QStringLiteral("copyButton"), QStringLiteral("closeButton"),
+                                  QStringLiteral("conversation"), QStringLiteral("followUpField") };
+    for (const QString &expected : forward) {
+        key(QStringLiteral("Tab"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == expected; }, 5000))
+            << "Tab gave the focus to " << focusName().toStdString() << ", not "
+            << expected.toStdString();
+        if (expected == QStringLiteral("closeButton"))
+            X11Test::saveScreenshot(QStringLiteral("popup-focus-on-close"));
+    }
+    run(QStringLiteral("xdotool"), { QStringLiteral("type"), QStringLiteral("why") });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return real.hostingView()->findChild<ActivatingTextField *>()->text()
+                == QStringLiteral("why");
+        },
+        5000));
+    key(QStringLiteral("Tab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("sendButton"); }, 5000));
+    key(QStringLiteral("Tab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("copyButton"); }, 5000));
+    key(QStringLiteral("shift+Tab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("sendButton"); }, 5000));
+
+    // Space presses the focused button; Escape still closes the popup.
+    key(QStringLiteral("Tab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("copyButton"); }, 5000));
+    key(QStringLiteral("space"));
+    auto *copy = real.hostingView()->findChild<QPushButton *>(QStringLiteral("copyButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy->text() == QStringLiteral("Copied!"); }, 5000));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Short-lived."));
+    X11Test::saveScreenshot(QStringLiteral("popup-keyboard-focus"));
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return real.panel() == nullptr; }, 5000));
 }
 
 TEST_F(PopupFocusTest, RealMonitorsDismissOnEscapeAndOutsideClicksButNotOnInsideClicks)

@@ -2,6 +2,7 @@
 
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
+#include "support/QtPrinters.h"
 #include "support/StandInSettings.h"
 #include "support/SyncKeychain.h"
 
@@ -67,6 +68,83 @@ TEST(ProgramX11Test, StartsWithTheWelcomeWindowAndAnswersTheHotkeyWithTheKeyMess
     X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
     EXPECT_TRUE(X11Test::waitUntil(
         [&] { return X11Test::visibleWindowsOf(program.processId()) == atStart; }));
+
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(5000));
+}
+
+// The line `key=value` of the desktop entry the program installs, or empty.
+QString desktopEntryValue(const QString &key)
+{
+    QFile entry(QStringLiteral(BRIMLARK_DESKTOP_ENTRY));
+    if (!entry.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : entry.readAll().split('\n')) {
+        if (line.startsWith(key.toUtf8() + '='))
+            return QString::fromUtf8(line.mid(key.size() + 1));
+    }
+    return {};
+}
+
+QString windowProperty(const QString &window, const QString &property)
+{
+    return QString::fromUtf8(
+               X11Test::run(QStringLiteral("xprop"), { QStringLiteral("-id"), window, property }))
+        .trimmed();
+}
+
+// Panels and docks tie a program's windows to its launcher entry by WM_CLASS, which the entry's
+// StartupWMClass names (Qt gives the desktop file name to Wayland compositors only). The menu
+// and the answer popup have no taskbar entries; the windows have.
+TEST(ProgramX11Test, ItsWindowsCarryTheIdentityOfItsDesktopEntry)
+{
+    const QString windowClass = desktopEntryValue(QStringLiteral("StartupWMClass"));
+    ASSERT_FALSE(windowClass.isEmpty()) << "the desktop entry names no StartupWMClass";
+    // Looked at while it is shown.
+    const auto expectIdentity = [&](const QString &window, bool isKeptOutOfTaskbars) {
+        EXPECT_EQ(windowProperty(window, QStringLiteral("WM_CLASS")),
+                  QStringLiteral("WM_CLASS(STRING) = \"brimlark\", \"%1\"").arg(windowClass));
+        EXPECT_EQ(X11Test::isKeptOutOfTaskbars(window.toULong()), isKeptOutOfTaskbars);
+    };
+    QProcess program;
+    ASSERT_NO_FATAL_FAILURE(startProgram(program));
+    const QStringList welcome = X11Test::visibleWindowsOf(program.processId());
+    ASSERT_EQ(welcome.size(), 1) << "the welcome window";
+    {
+        SCOPED_TRACE("the welcome window");
+        expectIdentity(welcome.first(), false);
+    }
+
+    X11Test::moveMouse({ 300, 200 });
+    X11Test::run(QStringLiteral(BRIMLARK_PROGRAM), { QStringLiteral("--show-menu") });
+    QStringList menu;
+    ASSERT_TRUE(X11Test::waitUntil([&] {
+        menu = X11Test::visibleWindowsNamed(QStringLiteral("^Brimlark Menu$"));
+        return menu.size() == 1;
+    }));
+    {
+        SCOPED_TRACE("the menu");
+        expectIdentity(menu.first(), true);
+    }
+    X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    ASSERT_TRUE(X11Test::waitUntil(
+        [&] { return X11Test::visibleWindowsNamed(QStringLiteral("^Brimlark Menu$")).isEmpty(); }));
+
+    // No key is stored: the hotkey opens the popup with the message that says so.
+    X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("alt+shift+e") });
+    QStringList popup;
+    ASSERT_TRUE(X11Test::waitUntil(
+        [&] {
+            popup = X11Test::visibleWindowsOf(program.processId());
+            popup.removeAll(welcome.first());
+            return popup.size() == 1;
+        },
+        5000));
+    X11Test::pump(300);
+    {
+        SCOPED_TRACE("the popup");
+        expectIdentity(popup.first(), true);
+    }
 
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(5000));

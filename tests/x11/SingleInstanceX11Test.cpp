@@ -193,7 +193,8 @@ TEST_F(SingleInstanceX11Test, WithoutADisplayHelpAndVersionWorkAndAStartSaysWhyI
 
         const Finished version = runBrimlark({ QStringLiteral("--version") }, environment);
         EXPECT_EQ(version.exitCode, 0);
-        EXPECT_EQ(version.standardOutput, QStringLiteral("Brimlark " BRIMLARK_VERSION "\n"));
+        EXPECT_EQ(version.standardOutput,
+                  QStringLiteral("Brimlark " BRIMLARK_VERSION " (Qt %1)\n").arg(qVersion()));
         const Finished help = runBrimlark({ QStringLiteral("--help") }, environment);
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_TRUE(help.standardOutput.contains(QLatin1String("--action <NAME|ID>")));

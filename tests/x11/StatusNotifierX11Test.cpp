@@ -1,6 +1,7 @@
 // The program binary with a StatusNotifierItem host instead of an XEmbed tray: this test plays
 // the desktop's watcher on a private session bus, sees the item register, and activates it.
 #include "X11TestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -72,6 +73,9 @@ TEST(StatusNotifierX11Test, TheItemRegistersWithTheWatcherAndActivatingItOpensTh
     ASSERT_TRUE(item.isValid()) << qPrintable(item.lastError().message());
     EXPECT_EQ(item.property("Category").toString(), QStringLiteral("ApplicationStatus"));
     EXPECT_EQ(item.property("Status").toString(), QStringLiteral("Active"));
+    // What hosts list the item by (and remember its placement under).
+    EXPECT_EQ(item.property("Id").toString(), QStringLiteral("Brimlark"));
+    EXPECT_EQ(item.property("Title").toString(), QStringLiteral("Brimlark"));
 
     // The welcome window (no key here) must not stand in the way of the popover: it opens a
     // moment after the start and takes the focus.

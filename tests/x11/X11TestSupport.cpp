@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
@@ -60,6 +61,43 @@ void clickAt(QPoint point)
 void clickWidget(const QWidget *widget)
 {
     clickAt(widget->mapToGlobal(widget->rect().center()));
+}
+
+QString menuLabel(const QAction &entry)
+{
+    const QString text = entry.text().section(QLatin1Char('\t'), 0, 0);
+    QString label;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        label += text.at(i);
+    }
+    return label;
+}
+
+QAction *menuEntry(const QMenu &menu, const QString &label)
+{
+    for (QAction *entry : menu.actions()) {
+        if (!entry->isSeparator() && menuLabel(*entry) == label)
+            return entry;
+    }
+    return nullptr;
+}
+
+void clickMenuEntry(const QMenu &menu, const QAction &entry)
+{
+    clickAt(menu.mapToGlobal(menu.actionGeometry(const_cast<QAction *>(&entry)).center()));
+}
+
+bool isKeptOutOfTaskbars(unsigned long window)
+{
+    const QString id = QString::number(window);
+    const QByteArray attributes = run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), id });
+    if (attributes.contains("Override Redirect State: yes"))
+        return true;
+    return run(QStringLiteral("xprop"),
+               { QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE") })
+        .contains("_NET_WM_STATE_SKIP_TASKBAR");
 }
 
 QString focusedWindowClass()

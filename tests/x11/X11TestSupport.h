@@ -14,6 +14,8 @@
 #include <memory>
 
 class ChatStandIn;
+class QAction;
+class QMenu;
 class QWidget;
 
 // Helpers for tests that drive real X clients on the test display.
@@ -29,6 +31,16 @@ void moveMouse(QPoint point);
 void clickAt(QPoint point);
 // Clicks the centre of `widget` as a user would, through the X server.
 void clickWidget(const QWidget *widget);
+// The label of a menu entry as the user reads it: without its access key marker and without the
+// shortcut column after the tab.
+QString menuLabel(const QAction &entry);
+// The entry of `menu` labelled `label`, or null.
+QAction *menuEntry(const QMenu &menu, const QString &label);
+// Clicks the entry of a shown menu as a user would, through the X server.
+void clickMenuEntry(const QMenu &menu, const QAction &entry);
+// Whether taskbars leave the window out: the window manager does not manage it at all
+// (override-redirect, as menus), or it asks to be skipped (_NET_WM_STATE_SKIP_TASKBAR).
+bool isKeptOutOfTaskbars(unsigned long window);
 // The WM_CLASS line of the window that has the input focus.
 QString focusedWindowClass();
 // The visible windows whose name matches the regular expression `pattern`.

@@ -108,6 +108,7 @@ class NullDesktopWindows : public DesktopWindows
 public:
     bool isCompositing() const override { return true; }
     void showOnAllWorkspaces(QWindow &) override { }
+    void keepOutOfTaskbar(QWindow &) override { }
 };
 
 class NullPlatformServices : public PlatformServices

@@ -25,9 +25,20 @@ void PortalScreenshot::take(Done done, const QDBusConnection &bus)
                      [request, done = std::move(done)](PortalRequest::Outcome outcome,
                                                        const QVariantMap &results) {
                          request->deleteLater();
-                         if (outcome != PortalRequest::Outcome::success)
-                             return done(std::nullopt);
-                         done(readAndRemove(results.value(QStringLiteral("uri")).toString()));
+                         switch (outcome) {
+                         case PortalRequest::Outcome::success:
+                             break;
+                         case PortalRequest::Outcome::timedOut:
+                             return done({}, Failure::timedOut);
+                         case PortalRequest::Outcome::cancelled:
+                         case PortalRequest::Outcome::failed:
+                             return done({}, Failure::refused);
+                         }
+                         std::optional<QImage> picture =
+                             readAndRemove(results.value(QStringLiteral("uri")).toString());
+                         if (!picture)
+                             return done({}, Failure::unreadable);
+                         done(std::move(*picture), Failure::none);
                      });
     request->start(PortalNames::screenshot, QStringLiteral("Screenshot"),
                    { QString() }, // no parent window

@@ -14,9 +14,14 @@
 class PortalScreenshot
 {
 public:
-    // The picture, or none when the portal or the user said no, it took too long, or its file
-    // could not be read.
-    using Done = std::function<void(std::optional<QImage>)>;
+    enum class Failure {
+        none,
+        refused, // the portal or the user said no
+        timedOut,
+        unreadable, // the portal's file was no picture that could be read
+    };
+    // The picture, null unless `failure` is none.
+    using Done = std::function<void(QImage picture, Failure failure)>;
 
     // The longest a screenshot may take, a permission question to the user included.
     static constexpr std::chrono::milliseconds timeout { 30000 };

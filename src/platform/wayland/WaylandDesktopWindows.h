@@ -12,4 +12,6 @@ public:
     // centre it on the active output, instead of tiling it beside the user's windows. The
     // window's own size limits come back once it is on screen.
     void showOnAllWorkspaces(QWindow &window) override;
+    // No Wayland protocol lets a client keep a toplevel out of the compositor's lists.
+    void keepOutOfTaskbar(QWindow &) override { }
 };

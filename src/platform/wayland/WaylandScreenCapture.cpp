@@ -1,10 +1,13 @@
 #include "platform/wayland/WaylandScreenCapture.h"
 
 #include "platform/portal/PortalScreenshot.h"
+#include "platform/wayland/GnomeShellOverview.h"
 #include "platform/wayland/WaylandScreencopy.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,6 +21,36 @@ const QString unavailableMessage =
 const QString refusedMessage =
     QStringLiteral("The desktop did not let Brimlark take a screenshot. If it asked, allow "
                    "screenshots for Brimlark and try again.");
+const QString missingFolderMessage =
+    QStringLiteral("KDE's screenshot portal can save screenshots only in your pictures folder, "
+                   "%1, which does not exist. Create that folder and try again: Brimlark "
+                   "deletes every screenshot there as soon as it has read it.");
+const QString unwritableFolderMessage =
+    QStringLiteral("KDE's screenshot portal can save screenshots only in your pictures folder, "
+                   "%1, which is not a folder you can write to. Make it one and try again: "
+                   "Brimlark deletes every screenshot there as soon as it has read it.");
+const QString unreadableMessage =
+    QStringLiteral("The desktop took a screenshot, but Brimlark could not read its picture file.");
+
+QString portalFailureMessage(PortalScreenshot::Failure failure)
+{
+    switch (failure) {
+    case PortalScreenshot::Failure::none:
+        break;
+    case PortalScreenshot::Failure::refused:
+        return WaylandScreenCapture::refusalMessage(
+            qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    case PortalScreenshot::Failure::timedOut:
+        return QStringLiteral("The desktop did not take the screenshot within %1 seconds. Try "
+                              "again.")
+            .arg(std::chrono::duration_cast<std::chrono::seconds>(PortalScreenshot::timeout)
+                     .count());
+    case PortalScreenshot::Failure::unreadable:
+        return unreadableMessage;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -39,15 +72,39 @@ void WaylandScreenCapture::freezeScreens(FreezeDone done)
         return freezeThroughScreencopy(std::move(done));
     if (!hasPortal)
         return done({ {}, unavailableMessage });
-    PortalScreenshot::take([done = std::move(done)](std::optional<QImage> desktop) {
-        QList<QRect> geometries;
-        for (const QScreen *screen : QGuiApplication::screens())
-            geometries.append(screen->geometry());
-        QList<FrozenScreen> screens =
-            desktop ? splitOntoScreens(*desktop, geometries) : QList<FrozenScreen> {};
-        const QString failure = screens.isEmpty() ? refusedMessage : QString();
-        done({ std::move(screens), failure });
-    });
+    // The picture is of what the user works in, and the picker shows above it.
+    GnomeShellOverview::leave(
+        [done = std::move(done)]() mutable { freezeThroughPortal(std::move(done)); });
+}
+
+void WaylandScreenCapture::freezeThroughPortal(FreezeDone done)
+{
+    PortalScreenshot::take(
+        [done = std::move(done)](const QImage &desktop, PortalScreenshot::Failure failure) {
+            if (failure != PortalScreenshot::Failure::none)
+                return done({ {}, portalFailureMessage(failure) });
+            QList<QRect> geometries;
+            for (const QScreen *screen : QGuiApplication::screens())
+                geometries.append(screen->geometry());
+            QList<FrozenScreen> screens = splitOntoScreens(desktop, geometries);
+            const QString problem = screens.isEmpty() ? unreadableMessage : QString();
+            done({ std::move(screens), problem });
+        });
+}
+
+QString WaylandScreenCapture::refusalMessage(const QString &currentDesktops,
+                                             const QString &picturesFolder)
+{
+    const bool isKde =
+        currentDesktops.split(QLatin1Char(':')).contains(QLatin1String("KDE"), Qt::CaseInsensitive);
+    if (!isKde || picturesFolder.isEmpty())
+        return refusedMessage;
+    const QFileInfo folder(picturesFolder);
+    if (!folder.exists())
+        return missingFolderMessage.arg(picturesFolder);
+    if (!folder.isDir() || !folder.isWritable())
+        return unwritableFolderMessage.arg(picturesFolder);
+    return refusedMessage;
 }
 
 void WaylandScreenCapture::freezeThroughScreencopy(FreezeDone done)

@@ -26,8 +26,13 @@ public:
     // One image of the whole desktop cut into the screens' parts, in Qt's global layout.
     static QList<FrozenScreen> splitOntoScreens(const QImage &desktop,
                                                 const QList<QRect> &screenGeometries);
+    // Why the portal refused a screenshot, as far as the session tells: KDE's portal saves each
+    // screenshot in the pictures folder and refuses when it cannot. `currentDesktops` is
+    // XDG_CURRENT_DESKTOP's list.
+    static QString refusalMessage(const QString &currentDesktops, const QString &picturesFolder);
 
 private:
+    static void freezeThroughPortal(FreezeDone done);
     void freezeThroughScreencopy(FreezeDone done);
 
     WaylandConnection &m_connection;

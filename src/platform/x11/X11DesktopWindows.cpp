@@ -42,6 +42,14 @@ void X11DesktopWindows::showOnAllWorkspaces(QWindow &window)
     m_connection.flush();
 }
 
+void X11DesktopWindows::keepOutOfTaskbar(QWindow &window)
+{
+    sendToWindowManager(static_cast<xcb_window_t>(window.winId()), "_NET_WM_STATE",
+                        { netWmStateAdd, m_connection.atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                          m_connection.atom("_NET_WM_STATE_SKIP_PAGER") });
+    m_connection.flush();
+}
+
 void X11DesktopWindows::sendToWindowManager(unsigned window, const char *messageType,
                                             const unsigned (&data)[3])
 {

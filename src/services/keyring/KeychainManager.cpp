@@ -43,12 +43,13 @@ std::optional<QString> decodeStrictUtf8(const QByteArray &data)
     return text;
 }
 
-std::optional<QByteArray> encodeStrictUtf8(const QString &text)
+// The key as the store keeps it: UTF-8 text. A QString can hold a lone surrogate, which has
+// no UTF-8 form; the Secret Service client takes the text up to its first NUL.
+std::optional<QByteArray> storableText(const QString &text)
 {
-    // A QString can hold a lone surrogate, which has no UTF-8 form.
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QByteArray data = encoder.encode(text);
-    if (encoder.hasError())
+    if (encoder.hasError() || data.contains('\0'))
         return std::nullopt;
     return data;
 }
@@ -261,7 +262,7 @@ BrimlarkError KeychainManager::APIKeyRead::missingKeyError() const
 
 std::optional<qsizetype> KeychainManager::storedSize(const QString &key)
 {
-    if (const std::optional<QByteArray> data = encodeStrictUtf8(key))
+    if (const std::optional<QByteArray> data = storableText(key))
         return data->size();
     return std::nullopt;
 }
@@ -305,18 +306,18 @@ void KeychainManager::hasAPIKey(QObject *context, PresenceHandler done) const
 
 void KeychainManager::saveAPIKey(const QString &key, QObject *context, StoreHandler done) const
 {
-    const std::optional<QByteArray> data = encodeStrictUtf8(key);
+    const std::optional<QByteArray> data = storableText(key);
     if (!data || data->size() > maximumKeyBytes) {
         deliverLater(QPointer<QObject>(context), context != nullptr, done,
                      StoreResult { false, Problem::unstorableKey });
         return;
     }
     auto *call = new KeyringCall(m_service, m_timeout, context);
-    // The old item goes first: writing binary data over an item of another type would leave
-    // two. A service that did not answer the delete will not answer the write either.
+    // The old item goes first: writing over an item of another type (earlier versions stored
+    // binary data) would leave two. A service that did not answer the delete will not answer
+    // the write either.
     call->run(
-        new QKeychain::DeletePasswordJob(m_service),
-        [call, done, data = *data](const JobResult &deleted) {
+        new QKeychain::DeletePasswordJob(m_service), [call, done, key](const JobResult &deleted) {
             if (deleted.outcome == Outcome::noAnswer) {
                 call->diagnose(Outcome::noAnswer, [call, done](Problem problem) {
                     call->answer(done, StoreResult { false, problem });
@@ -324,8 +325,8 @@ void KeychainManager::saveAPIKey(const QString &key, QObject *context, StoreHand
                 return;
             }
             auto *job = new QKeychain::WritePasswordJob(call->service());
-            // Always binary: a text entry under the same key would become a second item.
-            job->setBinaryData(data);
+            // Text, so that secret-tool and the keyring's own manager show the key as it is.
+            job->setTextData(key);
             call->runAndDiagnose(job, [call, done](const JobResult &result, Problem problem) {
                 call->answer(done, StoreResult { result.outcome == Outcome::success, problem });
             });

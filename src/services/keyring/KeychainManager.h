@@ -38,7 +38,7 @@ public:
         noAnswer,
         failed,
         // The key was refused before the keyring was asked: longer than maximumKeyBytes, or
-        // with characters that have no UTF-8 form.
+        // with characters that cannot be stored as text (no UTF-8 form, NUL).
         unstorableKey,
     };
 
@@ -77,15 +77,16 @@ public:
     // reading the secret where the Secret Service can tell, so that neither the secret nor the
     // keyring client library is needed for it.
     void hasAPIKey(QObject *context, PresenceHandler done) const;
-    // Replaces the stored key by `key`, stored as its UTF-8 bytes exactly (no trimming). A key
-    // longer than maximumKeyBytes, or without a UTF-8 form, is refused (unstorableKey) and the
-    // store is left alone.
+    // Replaces the stored key by `key`, stored as text, its UTF-8 bytes exactly (no trimming).
+    // A key longer than maximumKeyBytes, or that cannot be stored as text, is refused
+    // (unstorableKey) and the store is left alone. Items of earlier versions (binary data) are
+    // still read, and replaced by a text item here.
     void saveAPIKey(const QString &key, QObject *context, StoreHandler done) const;
     // Succeeds when no item is left afterwards (deleted, or there was none).
     void deleteAPIKey(QObject *context, StoreHandler done) const;
 
-    // The size of `key` as the store would keep it, in bytes of UTF-8; none when it has no
-    // UTF-8 form (a lone surrogate).
+    // The size of `key` as the store would keep it, in bytes of UTF-8; none when it cannot be
+    // stored as text (a lone surrogate, a NUL character).
     static std::optional<qsizetype> storedSize(const QString &key);
 
 private:

@@ -26,7 +26,6 @@ QLabel *secondaryLabel(const QString &text, qreal size, QWidget *parent)
 
 AboutView::AboutView(std::function<void()> onClose, QWidget *parent)
     : QWidget(parent)
-    , m_closeButton(new ProminentButton(QStringLiteral("Close"), this))
 {
     setFixedWidth(340);
     auto *layout = new QVBoxLayout(this);
@@ -55,13 +54,13 @@ AboutView::AboutView(std::function<void()> onClose, QWidget *parent)
     divider->setFrameShadow(QFrame::Sunken);
     layout->addWidget(divider);
 
-    m_closeButton->setDefault(true);
-    m_closeButton->setAutoDefault(true);
-    connect(m_closeButton, &QPushButton::clicked, this, [onClose] {
+    auto *close = new ProminentButton(QStringLiteral("&Close"), this);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, [onClose] {
         if (onClose)
             onClose();
     });
-    layout->addWidget(m_closeButton, 0, Qt::AlignHCenter);
+    layout->addWidget(close, 0, Qt::AlignHCenter);
 }
 
 QString AboutView::versionText()

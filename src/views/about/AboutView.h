@@ -4,10 +4,8 @@
 
 #include <functional>
 
-class QPushButton;
-
 // The about window's content: the icon, the name, the version and what the program does, with a
-// "Close" button that answers Return.
+// "Close" button, the default one of the dialog it is in (Return).
 class AboutView : public QWidget
 {
     Q_OBJECT
@@ -20,9 +18,4 @@ public:
 
     // "Version " and the application's version, or "Version Unknown" without one.
     static QString versionText();
-
-    QPushButton *closeButton() const { return m_closeButton; }
-
-private:
-    QPushButton *m_closeButton;
 };

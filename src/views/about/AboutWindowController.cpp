@@ -2,11 +2,10 @@
 
 #include "views/about/AboutView.h"
 #include "views/tray/BrimlarkIcon.h"
+#include "views/widgets/WindowPlacement.h"
 
+#include <QDialog>
 #include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 AboutWindowController::AboutWindowController(QObject *parent)
@@ -26,8 +25,10 @@ void AboutWindowController::showWindow()
         m_window->activateWindow();
         return;
     }
-    auto *window = new QWidget(nullptr,
-                               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    // A dialog, so that Return presses "Close" and Escape closes it, as in any dialog. Closing
+    // only hides it: it is kept, and shown again where it was.
+    auto *window = new QDialog(nullptr,
+                               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                    | Qt::WindowCloseButtonHint);
     window->setWindowTitle(QStringLiteral("About Brimlark"));
     window->setWindowIcon(BrimlarkIcon::applicationIcon());
@@ -43,18 +44,8 @@ void AboutWindowController::showWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    // A plain window has no default button of its own: Return goes to "Close" wherever the
-    // focus is.
-    for (const QKeySequence &key : { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) }) {
-        auto *shortcut = new QShortcut(key, window);
-        connect(shortcut, &QShortcut::activated, view->closeButton(), &QPushButton::click);
-    }
     window->adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    WindowPlacement::centreOnScreen(*window, QGuiApplication::primaryScreen());
     m_window = window;
     window->show();
     window->raise();

@@ -40,7 +40,8 @@ void APIKeyConnectionTest::store(const QString &typedKey)
 void APIKeyConnectionTest::test()
 {
     m_service.testConnection(CancellationToken(), [this](bool accepted, std::exception_ptr error) {
-        const TestResult result = TestResult::fromConnectionTest(accepted, error);
+        const TestResult result =
+            TestResult::fromConnectionTest(accepted, error, TestResult::NewKeyHint::leftOut);
         if (result.kind == TestResult::Kind::failure)
             return restoreThenReport(result);
         report(result);

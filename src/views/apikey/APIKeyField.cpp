@@ -28,6 +28,8 @@ APIKeyField::APIKeyField(Tooltips tooltips, QWidget *parent)
     layout->addWidget(m_field, 1);
     m_showHide->setAutoRaise(true);
     m_showHide->setFocusPolicy(Qt::TabFocus);
+    // Its access key, as it has no text to mark one in.
+    m_showHide->setShortcut(showHideShortcut);
     m_showHide->setIconSize(QSize(16, 16));
     layout->addWidget(m_showHide);
     connect(m_field, &QLineEdit::textChanged, this, &APIKeyField::textChanged);
@@ -59,5 +61,7 @@ void APIKeyField::updateShowHide()
     const QString label =
         m_showKey ? QStringLiteral("Hide API Key") : QStringLiteral("Show API Key");
     m_showHide->setAccessibleName(label);
-    m_showHide->setToolTip(m_tooltips == Tooltips::shown ? label : QString());
+    m_showHide->setToolTip(m_tooltips == Tooltips::shown ? QStringLiteral("%1 (%2)").arg(
+                               label, showHideShortcut.toString(QKeySequence::NativeText))
+                                                         : QString());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QWidget>
 
 class QLineEdit;
@@ -12,6 +13,9 @@ class APIKeyField : public QWidget
     Q_OBJECT
 public:
     enum class Tooltips { shown, none };
+
+    // Shows or hides the key, wherever the focus is in the dialog.
+    static inline const QKeySequence showHideShortcut = QKeySequence(Qt::ALT | Qt::Key_W);
 
     explicit APIKeyField(Tooltips tooltips, QWidget *parent = nullptr);
 

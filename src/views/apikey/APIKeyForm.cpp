@@ -5,7 +5,9 @@
 #include "views/popup/LoadingIndicator.h"
 #include "views/widgets/DesktopStyle.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -35,7 +37,7 @@ APIKeyForm::APIKeyForm(KeychainManager &keychain, OpenAIAPIService &service, Opt
     , m_keyField(new APIKeyField(options.tooltips, dialog))
     , m_resultRow(new TestResultRow(options.failureFont, dialog))
     , m_storeProblem(newStoreProblemLabel(dialog))
-    , m_testButton(new QPushButton(QStringLiteral("Test Connection"), dialog))
+    , m_testButton(new QPushButton(QStringLiteral("&Test Connection"), dialog))
     , m_spinner(new LoadingIndicator(16, dialog))
     , m_saveButton(saveButton)
 {
@@ -124,6 +126,11 @@ void APIKeyForm::setJob(Job job)
         return;
     m_job = job;
     m_spinner->setVisible(job != Job::none);
+    // A job starts from a button that it disables: the focus goes back to the field, not on to
+    // "Cancel", so that Return still presses the default button afterwards.
+    if (job != Job::none && qobject_cast<QAbstractButton *>(QApplication::focusWidget())
+        && m_keyField->window()->isAncestorOf(QApplication::focusWidget()))
+        m_keyField->lineEdit()->setFocus();
     updateButtons();
     Q_EMIT busyChanged(job != Job::none);
 }

@@ -3,45 +3,49 @@
 #include "services/keyring/KeychainManager.h"
 #include "views/apikey/APIKeyDialogParts.h"
 #include "views/apikey/APIKeyForm.h"
+#include "views/apikey/KeyAudience.h"
 #include "views/popup/LoadingIndicator.h"
 #include "views/widgets/DesktopStyle.h"
+#include "views/widgets/MinimumSizeFollowsContent.h"
+#include "views/widgets/TabOrder.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 APIKeyInputView::APIKeyInputView(KeychainManager &keychain, OpenAIAPIService &service,
                                  QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent)
     , m_keychain(keychain)
-    , m_saveButton(new QPushButton(QStringLiteral("Save"), this))
+    , m_saveButton(new QPushButton(QStringLiteral("&Save"), this))
     , m_form(new APIKeyForm(keychain, service,
                             { .previousKey = APIKeyConnectionTest::PreviousKey::restoreOnFailure,
                               .tooltips = APIKeyField::Tooltips::shown,
                               .failureFont = TestResultRow::FailureFont::caption },
                             m_saveButton, this))
-    , m_removeButton(new QPushButton(QStringLiteral("Remove Key"), this))
-    , m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+    , m_removeButton(new QPushButton(QStringLiteral("&Remove Key"), this))
+    , m_cancelButton(new QPushButton(QStringLiteral("&Cancel"), this))
 {
-    setWindowTitle(QStringLiteral("OpenAI API Key"));
+    const KeyAudience audience(service);
+    setWindowTitle(audience.title());
     setObjectName(QStringLiteral("APIKeyInputView"));
-    setFixedWidth(400);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(20);
     layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto *title = new QLabel(QStringLiteral("OpenAI API Key"), this);
+    // The heading names the field below it, and is its access key.
+    auto *title = new QLabel(audience.heading(), this);
     title->setFont(DesktopStyle::systemFont(13, QFont::DemiBold));
     title->setAlignment(Qt::AlignCenter);
+    title->setBuddy(m_form->keyField()->lineEdit());
     layout->addWidget(title);
-    layout->addWidget(APIKeyDialogParts::secondaryText(
-        QStringLiteral("Enter your OpenAI API key to use Brimlark. Your key is stored securely "
-                       "in your system keyring."),
-        10, this));
+    QLabel *introduction = APIKeyDialogParts::secondaryText(audience.sheetIntroduction(), 10, this);
+    introduction->setObjectName(QStringLiteral("introduction"));
+    layout->addWidget(introduction);
     layout->addWidget(m_form->keyField());
     layout->addWidget(m_form->storeProblemLabel());
     layout->addWidget(m_form->resultRow());
@@ -68,12 +72,12 @@ APIKeyInputView::APIKeyInputView(KeychainManager &keychain, OpenAIAPIService &se
     buttons->addWidget(m_cancelButton);
     buttons->addWidget(m_saveButton);
     layout->addLayout(buttons);
+    new MinimumSizeFollowsContent(*this, defaultWidth);
 
-    // Return saves, Escape (QDialog's reject) cancels.
+    // Return saves (or presses the button Tab has reached), Escape (QDialog's reject) cancels.
     m_saveButton->setDefault(true);
-    m_form->testButton()->setAutoDefault(false);
-    m_removeButton->setAutoDefault(false);
-    m_cancelButton->setAutoDefault(false);
+    TabOrder::chain({ m_form->keyField()->lineEdit(), m_form->keyField()->showHideButton(),
+                      m_form->testButton(), m_removeButton, m_cancelButton, m_saveButton });
 
     connect(m_form, &APIKeyForm::testFinished, this, &APIKeyInputView::updateRemoveButton);
     connect(m_saveButton, &QPushButton::clicked, this, &APIKeyInputView::save);
@@ -98,6 +102,12 @@ APIKeyInputView::APIKeyInputView(KeychainManager &keychain, OpenAIAPIService &se
         m_removeButton->setVisible(stored.key.has_value());
     });
     m_form->keyField()->lineEdit()->setFocus();
+}
+
+QSize APIKeyInputView::sizeHint() const
+{
+    // As wide as designed, whatever width the wrapped introduction would like.
+    return { defaultWidth, layout()->totalHeightForWidth(defaultWidth) };
 }
 
 void APIKeyInputView::save()

@@ -9,12 +9,15 @@ class QPushButton;
 
 // The API key sheet opened from the tray popover: shows the stored key masked once the keyring
 // has answered, tests a typed key against the service (putting the previous key back when the
-// test fails), saves it or removes it; the sheet closes once the key is stored. "Cancel"
-// (Escape) leaves the store as it is. "Remove Key" shows while a key is stored.
+// test fails), saves it (Return) or removes it; the sheet closes once the key is stored.
+// "Cancel" (Escape) leaves the store as it is. "Remove Key" shows while a key is stored. Its
+// texts name the server the settings choose, which need not be OpenAI's.
 class APIKeyInputView : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int defaultWidth = 400;
+
     APIKeyInputView(KeychainManager &keychain, OpenAIAPIService &service,
                     QWidget *parent = nullptr);
 
@@ -24,6 +27,8 @@ public:
     QPushButton *removeButton() const { return m_removeButton; }
     // Whether the keyring has answered the read of the stored key.
     bool hasReadStoredKey() const { return m_hasReadStoredKey; }
+
+    QSize sizeHint() const override;
 
 private:
     void save();

@@ -3,29 +3,43 @@
 #include "utilities/BrimlarkColors.h"
 #include "views/apikey/APIKeyDialogParts.h"
 #include "views/apikey/APIKeyForm.h"
+#include "views/apikey/KeyAudience.h"
+#include "views/apikey/LaunchAtLoginCheckBox.h"
 #include "views/popup/LoadingIndicator.h"
 #include "views/popup/PopupSymbols.h"
 #include "views/widgets/DesktopStyle.h"
 #include "views/widgets/ProminentButton.h"
+#include "views/widgets/TabOrder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(KeychainManager &keychain, OpenAIAPIService &service,
+namespace {
+constexpr int formWidth = 450;
+constexpr int minimumFormHeight = 400;
+} // namespace
+
+FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(Services services,
                                              std::function<void(bool)> setIsPresented,
                                              QWidget *parent)
     : QWidget(parent)
     , m_setIsPresented(std::move(setIsPresented))
-    , m_saveButton(new ProminentButton(QStringLiteral("Save & Continue"), this))
-    , m_form(new APIKeyForm(keychain, service,
+    , m_saveButton(new ProminentButton(QStringLiteral("&Save && Continue"), this))
+    , m_form(new APIKeyForm(services.keychain, services.service,
                             { .previousKey = APIKeyConnectionTest::PreviousKey::keep,
                               .tooltips = APIKeyField::Tooltips::none,
                               .failureFont = TestResultRow::FailureFont::row },
                             m_saveButton, this))
+    , m_launchAtLogin(new LaunchAtLoginCheckBox(services.launchAtLogin, this))
 {
-    setFixedWidth(450);
+    // As wide as designed; as tall as the rows need (a test's result adds some), never less.
+    setFixedWidth(formWidth);
+    setMinimumHeight(minimumFormHeight);
+    const KeyAudience audience(services.service);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(24);
     layout->setContentsMargins(32, 32, 32, 32);
@@ -40,29 +54,31 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(KeychainManager &keychain, OpenAIAP
     title->setFont(DesktopStyle::systemFont(22, QFont::DemiBold));
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    layout->addWidget(APIKeyDialogParts::secondaryText(
-        QStringLiteral("To get started, enter your OpenAI API key. This key is stored securely "
-                       "in your system keyring and is only used to communicate with the OpenAI "
-                       "API."),
-        13, this));
+    QLabel *introduction =
+        APIKeyDialogParts::secondaryText(audience.welcomeIntroduction(), 13, this);
+    introduction->setObjectName(QStringLiteral("introduction"));
+    layout->addWidget(introduction);
 
     auto *keyColumn = new QVBoxLayout;
     keyColumn->setSpacing(8);
-    auto *keyLabel = new QLabel(QStringLiteral("API Key"), this);
+    auto *keyLabel = new QLabel(QStringLiteral("&API Key"), this);
     keyLabel->setFont(DesktopStyle::systemFont(12, QFont::Medium));
+    keyLabel->setBuddy(m_form->keyField()->lineEdit());
     keyColumn->addWidget(keyLabel);
     keyColumn->addWidget(m_form->keyField());
     keyColumn->addWidget(m_form->storeProblemLabel());
-    auto *link = new QLabel(this);
-    link->setFont(DesktopStyle::systemFont(10));
-    link->setTextFormat(Qt::RichText);
-    link->setText(QStringLiteral("<a href=\"%1\">Get an API key from OpenAI</a>")
-                      .arg(apiKeysPage.toString()));
-    link->setOpenExternalLinks(true);
-    keyColumn->addWidget(link);
+    // Only OpenAI's keys come from OpenAI's page.
+    QPushButton *link = nullptr;
+    if (audience.isOpenAI()) {
+        link = APIKeyDialogParts::linkButton(QStringLiteral("&Get an API key from OpenAI"),
+                                             apiKeysPage, 10, this);
+        link->setObjectName(QStringLiteral("apiKeysLink"));
+        keyColumn->addWidget(link, 0, Qt::AlignLeft);
+    }
     layout->addLayout(keyColumn);
 
     layout->addWidget(m_form->resultRow());
+    layout->addWidget(m_launchAtLogin);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);
@@ -74,8 +90,10 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(KeychainManager &keychain, OpenAIAP
     layout->addLayout(buttons);
     layout->addStretch();
 
-    // Tab follows the buttons as they stand, although Save was made first.
-    setTabOrder(m_form->testButton(), m_saveButton);
+    // Return saves; Tab follows the rows as they stand, although Save was made first.
+    m_saveButton->setDefault(true);
+    TabOrder::chain({ m_form->keyField()->lineEdit(), m_form->keyField()->showHideButton(), link,
+                      m_launchAtLogin, m_form->testButton(), m_saveButton });
     connect(m_saveButton, &QPushButton::clicked, this, &FirstLaunchAPIKeyView::save);
 }
 

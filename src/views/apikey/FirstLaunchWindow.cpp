@@ -1,17 +1,16 @@
 #include "views/apikey/FirstLaunchWindow.h"
 
 #include "views/apikey/APIKeyForm.h"
-#include "views/apikey/FirstLaunchAPIKeyView.h"
 #include "views/tray/BrimlarkIcon.h"
+#include "views/widgets/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 #include <QVBoxLayout>
 
-FirstLaunchWindow::FirstLaunchWindow(KeychainManager &keychain, OpenAIAPIService &service)
-    : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+FirstLaunchWindow::FirstLaunchWindow(FirstLaunchAPIKeyView::Services services)
+    : QDialog(nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                   | Qt::WindowCloseButtonHint)
     , m_form(nullptr)
 {
@@ -21,7 +20,7 @@ FirstLaunchWindow::FirstLaunchWindow(KeychainManager &keychain, OpenAIAPIService
     setAttribute(Qt::WA_DeleteOnClose);
     // Writing false closes the window; writing true changes nothing.
     m_form = new FirstLaunchAPIKeyView(
-        keychain, service,
+        services,
         [this](bool isPresented) {
             if (!isPresented)
                 close();
@@ -29,18 +28,15 @@ FirstLaunchWindow::FirstLaunchWindow(KeychainManager &keychain, OpenAIAPIService
         this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form, 0, Qt::AlignHCenter | Qt::AlignTop);
-    setFixedSize(std::max(450, m_form->sizeHint().width()),
-                 std::max(400, m_form->sizeHint().height()));
+    layout->addWidget(m_form);
+    // The window follows its rows, which grow with a test's result: it never squashes them.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void FirstLaunchWindow::present()
 {
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    adjustSize();
+    WindowPlacement::centreOnScreen(*this, QGuiApplication::primaryScreen());
     show();
     raise();
     activateWindow();

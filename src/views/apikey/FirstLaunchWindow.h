@@ -1,21 +1,20 @@
 #pragma once
 
-#include <QWidget>
+#include "views/apikey/FirstLaunchAPIKeyView.h"
 
-class FirstLaunchAPIKeyView;
-class KeychainManager;
-class OpenAIAPIService;
+#include <QDialog>
 
-// The welcome window shown at launch while no API key is stored: 450 × 400, titled and
-// closable only, centred, holding FirstLaunchAPIKeyView. It deletes itself when closed.
-class FirstLaunchWindow : public QWidget
+// The welcome window shown at launch while no API key is stored: titled and closable, centred,
+// holding FirstLaunchAPIKeyView, as large as its rows need (450 × 400 at least). A dialog, so
+// that Return saves and Escape closes it. It deletes itself when closed.
+class FirstLaunchWindow : public QDialog
 {
     Q_OBJECT
 public:
-    FirstLaunchWindow(KeychainManager &keychain, OpenAIAPIService &service);
+    explicit FirstLaunchWindow(FirstLaunchAPIKeyView::Services services);
 
     FirstLaunchAPIKeyView *form() const { return m_form; }
-    // Shows the window centred, in front, with the focus.
+    // Shows the window centred, in front, with the focus in the key field.
     void present();
 
 private:

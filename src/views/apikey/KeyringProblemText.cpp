@@ -16,7 +16,7 @@ QString keyringProblemText(KeychainManager::Problem problem)
         return QStringLiteral("The system keyring refused to store the key.");
     case KeychainManager::Problem::unstorableKey:
         return QStringLiteral("This key cannot be stored: it is longer than %1 bytes or holds "
-                              "characters that cannot be written as UTF-8.")
+                              "characters that cannot be stored as text.")
             .arg(KeychainManager::maximumKeyBytes);
     }
     return {};

@@ -1,11 +1,20 @@
 #include "views/apikey/TestResult.h"
 
+#include "network/ServiceErrorText.h"
 #include "utilities/FailureMessage.h"
 
-TestResult TestResult::fromConnectionTest(bool accepted, std::exception_ptr error)
+#include <QStringList>
+
+TestResult TestResult::fromConnectionTest(bool accepted, std::exception_ptr error, NewKeyHint hint)
 {
-    if (error)
-        return failure(failureMessage(error));
+    if (error) {
+        QStringList lines { failureMessage(error) };
+        for (const QString &line : failureDetails(error).split(QLatin1Char('\n'))) {
+            if (!line.isEmpty() && (hint == NewKeyHint::shown || line != newKeyHint))
+                lines << line;
+        }
+        return failure(lines.join(QLatin1Char('\n')));
+    }
     if (!accepted)
         return failure(QStringLiteral("Connection failed"));
     return success();

@@ -11,7 +11,9 @@ const QColor successGreen(0x28, 0xa7, 0x45);
 const QColor failureRed(0xd7, 0x3a, 0x31);
 constexpr qreal rowSize = 12;
 constexpr qreal captionSize = 10;
-constexpr int maximumLines = 2;
+// Room for the failure, the service's own words about it and a hint; a service that says more
+// is cut (its words are already bounded to a few lines' worth).
+constexpr int maximumLines = 6;
 } // namespace
 
 TestResultRow::TestResultRow(FailureFont failureFont, QWidget *parent)
@@ -23,10 +25,12 @@ TestResultRow::TestResultRow(FailureFont failureFont, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addStretch();
-    layout->addWidget(m_icon, 0, Qt::AlignVCenter);
-    layout->addWidget(m_text, 0, Qt::AlignVCenter);
-    layout->addStretch();
+    // A short text sits in the middle; a long one takes the whole width before it wraps.
+    layout->addStretch(0);
+    layout->addWidget(m_icon, 0, Qt::AlignTop);
+    layout->addWidget(m_text, 1, Qt::AlignTop);
+    layout->addStretch(0);
+    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -56,7 +60,12 @@ void TestResultRow::setResult(const std::optional<TestResult> &result)
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, color);
     m_text->setPalette(palette);
-    m_text->setText(success ? QStringLiteral("Connection successful!") : result->message);
-    m_text->setMaximumHeight(QFontMetrics(font).lineSpacing() * maximumLines + 2);
+    const QString text = success ? QStringLiteral("Connection successful!") : result->message;
+    m_text->setText(text);
+    const QFontMetrics metrics(font);
+    int longestLine = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        longestLine = std::max(longestLine, metrics.horizontalAdvance(line));
+    m_text->setMaximumSize(longestLine + 1, metrics.lineSpacing() * maximumLines + 2);
     show();
 }

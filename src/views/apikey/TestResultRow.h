@@ -9,7 +9,8 @@
 class QLabel;
 
 // The row under the key field that tells the last test's outcome: a green check and
-// "Connection successful!", or a red cross and the failure's text (at most two lines).
+// "Connection successful!", or a red cross and the failure's text, with what the service said
+// about it (a few lines at most).
 // Hidden while there is no result.
 class TestResultRow : public QWidget
 {

@@ -31,14 +31,7 @@ QString OmissionNote::firstShown(qsizetype shown, qsizetype total, const QString
 
 void OmissionNote::applyColor()
 {
-    // From the surroundings' palette: our own keeps the colour it was given.
-    const QPalette surroundings = parentWidget() ? parentWidget()->palette() : QPalette();
-    const QColor color = DesktopStyle::secondaryText(surroundings);
-    if (palette().color(QPalette::WindowText) == color)
-        return;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, color);
-    setPalette(palette);
+    DesktopStyle::useSecondaryTextOfParent(*this);
 }
 
 void OmissionNote::changeEvent(QEvent *event)

@@ -30,15 +30,8 @@ void QuoteBlockView::paintEvent(QPaintEvent *)
 
 void QuoteBlockView::applyColor()
 {
-    // The blocks inside draw their text in the window text colour: dimmed here, from the
-    // surroundings' colour, so a quote in a quote is not dimmed twice.
-    const QPalette surroundings = parentWidget() ? parentWidget()->palette() : QPalette();
-    const QColor color = DesktopStyle::secondaryText(surroundings);
-    if (palette().color(QPalette::WindowText) == color)
-        return;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, color);
-    setPalette(palette);
+    // The blocks inside draw their text in the window text colour, dimmed here.
+    DesktopStyle::useSecondaryTextOfParent(*this);
 }
 
 void QuoteBlockView::applyMargins()

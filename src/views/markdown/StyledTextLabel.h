@@ -37,6 +37,8 @@ public:
     const QTextDocument *document() const { return m_document; }
 
     bool hasSelectedText() const { return m_anchor != m_position; }
+    int selectionStart() const { return qMin(m_anchor, m_position); }
+    int selectionEnd() const { return qMax(m_anchor, m_position); }
     QString selectedText() const;
     void setSelection(int start, int length);
     void selectAll();

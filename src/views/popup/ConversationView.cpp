@@ -122,6 +122,8 @@ ConversationView::ConversationView(PopupState &state, Refresh refresh, QWidget *
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
+    // Tab stop for the answer: arrow and page keys scroll it.
+    setFocusPolicy(Qt::StrongFocus);
 
     m_layout->setContentsMargins(16, 16, 16, 16);
     m_layout->setSpacing(12);
@@ -277,6 +279,7 @@ void ConversationView::syncRows()
     m_errorRow->setVisible(!loadingOnly && error.has_value());
     m_errorRow->setText(error.value_or(QString()));
     m_errorRow->setDetails(error ? m_state.errorDetails() : QString());
+    updateAccessibleName();
     m_errorRow->setContentsMargins(0, 8, 0, errorOnly ? 8 : 0);
     m_bottomAnchor->setVisible(!loadingOnly && !errorOnly);
 }
@@ -346,6 +349,15 @@ void ConversationView::scheduleScrollToBottom()
         if (m_followsAnswer)
             scrollToBottom(Animation::animated);
     });
+}
+
+void ConversationView::updateAccessibleName()
+{
+    // The name change is how a screen reader hears that the answer is complete.
+    const QString name =
+        m_state.isLoading() ? QStringLiteral("Answer, loading") : QStringLiteral("Answer");
+    if (accessibleName() != name)
+        setAccessibleName(name);
 }
 
 int ConversationView::bottomScrollValue() const

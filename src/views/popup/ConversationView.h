@@ -68,6 +68,7 @@ private:
     void scrollToBottom(Animation animation);
     int bottomScrollValue() const;
     void onUserScrolled();
+    void updateAccessibleName();
 
     PopupState &m_state;
     QWidget *m_content;

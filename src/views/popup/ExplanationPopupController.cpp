@@ -81,6 +81,7 @@ void ExplanationPopupController::dismiss()
             removeMonitor(m_localEventMonitor);
             removeMonitor(m_globalKeyMonitor);
             m_escapeGrab.reset();
+            m_focusGrab.reset();
             PopupPanel *panel = m_panel;
             m_panel = nullptr;
             m_hostingView = nullptr;
@@ -91,6 +92,14 @@ void ExplanationPopupController::dismiss()
             }
         },
         Qt::QueuedConnection);
+}
+
+void ExplanationPopupController::focusPopup()
+{
+    if (!m_panel || !m_hostingView)
+        return;
+    m_panel->setAllowsKeyStatus(true);
+    m_hostingView->takeFocus();
 }
 
 void ExplanationPopupController::applyContent(const PopupContent &content)
@@ -122,8 +131,10 @@ void ExplanationPopupController::createAndShowPanel(const PopupContent &content)
     const QMargins margins = panel->cardMargins();
     const QPoint cardTopLeft = panelCardTopLeft(panel->cardRect().size());
     panel->showAt(cardTopLeft - QPoint(margins.left(), margins.top()));
-    if (m_desktopWindows && panel->windowHandle())
+    if (m_desktopWindows && panel->windowHandle()) {
         m_desktopWindows->showOnAllWorkspaces(*panel->windowHandle());
+        m_desktopWindows->keepOutOfTaskbar(*panel->windowHandle());
+    }
 
     m_panel = panel;
     m_hostingView = built.view;
@@ -188,6 +199,7 @@ ExplanationPopupController::buildPanel(bool composited, ConversationView::Refres
         refresh);
     const QMargins margins = view->cardMargins();
     auto *panel = new PopupPanel(margins, minimumSize, maximumSize);
+    panel->setAccessibleName(QStringLiteral("Brimlark answer"));
     if (composited)
         panel->setAttribute(Qt::WA_TranslucentBackground);
     else
@@ -262,6 +274,10 @@ void ExplanationPopupController::setupDismissalMonitoring()
                 if (self)
                     self->dismiss();
             });
+        m_focusGrab = m_hotkeyGrabs->grabWhileHeld(focusKey, [self](const InputEvent &) {
+            if (self)
+                self->focusPopup();
+        });
     }
 }
 

@@ -44,13 +44,17 @@ public:
     // Replaces what the popup shows; never opens a popup.
     void updateContent(const PopupContent &content);
     void dismiss();
+    // Moves the keyboard focus into the popup on screen (its follow-up field, or the answer
+    // while it streams); the popup opens without it so that the user's application keeps it.
+    void focusPopup();
 
     // The desktop's window services for the panels built from now on: whether translucent
     // windows are composited (then the card casts its shadow; without them it is assumed to)
     // and keeping the panel on every workspace.
     void setDesktopWindows(DesktopWindows *desktopWindows) { m_desktopWindows = desktopWindows; }
     // Where the platform has key grabs, Escape is grabbed while a popup is shown, so that it
-    // closes the popup and reaches no other application.
+    // closes the popup and reaches no other application, and so is focusKey, which moves the
+    // keyboard into the popup.
     void setHotkeyGrabs(HotkeyGrabs *hotkeyGrabs) { m_hotkeyGrabs = hotkeyGrabs; }
     // Keeps a hidden panel built ahead of the next showing (its widgets, styles, fonts and
     // layout), so that a hotkey press maps a popup without building one first: the first one
@@ -66,6 +70,8 @@ public:
     static constexpr QSize initialSize { 400, 300 };
     static constexpr QSize minimumSize { 300, 200 };
     static constexpr QSize maximumSize { 800, 600 };
+    // Alt+Shift+Return (Return is key code 36).
+    static constexpr HotkeyCombo focusKey { 36, ModifierFlag::option | ModifierFlag::shift };
 
 Q_SIGNALS:
     // The user sent `question` from the popup's follow-up field; reported on the main thread
@@ -100,6 +106,7 @@ private:
     DesktopWindows *m_desktopWindows = nullptr;
     HotkeyGrabs *m_hotkeyGrabs = nullptr;
     std::unique_ptr<HotkeyGrabs::ScopedGrab> m_escapeGrab;
+    std::unique_ptr<HotkeyGrabs::ScopedGrab> m_focusGrab;
     std::unique_ptr<PopupState> m_popupState;
     QPointer<PopupPanel> m_panel;
     QPointer<ExplanationPopupView> m_hostingView;

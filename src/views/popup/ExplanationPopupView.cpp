@@ -1,5 +1,6 @@
 #include "views/popup/ExplanationPopupView.h"
 
+#include "views/markdown/StyledTextLabelAccessible.h"
 #include "views/popup/ConversationView.h"
 #include "views/popup/FollowUpSection.h"
 #include "views/popup/PopupHeader.h"
@@ -25,6 +26,7 @@ ExplanationPopupView::ExplanationPopupView(PopupState &state, std::function<void
     , m_conversation(new ConversationView(state, refresh, this))
     , m_followUp(new FollowUpSection(state, this))
 {
+    StyledTextLabelAccessible::install();
     if (backdrop == Backdrop::composited)
         setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(QSize(300, 200).grownBy(cardMargins()));
@@ -40,6 +42,9 @@ ExplanationPopupView::ExplanationPopupView(PopupState &state, std::function<void
     layout->addWidget(m_conversation, 1);
     m_followUp->setObjectName(QStringLiteral("followUpSection"));
     layout->addWidget(m_followUp);
+    // Reading order: the answer, then what to do with it, then leaving.
+    setTabOrder(m_conversation, m_followUp->field());
+    setTabOrder(m_followUp->copyButton(), m_header->closeButton());
 
     connect(m_header, &PopupHeader::closeRequested, this, [this] {
         if (m_onDismiss)
@@ -77,6 +82,15 @@ QMargins ExplanationPopupView::cardMargins() const
 QString ExplanationPopupView::truncatedOriginalText() const
 {
     return ::truncatedOriginalText(m_state.originalText());
+}
+
+void ExplanationPopupView::takeFocus()
+{
+    QWidget *field = m_followUp->field();
+    if (field->isVisible() && field->isEnabled())
+        field->setFocus(Qt::ShortcutFocusReason);
+    else
+        m_conversation->setFocus(Qt::ShortcutFocusReason);
 }
 
 void ExplanationPopupView::updateFollowUpVisibility()

@@ -35,6 +35,9 @@ public:
     QMargins cardMargins() const;
 
     QString truncatedOriginalText() const;
+    // Gives the keyboard focus to the follow-up field, or to the answer while the field
+    // waits for the answer to finish.
+    void takeFocus();
 
     // Paints `rect` of `widget` (this view or one inside it) as the card is under it.
     void paintCard(QPainter &painter, const QWidget &widget, const QRect &rect);

@@ -44,6 +44,7 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     fieldLayout->setContentsMargins(10, 8, 10, 8);
     m_field->setObjectName(QStringLiteral("followUpField"));
     m_field->setPlaceholderText(QStringLiteral("Ask a follow-up question..."));
+    m_field->setAccessibleName(QStringLiteral("Follow-up question"));
     m_field->setFont(DesktopStyle::systemFont(13));
     fieldLayout->addWidget(m_field);
     inputRow->addWidget(m_fieldBox, 1);
@@ -51,10 +52,13 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     m_sendButton->setObjectName(QStringLiteral("sendButton"));
     m_sendButton->setIconSize(QSize(sendSymbolSize, sendSymbolSize));
     m_sendButton->setFixedSize(sendSymbolSize, sendSymbolSize);
-    m_sendButton->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the buttons once the user has moved the keyboard into the popup; a click
+    // leaves the focus where it was.
+    m_sendButton->setFocusPolicy(Qt::TabFocus);
+    m_sendButton->setAccessibleName(QStringLiteral("Send"));
+    m_sendButton->setToolTip(QStringLiteral("Send (Return)"));
     m_sendButton->setCursor(Qt::ArrowCursor);
-    m_sendButton->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    m_sendButton->setStyleSheet(PopupStyle::symbolButtonStyleSheet(sendSymbolSize));
     inputRow->addWidget(m_sendButton, 0, Qt::AlignVCenter);
     outer->addLayout(inputRow);
 
@@ -63,10 +67,12 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     m_copyButton->setObjectName(QStringLiteral("copyButton"));
     m_copyButton->setFont(DesktopStyle::systemFont(11));
     m_copyButton->setIconSize(QSize(copySymbolSize, copySymbolSize));
-    m_copyButton->setFocusPolicy(Qt::NoFocus);
+    m_copyButton->setFocusPolicy(Qt::TabFocus);
     m_copyButton->setCursor(Qt::ArrowCursor);
     copyRow->addWidget(m_copyButton);
     outer->addLayout(copyRow);
+    setTabOrder(m_field, m_sendButton);
+    setTabOrder(m_sendButton, m_copyButton);
 
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_followUpText = text;
@@ -77,6 +83,16 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     connect(m_copyButton, &QPushButton::clicked, this, &FollowUpSection::copyResult);
     connect(&m_state, &PopupState::isLoadingChanged, this, &FollowUpSection::updateControls);
     updateControls();
+}
+
+QWidget *FollowUpSection::field() const
+{
+    return m_field;
+}
+
+QWidget *FollowUpSection::copyButton() const
+{
+    return m_copyButton;
 }
 
 void FollowUpSection::setFollowUpText(const QString &text)

@@ -22,6 +22,10 @@ public:
     // How long "Copied!" stays after a press; tests shorten it.
     void setCopiedDuration(std::chrono::milliseconds duration) { m_copiedDuration = duration; }
 
+    // The first and last of the section's controls in the popup's Tab order.
+    QWidget *field() const;
+    QWidget *copyButton() const;
+
 Q_SIGNALS:
     void followUpRequested(const QString &question);
 

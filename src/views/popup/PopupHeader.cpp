@@ -31,10 +31,9 @@ PopupHeader::PopupHeader(QWidget *parent)
     m_closeButton->setIconSize(QSize(closeSymbolSize, closeSymbolSize));
     m_closeButton->setToolTip(QStringLiteral("Close (Escape)"));
     m_closeButton->setCursor(Qt::ArrowCursor);
-    m_closeButton->setFocusPolicy(Qt::NoFocus);
-    // Plain style: the symbol alone, without a bezel.
-    m_closeButton->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    m_closeButton->setAccessibleName(QStringLiteral("Close"));
+    m_closeButton->setFocusPolicy(Qt::TabFocus);
+    m_closeButton->setStyleSheet(PopupStyle::symbolButtonStyleSheet(closeSymbolSize));
     m_closeButton->setFixedSize(closeSymbolSize, closeSymbolSize);
     connect(m_closeButton, &QToolButton::clicked, this, &PopupHeader::closeRequested);
 }
@@ -44,8 +43,15 @@ void PopupHeader::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    // Painted, not a label: a screen reader learns the asked-about text from the name.
+    setAccessibleName(text);
     updateGeometry();
     update();
+}
+
+QWidget *PopupHeader::closeButton() const
+{
+    return m_closeButton;
 }
 
 QRect PopupHeader::textArea(int width) const

@@ -14,6 +14,7 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString &text);
+    QWidget *closeButton() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

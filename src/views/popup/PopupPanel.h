@@ -7,7 +7,8 @@
 
 // The popup's top-level window: frameless, above normal windows, shown without taking the
 // keyboard focus from the application the user is in. It accepts focus only after
-// setAllowsKeyStatus(true), which the follow-up field asks for when the user clicks into it.
+// setAllowsKeyStatus(true), which the follow-up field asks for when the user clicks into it and
+// the controller when the user presses the key that moves the keyboard into the popup.
 // Dragging its background moves it; dragging the edges of its card resizes it.
 class PopupPanel : public QWidget
 {

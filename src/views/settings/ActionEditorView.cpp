@@ -5,42 +5,36 @@
 #include "views/settings/SettingsParts.h"
 #include "views/widgets/DesktopStyle.h"
 #include "views/widgets/Divider.h"
+#include "views/widgets/MinimumSizeFollowsContent.h"
 #include "views/widgets/ProminentButton.h"
 #include "views/widgets/RoundedBox.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 ActionEditorView::ActionEditorView(std::optional<CustomAction> action, Services services,
-                                   CardBackdrop::Kind backdrop, QWidget *parent)
-    : QWidget(parent)
+                                   QWidget *parent)
+    : QDialog(parent)
     , m_action(std::move(action))
-    , m_backdrop(backdrop, cornerRadius)
     , m_warning(services.actions, services.hotkeys)
     , m_recorder(new ActionHotkeyRecorder(services.eventMonitors, services.hotkeys, this))
 {
     setObjectName(QStringLiteral("ActionEditorView"));
-    if (backdrop == CardBackdrop::Kind::composited)
-        setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(editorSize);
+    setWindowTitle(isEditing() ? QStringLiteral("Edit Action") : QStringLiteral("New Action"));
 
     auto *layout = new QVBoxLayout(this);
-    // One pixel inside the card so that no child covers its outline.
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_header = buildHeader();
-    layout->addWidget(m_header);
-    layout->addWidget(new Divider(this));
     layout->addWidget(buildForm(), 1);
     layout->addWidget(new Divider(this));
     layout->addWidget(buildFooter());
+    resize(defaultSize);
+    new MinimumSizeFollowsContent(*this, minimumWidth);
 
     if (m_action) {
         m_nameField->setText(m_action->name);
@@ -53,6 +47,8 @@ ActionEditorView::ActionEditorView(std::optional<CustomAction> action, Services 
     connect(m_recorder, &ActionHotkeyRecorder::recordedComboChanged, this,
             &ActionEditorView::updateHotkeyRow);
     updateHotkeyRow();
+    // Typing starts with the name, for a new action and an edited one alike.
+    m_nameField->setFocus();
 }
 
 ActionEditorView::~ActionEditorView()
@@ -63,13 +59,6 @@ ActionEditorView::~ActionEditorView()
     m_recorder->stopRecording();
 }
 
-QWidget *ActionEditorView::buildHeader()
-{
-    return SettingsParts::header(
-        isEditing() ? QStringLiteral("Edit Action") : QStringLiteral("New Action"),
-        [this] { cancel(); }, this);
-}
-
 QWidget *ActionEditorView::buildForm()
 {
     auto *scroll = new QScrollArea(this);
@@ -77,17 +66,21 @@ QWidget *ActionEditorView::buildForm()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    // The form scrolls in a small window; Tab goes to its fields, which it scrolls into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(16);
 
-    const auto section = [&](const QString &title, QWidget *body, QWidget *below = nullptr) {
+    // A section's title is the access key of `buddy` (its body, when not given).
+    const auto section = [&](const QString &title, QWidget *body, QWidget *below = nullptr,
+                             QWidget *buddy = nullptr) {
         auto *column = new QVBoxLayout;
         column->setSpacing(6);
-        column->addWidget(SettingsParts::sectionLabel(title, content));
+        QLabel *label = SettingsParts::sectionLabel(title, content);
+        label->setBuddy(buddy ? buddy : body);
+        column->addWidget(label);
         column->addWidget(body);
         if (below)
             column->addWidget(below);
@@ -97,7 +90,7 @@ QWidget *ActionEditorView::buildForm()
     m_nameField = new QLineEdit(content);
     m_nameField->setObjectName(QStringLiteral("nameField"));
     m_nameField->setPlaceholderText(QStringLiteral("Action name"));
-    section(QStringLiteral("Name"), m_nameField);
+    section(QStringLiteral("&Name"), m_nameField);
 
     m_warningLabel = SettingsParts::warningLabel(content);
     m_warningLabel->setObjectName(QStringLiteral("hotkeyWarning"));
@@ -108,11 +101,11 @@ QWidget *ActionEditorView::buildForm()
     kindRow->setContentsMargins(0, 0, 0, 0);
     kindRow->setSpacing(12);
     m_textSelectionButton = new InputTypeButton(
-        QStringLiteral("Text Selection"), QStringLiteral("text.cursor"),
+        QStringLiteral("&Text Selection"), QStringLiteral("text.cursor"),
         QStringLiteral("Uses currently highlighted text from any application"), kinds);
     m_textSelectionButton->setObjectName(QStringLiteral("textSelectionButton"));
     m_screenCaptureButton = new InputTypeButton(
-        QStringLiteral("Screen Capture"), QStringLiteral("camera.viewfinder"),
+        QStringLiteral("Sc&reen Capture"), QStringLiteral("camera.viewfinder"),
         QStringLiteral("Captures a screen region and extracts text using OCR"), kinds);
     m_screenCaptureButton->setObjectName(QStringLiteral("screenCaptureButton"));
     kindRow->addWidget(m_textSelectionButton, 1);
@@ -138,7 +131,7 @@ QWidget *ActionEditorView::buildForm()
     auto *hint = SettingsParts::sectionLabel(
         QStringLiteral("Use {text} where the selected text should be inserted"), content);
     hint->setFont(DesktopStyle::systemFont(11));
-    section(QStringLiteral("Prompt"), promptBox, hint);
+    section(QStringLiteral("&Prompt"), promptBox, hint, m_promptEditor);
 
     layout->addStretch();
     scroll->setWidget(content);
@@ -152,9 +145,11 @@ QWidget *ActionEditorView::buildHotkeyRow()
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *box = new RoundedBox(6, DesktopStyle::textBackground, row);
-    box->setFixedSize(100, 28);
+    // As wide as the combination in words needs ("Ctrl+Alt+Shift+Super+Backspace").
+    box->setFixedHeight(28);
+    box->setMinimumWidth(100);
     auto *boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->setContentsMargins(10, 0, 10, 0);
     m_hotkeyBox = new QLabel(box);
     m_hotkeyBox->setObjectName(QStringLiteral("hotkeyBox"));
     m_hotkeyBox->setAlignment(Qt::AlignCenter);
@@ -162,11 +157,11 @@ QWidget *ActionEditorView::buildHotkeyRow()
     boxLayout->addWidget(m_hotkeyBox);
     layout->addWidget(box);
 
-    m_changeButton = SettingsParts::smallButton(QStringLiteral("Change"), row);
+    m_changeButton = SettingsParts::smallButton(QStringLiteral("C&hange"), row);
     m_changeButton->setObjectName(QStringLiteral("changeHotkeyButton"));
+    // No access keys while recording: Alt and a letter are then the hotkey being recorded.
     m_saveHotkeyButton = new ProminentButton(QStringLiteral("Save"), row);
     m_saveHotkeyButton->setObjectName(QStringLiteral("saveHotkeyButton"));
-    m_saveHotkeyButton->setAutoDefault(false);
     m_cancelHotkeyButton = SettingsParts::smallButton(QStringLiteral("Cancel"), row);
     m_cancelHotkeyButton->setObjectName(QStringLiteral("cancelHotkeyButton"));
     for (QPushButton *button : { m_changeButton, m_saveHotkeyButton, m_cancelHotkeyButton }) {
@@ -188,12 +183,12 @@ QWidget *ActionEditorView::buildFooter()
     auto *layout = new QHBoxLayout(footer);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addStretch();
-    auto *cancelButton = SettingsParts::smallButton(QStringLiteral("Cancel"), footer);
+    auto *cancelButton = SettingsParts::smallButton(QStringLiteral("&Cancel"), footer);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     layout->addWidget(cancelButton);
-    m_saveButton = new ProminentButton(QStringLiteral("Save"), footer);
+    m_saveButton = new ProminentButton(QStringLiteral("&Save"), footer);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
-    m_saveButton->setAutoDefault(false);
+    m_saveButton->setDefault(true);
     layout->addWidget(m_saveButton);
     connect(cancelButton, &QPushButton::clicked, this, &ActionEditorView::cancel);
     connect(m_saveButton, &QPushButton::clicked, this, &ActionEditorView::save);
@@ -203,9 +198,9 @@ QWidget *ActionEditorView::buildFooter()
 QString ActionEditorView::hotkeyDisplayString() const
 {
     if (!m_isRecordingHotkey)
-        return m_hotkey.displayString();
+        return m_hotkey.linuxDisplayString();
     if (const auto recorded = m_recorder->recordedCombo())
-        return recorded->displayString();
+        return recorded->linuxDisplayString();
     return QStringLiteral("Press keys...");
 }
 
@@ -260,6 +255,11 @@ void ActionEditorView::cancel()
         onCancel();
 }
 
+void ActionEditorView::reject()
+{
+    cancel();
+}
+
 void ActionEditorView::setInputType(CustomAction::InputType inputType)
 {
     m_inputType = inputType;
@@ -279,9 +279,8 @@ void ActionEditorView::updateHotkeyRow()
 
     const std::optional<HotkeyCombo> shown =
         m_isRecordingHotkey ? recorded : std::optional(m_hotkey);
-    m_hotkeyBox->setToolTip(shown ? shown->linuxDisplayString()
-                                  : QStringLiteral("Hold Shift, Ctrl, Alt or Super and press "
-                                                   "a key"));
+    m_hotkeyBox->setToolTip(
+        shown ? QString() : QStringLiteral("Hold Shift, Ctrl, Alt or Super and press a key"));
     const QString warning =
         shown ? m_warning.warningFor(*shown, m_action ? m_action->id : QUuid()) : QString();
     m_warningLabel->setText(warning);
@@ -290,21 +289,10 @@ void ActionEditorView::updateHotkeyRow()
     m_changeButton->setVisible(!m_isRecordingHotkey);
     m_saveHotkeyButton->setVisible(m_isRecordingHotkey && recorded.has_value());
     m_cancelHotkeyButton->setVisible(m_isRecordingHotkey);
-}
-
-void ActionEditorView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    m_backdrop.paint(painter, *this, rect(), m_header->geometry().bottom() + 1);
-}
-
-void ActionEditorView::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cancel();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    // While recording, Return takes the recorded combination (once there is one) rather than
+    // saving the action with the old one.
+    m_saveHotkeyButton->setDefault(m_isRecordingHotkey);
+    m_saveButton->setDefault(!m_isRecordingHotkey);
 }
 
 void ActionEditorView::hideEvent(QHideEvent *event)

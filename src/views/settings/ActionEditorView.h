@@ -2,9 +2,8 @@
 
 #include "models/CustomAction.h"
 #include "views/settings/HotkeyWarning.h"
-#include "views/widgets/CardBackdrop.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <functional>
 #include <optional>
@@ -19,11 +18,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The form that creates a new action or changes one: name, hotkey (recorded by typing it),
-// input kind and prompt. It never touches the store: "Save" hands the finished action to
-// `onSave`; the close button, "Cancel" and Escape call `onCancel`. The presenter removes the
-// editor in both; any recording stops when it goes.
-class ActionEditorView : public QWidget
+// The dialog that creates a new action or changes one: name, hotkey (recorded by typing it),
+// input kind and prompt. It never touches the store: "Save" (Return) hands the finished action
+// to `onSave`; "Cancel", Escape and the window manager's close call `onCancel`. The presenter
+// removes the editor in both; any recording stops when it goes.
+class ActionEditorView : public QDialog
 {
     Q_OBJECT
 public:
@@ -34,12 +33,12 @@ public:
         const CustomActionManager &actions;
     };
 
-    static constexpr QSize editorSize { 480, 580 };
-    static constexpr qreal cornerRadius = 12;
+    static constexpr QSize defaultSize { 480, 580 };
+    static constexpr int minimumWidth = 420;
 
-    // `action`: the action to edit, or none for a new one.
+    // `action`: the action to edit, or none for a new one. `parent`: the window it is over.
     ActionEditorView(std::optional<CustomAction> action, Services services,
-                     CardBackdrop::Kind backdrop, QWidget *parent = nullptr);
+                     QWidget *parent = nullptr);
     ~ActionEditorView() override;
 
     std::function<void(const CustomAction &)> onSave;
@@ -60,13 +59,14 @@ public:
     void save();
     void cancel();
 
+public Q_SLOTS:
+    // Escape and the window manager's close.
+    void reject() override;
+
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
-    QWidget *buildHeader();
     QWidget *buildForm();
     QWidget *buildFooter();
     QWidget *buildHotkeyRow();
@@ -74,14 +74,12 @@ private:
     void updateHotkeyRow();
 
     std::optional<CustomAction> m_action;
-    CardBackdrop m_backdrop;
     HotkeyWarning m_warning;
     ActionHotkeyRecorder *m_recorder;
     HotkeyCombo m_hotkey { 18, ModifierFlag::option | ModifierFlag::shift };
     CustomAction::InputType m_inputType = CustomAction::InputType::textSelection;
     bool m_isRecordingHotkey = false;
 
-    QWidget *m_header = nullptr;
     QLineEdit *m_nameField = nullptr;
     QLabel *m_hotkeyBox = nullptr;
     QPushButton *m_changeButton = nullptr;

@@ -92,13 +92,12 @@ ActionRow::ActionRow(const CustomAction &action, std::function<void()> onEdit,
     texts->addLayout(secondLine);
     layout->addLayout(texts, 1);
 
-    auto *hotkeyText = secondaryLabel(action.hotkey.displayString(), 12, QFont::Medium, this);
+    auto *hotkeyText = secondaryLabel(action.hotkey.linuxDisplayString(), 12, QFont::Medium, this);
     hotkeyText->setObjectName(QStringLiteral("hotkey"));
-    auto *hotkeyBadge = badge(hotkeyText, 4, QMargins(8, 4, 8, 4), this);
-    hotkeyBadge->setToolTip(action.hotkey.linuxDisplayString());
-    layout->addWidget(hotkeyBadge);
+    layout->addWidget(badge(hotkeyText, 4, QMargins(8, 4, 8, 4), this));
 
-    auto *edit = SettingsParts::smallButton(QStringLiteral("Edit"), this);
+    // Every row's buttons have the same access keys: Alt+E and Alt+L go from row to row.
+    auto *edit = SettingsParts::smallButton(QStringLiteral("&Edit"), this);
     edit->setObjectName(QStringLiteral("editButton"));
     edit->setFont(DesktopStyle::systemFont(11));
     edit->setIcon(
@@ -113,7 +112,10 @@ ActionRow::ActionRow(const CustomAction &action, std::function<void()> onEdit,
     trash->setObjectName(QStringLiteral("deleteButton"));
     trash->setIcon(popupSymbolIcon(QStringLiteral("trash"), 12, QColor(0xd7, 0x3a, 0x31)));
     trash->setIconSize(QSize(12, 12));
-    trash->setToolTip(QStringLiteral("Delete"));
+    // The text is not shown, but gives the access key.
+    trash->setText(QStringLiteral("De&lete"));
+    trash->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    trash->setToolTip(QStringLiteral("Delete (Alt+L)"));
     trash->setAutoRaise(true);
     layout->addWidget(trash);
     connect(trash, &QToolButton::clicked, this, &ActionRow::showDeleteConfirmation);
@@ -136,8 +138,8 @@ void ActionRow::showDeleteConfirmation()
     alert->setTextFormat(Qt::PlainText);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    QPushButton *cancel = alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton *remove = alert->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = alert->addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+    QPushButton *remove = alert->addButton(QStringLiteral("&Delete"), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmDeleteButton"));
     cancel->setObjectName(QStringLiteral("cancelDeleteButton"));
     alert->setDefaultButton(cancel);

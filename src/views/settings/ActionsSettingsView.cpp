@@ -4,16 +4,17 @@
 #include "views/popup/PopupSymbols.h"
 #include "views/settings/ActionRow.h"
 #include "views/settings/SettingsParts.h"
-#include "views/settings/SheetWindow.h"
+#include "views/tray/BrimlarkIcon.h"
 #include "views/widgets/DesktopStyle.h"
 #include "views/widgets/Divider.h"
+#include "views/widgets/MinimumSizeFollowsContent.h"
 #include "views/widgets/ProminentButton.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -21,28 +22,19 @@
 
 ActionsSettingsView::ActionsSettingsView(CustomActionManager &actionManager,
                                          ActionEditorView::Services editor,
-                                         CardBackdrop::Kind backdrop,
                                          std::function<void()> onDismiss, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent, Qt::Window)
     , m_actionManager(actionManager)
     , m_editorServices(editor)
-    , m_backdrop(backdrop, cornerRadius)
     , m_onDismiss(std::move(onDismiss))
 {
     setObjectName(QStringLiteral("ActionsSettingsView"));
-    if (backdrop == CardBackdrop::Kind::composited)
-        setAttribute(Qt::WA_TranslucentBackground);
-    const QMargins margins(shadowMargin, shadowMargin, shadowMargin, shadowMargin);
-    setFixedSize(contentSize.grownBy(margins));
+    setWindowTitle(QStringLiteral("Actions"));
+    setWindowIcon(BrimlarkIcon::applicationIcon());
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(margins + QMargins(1, 1, 1, 1));
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_header = SettingsParts::header(
-        QStringLiteral("Actions"), [this] { m_onDismiss(); }, this);
-    layout->addWidget(m_header);
-    layout->addWidget(new Divider(this));
-
     m_body = new QStackedWidget(this);
     m_emptyState = buildEmptyState();
     m_body->addWidget(m_emptyState);
@@ -51,9 +43,9 @@ ActionsSettingsView::ActionsSettingsView(CustomActionManager &actionManager,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    // Tab goes through the rows' buttons, which the area scrolls into view; not to the area.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_listPage = new QWidget(scroll);
-    m_listPage->setAutoFillBackground(false);
     m_listLayout = new QVBoxLayout(m_listPage);
     m_listLayout->setContentsMargins(16, 16, 16, 16);
     m_listLayout->setSpacing(8);
@@ -63,7 +55,10 @@ ActionsSettingsView::ActionsSettingsView(CustomActionManager &actionManager,
     layout->addWidget(m_body, 1);
 
     layout->addWidget(new Divider(this));
-    layout->addWidget(buildFooter());
+    m_footer = buildFooter();
+    layout->addWidget(m_footer);
+    resize(defaultSize);
+    new MinimumSizeFollowsContent(*this, minimumWidth);
 
     connect(&m_actionManager, &CustomActionManager::actionsChanged, this,
             &ActionsSettingsView::rebuildList);
@@ -98,7 +93,7 @@ QWidget *ActionsSettingsView::buildEmptyState()
     secondaryLabel(QStringLiteral("Create actions with your own hotkeys and prompts."), 11,
                    QFont::Normal);
     m_restoreInEmptyState =
-        SettingsParts::smallButton(QStringLiteral("Restore Default Actions"), page);
+        SettingsParts::smallButton(QStringLiteral("Restore De&fault Actions"), page);
     m_restoreInEmptyState->setObjectName(QStringLiteral("restoreDefaultActionsButton"));
     layout->addWidget(m_restoreInEmptyState, 0, Qt::AlignHCenter);
     layout->addStretch();
@@ -113,22 +108,22 @@ QWidget *ActionsSettingsView::buildFooter()
     footer->setObjectName(QStringLiteral("footer"));
     auto *layout = new QHBoxLayout(footer);
     layout->setContentsMargins(16, 12, 16, 12);
-    auto *add = SettingsParts::smallButton(QStringLiteral("Add Action"), footer);
+    auto *add = SettingsParts::smallButton(QStringLiteral("&Add Action"), footer);
     add->setObjectName(QStringLiteral("addActionButton"));
     add->setIcon(popupSymbolIcon(QStringLiteral("plus"), 12, DesktopStyle::primaryText(palette())));
     layout->addWidget(add);
-    m_restoreInFooter = SettingsParts::smallButton(QStringLiteral("Restore Defaults"), footer);
+    m_restoreInFooter = SettingsParts::smallButton(QStringLiteral("&Restore Defaults"), footer);
     m_restoreInFooter->setObjectName(QStringLiteral("restoreDefaultsButton"));
     layout->addWidget(m_restoreInFooter);
-    m_serviceButton = SettingsParts::smallButton(QStringLiteral("Service..."), footer);
+    m_serviceButton = SettingsParts::smallButton(QStringLiteral("Ser&vice..."), footer);
     m_serviceButton->setObjectName(QStringLiteral("serviceButton"));
     m_serviceButton->setToolTip(QStringLiteral("The server and model the actions use"));
     m_serviceButton->hide();
     layout->addWidget(m_serviceButton);
     layout->addStretch();
-    auto *done = new ProminentButton(QStringLiteral("Done"), footer);
+    auto *done = new ProminentButton(QStringLiteral("&Done"), footer);
     done->setObjectName(QStringLiteral("doneButton"));
-    done->setAutoDefault(false);
+    done->setAutoDefault(true);
     layout->addWidget(done);
 
     connect(add, &QPushButton::clicked, this, &ActionsSettingsView::addNewAction);
@@ -164,6 +159,9 @@ void ActionsSettingsView::rebuildList()
             [this, action] { m_actionManager.deleteAction(action); }, m_listPage);
         m_listLayout->insertWidget(int(index), row);
     }
+    // New rows come last in the focus chain: Tab reaches the list before the footer below it.
+    if (!actions.isEmpty())
+        setTabOrder(rows().last(), m_footer);
     const bool missing = m_actionManager.hasMissingDefaultActions();
     m_restoreInEmptyState->setVisible(missing);
     m_restoreInFooter->setVisible(missing);
@@ -186,49 +184,45 @@ bool ActionsSettingsView::showsEmptyState() const
     return m_body->currentWidget() == m_emptyState;
 }
 
-QRect ActionsSettingsView::cardRect() const
-{
-    return rect().marginsRemoved(QMargins(shadowMargin, shadowMargin, shadowMargin, shadowMargin));
-}
-
 ActionEditorView *ActionsSettingsView::editor() const
 {
-    return m_sheet ? qobject_cast<ActionEditorView *>(m_sheet->content()) : nullptr;
+    return qobject_cast<ActionEditorView *>(m_dialog.data());
 }
 
 ServiceSettingsView *ActionsSettingsView::serviceSettings() const
 {
-    return m_sheet ? qobject_cast<ServiceSettingsView *>(m_sheet->content()) : nullptr;
+    return qobject_cast<ServiceSettingsView *>(m_dialog.data());
 }
 
 void ActionsSettingsView::openServiceSettings()
 {
-    if (m_sheet || !m_serviceSettings)
+    if (m_dialog || !m_serviceSettings)
         return;
-    auto *view = new ServiceSettingsView(*m_serviceSettings, m_backdrop.kind());
-    view->onClose = [this] { closeEditor(); };
-    presentSheet(view, ServiceSettingsView::cornerRadius, [this] { closeEditor(); });
+    auto *view = new ServiceSettingsView(*m_serviceSettings, this);
+    view->onClose = [this] { closeDialog(); };
+    presentDialog(view);
 }
 
-SheetWindow *ActionsSettingsView::presentSheet(QWidget *content, qreal cornerRadius,
-                                               std::function<void()> onClose)
+void ActionsSettingsView::presentDialog(QDialog *dialog)
 {
-    m_sheet = new SheetWindow(content, cornerRadius, m_backdrop.kind(), window());
-    m_sheet->onClose = std::move(onClose);
-    m_sheet->present(QRect(mapToGlobal(cardRect().topLeft()), cardRect().size()));
-    return m_sheet;
+    m_dialog = dialog;
+    // Over this window, which waits meanwhile; centred on it when first shown.
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void ActionsSettingsView::editAction(const CustomAction &action)
 {
-    if (m_sheet)
+    if (m_dialog)
         return;
     openEditor(action);
 }
 
 void ActionsSettingsView::addNewAction()
 {
-    if (m_sheet)
+    if (m_dialog)
         return;
     m_isAddingNew = true;
     updateBody();
@@ -237,36 +231,29 @@ void ActionsSettingsView::addNewAction()
 
 void ActionsSettingsView::openEditor(std::optional<CustomAction> action)
 {
-    auto *editor = new ActionEditorView(action, m_editorServices, m_backdrop.kind());
+    auto *editor = new ActionEditorView(action, m_editorServices, this);
     const bool isNew = !action;
     editor->onSave = [this, isNew](const CustomAction &saved) {
         if (isNew)
             m_actionManager.addAction(saved);
         else
             m_actionManager.updateAction(saved);
-        closeEditor();
+        closeDialog();
     };
-    editor->onCancel = [this] { closeEditor(); };
-    presentSheet(editor, ActionEditorView::cornerRadius, [this] { closeEditor(); });
+    editor->onCancel = [this] { closeDialog(); };
+    presentDialog(editor);
 }
 
-void ActionsSettingsView::closeEditor()
+void ActionsSettingsView::closeDialog()
 {
     m_isAddingNew = false;
-    if (m_sheet) {
-        m_sheet->onClose = nullptr;
+    if (QDialog *dialog = m_dialog) {
+        m_dialog.clear();
         // Hidden now, so the recorder stops at once; deleted once its callbacks have returned.
-        m_sheet->hide();
-        m_sheet->deleteLater();
-        m_sheet.clear();
+        dialog->hide();
+        dialog->deleteLater();
     }
     updateBody();
-}
-
-void ActionsSettingsView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    m_backdrop.paint(painter, *this, cardRect(), m_header->geometry().bottom() + 1);
 }
 
 void ActionsSettingsView::keyPressEvent(QKeyEvent *event)
@@ -276,4 +263,11 @@ void ActionsSettingsView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ActionsSettingsView::closeEvent(QCloseEvent *event)
+{
+    // The window manager's close is one more way to be done.
+    event->accept();
+    m_onDismiss();
 }

@@ -33,7 +33,7 @@ void InputTypeButton::setSelected(bool isSelected)
 
 QSize InputTypeButton::sizeHint() const
 {
-    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int textWidth = fontMetrics().horizontalAdvance(DesktopStyle::withoutMnemonic(text()));
     const int height = std::max(symbolSize, fontMetrics().height());
     return QSize(symbolSize + spacing + textWidth, height).grownBy(padding);
 }
@@ -53,12 +53,13 @@ void InputTypeButton::paintEvent(QPaintEvent *)
 
     const QColor foreground =
         m_isSelected ? QColor(Qt::white) : DesktopStyle::primaryText(palette());
-    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int textWidth = fontMetrics().horizontalAdvance(DesktopStyle::withoutMnemonic(text()));
     const int contentWidth = symbolSize + spacing + textWidth;
     const int left = (width() - contentWidth) / 2;
     const QIcon icon = popupSymbolIcon(m_symbolName, symbolSize, foreground);
     icon.paint(&painter, QRect(left, (height() - symbolSize) / 2, symbolSize, symbolSize));
     painter.setPen(foreground);
     painter.drawText(QRect(left + symbolSize + spacing, 0, textWidth + 1, height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, text());
+                     Qt::AlignVCenter | Qt::AlignLeft | DesktopStyle::mnemonicTextFlag(*this),
+                     text());
 }

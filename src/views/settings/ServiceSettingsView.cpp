@@ -8,19 +8,25 @@
 #include "views/settings/SettingsParts.h"
 #include "views/widgets/DesktopStyle.h"
 #include "views/widgets/Divider.h"
+#include "views/widgets/MinimumSizeFollowsContent.h"
 #include "views/widgets/ProminentButton.h"
 
+#include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+using namespace std::chrono_literals;
 
 namespace {
 // Far more than any URL or model name; a field is no place for a pasted document.
 constexpr int maximumValueLength = 2048;
+// Long enough for the next keystroke of someone typing a URL: each server is asked once.
+constexpr auto modelListDelay = 500ms;
 
 QString storedValue(const PreferencesStore &preferences, const QString &key)
 {
@@ -28,31 +34,26 @@ QString storedValue(const PreferencesStore &preferences, const QString &key)
 }
 } // namespace
 
-ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind backdrop,
-                                         QWidget *parent)
-    : QWidget(parent)
+ServiceSettingsView::ServiceSettingsView(Services services, QWidget *parent)
+    : QDialog(parent)
     , m_services(services)
-    , m_backdrop(backdrop, cornerRadius)
+    , m_modelsService(new OpenAIAPIService({}, services.keychain, this))
 {
     setObjectName(QStringLiteral("ServiceSettingsView"));
-    if (backdrop == CardBackdrop::Kind::composited)
-        setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(viewSize);
+    setWindowTitle(QStringLiteral("Service"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_header = SettingsParts::header(
-        QStringLiteral("Service"), [this] { close(); }, this);
-    layout->addWidget(m_header);
-    layout->addWidget(new Divider(this));
 
     auto *form = new QVBoxLayout;
     form->setContentsMargins(16, 16, 16, 16);
     form->setSpacing(6);
-    form->addWidget(SettingsParts::sectionLabel(QStringLiteral("Server URL"), this));
+    QLabel *baseURLLabel = SettingsParts::sectionLabel(QStringLiteral("Server &URL"), this);
+    form->addWidget(baseURLLabel);
     m_baseURLField = new QLineEdit(
         storedValue(services.preferences, OpenAIEndpointConfiguration::baseURLKey), this);
+    baseURLLabel->setBuddy(m_baseURLField);
     m_baseURLField->setObjectName(QStringLiteral("baseURLField"));
     m_baseURLField->setPlaceholderText(QStringLiteral("https://api.openai.com/v1"));
     m_baseURLField->setMaxLength(maximumValueLength);
@@ -65,13 +66,31 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
     form->addWidget(m_baseURLProblem);
     form->addSpacing(10);
 
-    form->addWidget(SettingsParts::sectionLabel(QStringLiteral("Model"), this));
-    m_modelField = new QLineEdit(
-        storedValue(services.preferences, OpenAIEndpointConfiguration::modelKey), this);
+    QLabel *modelLabel = SettingsParts::sectionLabel(QStringLiteral("&Model"), this);
+    form->addWidget(modelLabel);
+    m_modelField = new QComboBox(this);
+    modelLabel->setBuddy(m_modelField);
     m_modelField->setObjectName(QStringLiteral("modelField"));
-    m_modelField->setPlaceholderText(OpenAIEndpointConfiguration::defaultModel());
-    m_modelField->setMaxLength(maximumValueLength);
+    m_modelField->setEditable(true);
+    m_modelField->setInsertPolicy(QComboBox::NoInsert);
+    // A long model name must not widen the sheet.
+    m_modelField->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_modelField->setMinimumContentsLength(20);
+    m_modelField->setMaxVisibleItems(12);
+    m_modelField->lineEdit()->setPlaceholderText(OpenAIEndpointConfiguration::defaultModel());
+    m_modelField->lineEdit()->setMaxLength(maximumValueLength);
+    m_modelField->setEditText(
+        storedValue(services.preferences, OpenAIEndpointConfiguration::modelKey));
+    // Completing inline would save a longer name than the one typed, unseen; a popup only offers.
+    m_modelField->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_modelField->completer()->setFilterMode(Qt::MatchContains);
     form->addWidget(m_modelField);
+    m_modelsProblem = SettingsParts::warningLabel(this);
+    m_modelsProblem->setObjectName(QStringLiteral("modelsProblem"));
+    // One line, cut to the sheet's width; the whole reason is in the tooltip.
+    m_modelsProblem->setWordWrap(false);
+    m_modelsProblem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    form->addWidget(m_modelsProblem);
     auto *hint = SettingsParts::sectionLabel(
         QStringLiteral("An empty field uses the default. The settings file keeps these as "
                        "apiBaseURL and model."),
@@ -83,7 +102,7 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
 
     auto *testRow = new QHBoxLayout;
     testRow->setSpacing(12);
-    m_testButton = SettingsParts::smallButton(QStringLiteral("Test Connection"), this);
+    m_testButton = SettingsParts::smallButton(QStringLiteral("&Test Connection"), this);
     m_testButton->setObjectName(QStringLiteral("testConnectionButton"));
     testRow->addWidget(m_testButton);
     m_spinner = new LoadingIndicator(16, this);
@@ -101,31 +120,48 @@ ServiceSettingsView::ServiceSettingsView(Services services, CardBackdrop::Kind b
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(16, 12, 16, 12);
     footer->addStretch();
-    auto *cancel = SettingsParts::smallButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    footer->addWidget(cancel);
-    m_saveButton = new ProminentButton(QStringLiteral("Save"), this);
+    auto *cancelButton = SettingsParts::smallButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    footer->addWidget(cancelButton);
+    m_saveButton = new ProminentButton(QStringLiteral("&Save"), this);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
-    m_saveButton->setAutoDefault(false);
+    m_saveButton->setDefault(true);
     footer->addWidget(m_saveButton);
     layout->addLayout(footer);
+    resize(defaultSize);
+    new MinimumSizeFollowsContent(*this, minimumWidth);
 
-    connect(m_baseURLField, &QLineEdit::textChanged, this, &ServiceSettingsView::updateProblems);
-    connect(m_modelField, &QLineEdit::textChanged, this, &ServiceSettingsView::updateProblems);
+    connect(m_baseURLField, &QLineEdit::textChanged, this, [this] {
+        updateProblems();
+        followBaseURL();
+    });
+    connect(m_modelField, &QComboBox::editTextChanged, this, &ServiceSettingsView::updateProblems);
     connect(m_testButton, &QPushButton::clicked, this, &ServiceSettingsView::testConnection);
-    connect(cancel, &QPushButton::clicked, this, &ServiceSettingsView::close);
+    connect(cancelButton, &QPushButton::clicked, this, &ServiceSettingsView::cancel);
     connect(m_saveButton, &QPushButton::clicked, this, &ServiceSettingsView::save);
+    m_modelsDelay.setSingleShot(true);
+    m_modelsDelay.setInterval(modelListDelay);
+    connect(&m_modelsDelay, &QTimer::timeout, this, &ServiceSettingsView::listModels);
     updateProblems();
+    // Lays the fields out now, so that a reason is cut to the width it will have.
+    layout->activate();
+    listModels();
 }
 
 ServiceSettingsView::~ServiceSettingsView()
 {
     m_test.cancel();
+    m_modelsRead.cancel();
 }
 
 QString ServiceSettingsView::baseURLProblem() const
 {
     return m_baseURLProblem->text();
+}
+
+QString ServiceSettingsView::modelsProblem() const
+{
+    return m_modelsProblem->toolTip();
 }
 
 std::optional<TestResult> ServiceSettingsView::testResult() const
@@ -151,12 +187,65 @@ void ServiceSettingsView::updateProblems()
     m_testButton->setEnabled(problem.isEmpty() && !isTesting());
 }
 
+void ServiceSettingsView::followBaseURL()
+{
+    // Whatever is listed, or on its way, belongs to the server of before.
+    cancelModelList();
+    showModels({});
+    if (baseURLProblem().isEmpty())
+        m_modelsDelay.start();
+    else
+        m_modelsDelay.stop();
+}
+
+void ServiceSettingsView::listModels()
+{
+    cancelModelList();
+    if (!baseURLProblem().isEmpty())
+        return;
+    // The URL as typed, the rest (trusted CAs) as stored; transfers under way keep theirs.
+    m_modelsService->setConfiguration(OpenAIEndpointConfiguration::fromPreferences(
+        m_services.preferences,
+        { { OpenAIEndpointConfiguration::baseURLKey, m_baseURLField->text() } }));
+    m_modelsRead = CancellationToken();
+    m_isListingModels = true;
+    m_modelsService->listModels(m_modelsRead, [this](const ModelListRequest::Result &result) {
+        m_isListingModels = false;
+        showModels(result);
+    });
+}
+
+void ServiceSettingsView::cancelModelList()
+{
+    m_modelsDelay.stop();
+    m_modelsRead.cancel();
+    m_isListingModels = false;
+}
+
+void ServiceSettingsView::showModels(const ModelListRequest::Result &result)
+{
+    // A new list is no edit: the name in the field stays, listed by the server or not.
+    const QSignalBlocker blocker(m_modelField);
+    const QString text = m_modelField->currentText();
+    const int cursor = m_modelField->lineEdit()->cursorPosition();
+    m_modelField->clear();
+    m_modelField->addItems(result.models);
+    m_modelField->setCurrentIndex(m_modelField->findText(text));
+    m_modelField->setEditText(text);
+    m_modelField->lineEdit()->setCursorPosition(cursor);
+
+    m_modelsProblem->setToolTip(result.error);
+    m_modelsProblem->setText(m_modelsProblem->fontMetrics().elidedText(result.error, Qt::ElideRight,
+                                                                       m_modelField->width()));
+    m_modelsProblem->setVisible(!result.error.isEmpty());
+}
+
 bool ServiceSettingsView::save()
 {
     if (!baseURLProblem().isEmpty())
         return false;
     const QString baseURL = m_baseURLField->text().trimmed();
-    const QString model = m_modelField->text().trimmed();
+    const QString model = m_modelField->currentText().trimmed();
     PreferencesStore &preferences = m_services.preferences;
     preferences.update([&] {
         preferences.setData(OpenAIEndpointConfiguration::baseURLKey, baseURL.toUtf8());
@@ -176,10 +265,13 @@ void ServiceSettingsView::testConnection()
     const OpenAIEndpointConfiguration configuration = OpenAIEndpointConfiguration::fromPreferences(
         m_services.preferences,
         { { OpenAIEndpointConfiguration::baseURLKey, m_baseURLField->text() },
-          { OpenAIEndpointConfiguration::modelKey, m_modelField->text() } });
+          { OpenAIEndpointConfiguration::modelKey, m_modelField->currentText() } });
     m_testService = new OpenAIAPIService(configuration, m_services.keychain, this);
     m_resultRow->setResult(std::nullopt);
     m_spinner->show();
+    // Disabled, the button would hand the focus on to "Cancel", and Return with it.
+    if (m_testButton->hasFocus())
+        m_baseURLField->setFocus();
     m_testButton->setEnabled(false);
     const QPointer<ServiceSettingsView> self(this);
     const QPointer<OpenAIAPIService> service = m_testService;
@@ -193,27 +285,18 @@ void ServiceSettingsView::testConnection()
         self->m_spinner->hide();
         self->m_testButton->setEnabled(self->baseURLProblem().isEmpty());
         if (!test.isCancelled())
-            self->m_resultRow->setResult(TestResult::fromConnectionTest(accepted, error));
+            self->m_resultRow->setResult(
+                TestResult::fromConnectionTest(accepted, error, TestResult::NewKeyHint::shown));
     });
 }
 
-void ServiceSettingsView::close()
+void ServiceSettingsView::cancel()
 {
     if (onClose)
         onClose();
 }
 
-void ServiceSettingsView::paintEvent(QPaintEvent *)
+void ServiceSettingsView::reject()
 {
-    QPainter painter(this);
-    m_backdrop.paint(painter, *this, rect(), m_header->geometry().bottom() + 1);
-}
-
-void ServiceSettingsView::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    cancel();
 }

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-// A one-pixel line across a card, between its header, body and footer.
+// A one-pixel line across a card or a window, between its header, body and footer.
 class Divider : public QWidget
 {
 public:

@@ -1,16 +1,16 @@
 #include "views/widgets/ProminentButton.h"
 
 #include "utilities/BrimlarkColors.h"
+#include "views/widgets/DesktopStyle.h"
 
 #include <QPainter>
-#include <QStyleOptionButton>
 
 ProminentButton::ProminentButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(28);
-    setMinimumWidth(fontMetrics().horizontalAdvance(text) + 32);
+    setMinimumWidth(fontMetrics().horizontalAdvance(DesktopStyle::withoutMnemonic(text)) + 32);
 }
 
 void ProminentButton::paintEvent(QPaintEvent *)
@@ -32,5 +32,5 @@ void ProminentButton::paintEvent(QPaintEvent *)
     }
     painter.setPen(isEnabled() ? QColor(Qt::white) : QColor(255, 255, 255, 170));
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.drawText(rect(), Qt::AlignCenter | DesktopStyle::mnemonicTextFlag(*this), text());
 }

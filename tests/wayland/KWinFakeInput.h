@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -7,21 +9,25 @@ struct org_kde_kwin_fake_input;
 struct wl_display;
 struct wl_registry;
 
-// Key presses of the test's own into KWin, through its fake-input protocol: they take KWin's
-// whole input path, global shortcuts included. KWin offers the protocol only to a program whose
-// desktop entry lists it (testenv.py --kwin writes one for the test).
-class FakeKeyboard
+// Key presses and pointer input of the test's own into KWin, through its fake-input protocol:
+// they take KWin's whole input path, global shortcuts included. KWin offers the protocol only to
+// a program whose desktop entry lists it (testenv.py --kwin writes one for the test).
+class KWinFakeInput
 {
 public:
-    FakeKeyboard();
-    ~FakeKeyboard();
-    FakeKeyboard(const FakeKeyboard &) = delete;
-    FakeKeyboard &operator=(const FakeKeyboard &) = delete;
+    KWinFakeInput();
+    ~KWinFakeInput();
+    KWinFakeInput(const KWinFakeInput &) = delete;
+    KWinFakeInput &operator=(const KWinFakeInput &) = delete;
 
     bool isReady() const { return m_input != nullptr; }
     // Presses the keys (evdev codes) in order, as a person holds a chord, and releases them in
     // reverse order.
     void pressChord(std::initializer_list<uint32_t> keys);
+    // The pointer to `position` in the output layout.
+    void moveTo(QPoint position);
+    // The left button down or up.
+    void pressLeftButton(bool isPressed);
 
 private:
     void sendKey(uint32_t key, bool isPressed);

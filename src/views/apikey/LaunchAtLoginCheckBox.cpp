@@ -1,0 +1,16 @@
+#include "views/apikey/LaunchAtLoginCheckBox.h"
+
+#include "services/LaunchAtLoginManager.h"
+
+LaunchAtLoginCheckBox::LaunchAtLoginCheckBox(LaunchAtLoginManager &launchAtLogin, QWidget *parent)
+    : QCheckBox(QStringLiteral("Start Brimlark at &login"), parent)
+{
+    setObjectName(QStringLiteral("launchAtLoginCheckBox"));
+    setToolTip(QStringLiteral("Also switched with \"Launch at Login\" in the tray menu"));
+    setChecked(launchAtLogin.isEnabled());
+    connect(this, &QCheckBox::toggled, this, [&launchAtLogin](bool checked) {
+        if (checked != launchAtLogin.isEnabled())
+            launchAtLogin.setIsEnabled(checked);
+    });
+    connect(&launchAtLogin, &LaunchAtLoginManager::isEnabledChanged, this, &QCheckBox::setChecked);
+}

@@ -1,0 +1,116 @@
+#include "views/tray/TrayMenu.h"
+
+#include "services/CustomActionManager.h"
+#include "services/LaunchAtLoginManager.h"
+#include "services/UpdateManager.h"
+#include "services/keyring/KeychainManager.h"
+#include "utilities/BrimlarkColors.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+
+TrayMenu::TrayMenu(Services services, TrayMenuCallbacks callbacks, QWidget *parent)
+    : QMenu(parent)
+    , m_services(services)
+    , m_callbacks(std::move(callbacks))
+{
+    // The name screen readers announce for the menu, and its window's title.
+    setWindowTitle(QStringLiteral("Brimlark Menu"));
+    setToolTipsVisible(true);
+    // The highlight of the entry under the pointer or the keyboard is the program's accent.
+    QPalette accent = palette();
+    accent.setColor(QPalette::Highlight, brimlarkPurple());
+    accent.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(accent);
+
+    // Filled each time it opens, so that its marks and states are current; at start without
+    // asking the keyring, whose answer nobody would see.
+    connect(this, &QMenu::aboutToShow, this, [this] { rebuild(KeyCheck::ask); });
+    rebuild(KeyCheck::skip);
+    // Rebuilt on the next turn of the event loop: the change may come from one of its entries,
+    // which a rebuild would delete under its own feet.
+    connect(&m_services.actions, &CustomActionManager::actionsChanged, this, [this] {
+        if (m_rebuildPending)
+            return;
+        m_rebuildPending = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_rebuildPending)
+                rebuild(isVisible() ? KeyCheck::ask : KeyCheck::skip);
+        });
+    });
+    connect(&m_services.launchAtLogin, &LaunchAtLoginManager::isEnabledChanged, this,
+            [this](bool isEnabled) { m_launchAtLoginEntry->setChecked(isEnabled); });
+}
+
+void TrayMenu::keyPressEvent(QKeyEvent *event)
+{
+    // Space chooses the highlighted entry, as in the desktop's own menus; Qt's Fusion style
+    // leaves that to Return.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        QKeyEvent returnKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QMenu::keyPressEvent(&returnKey);
+        return;
+    }
+    QMenu::keyPressEvent(event);
+}
+
+QAction *TrayMenu::addCallbackEntry(const QString &text, const std::function<void()> &callback)
+{
+    QAction *entry = addAction(text);
+    connect(entry, &QAction::triggered, this, [callback] {
+        if (callback)
+            callback();
+    });
+    return entry;
+}
+
+void TrayMenu::rebuild(KeyCheck keyCheck)
+{
+    m_rebuildPending = false;
+    clear();
+    const QList<CustomAction> &customActions = m_services.actions.actions();
+    if (customActions.isEmpty())
+        addAction(QStringLiteral("No actions configured"))->setEnabled(false);
+    for (const CustomAction &action : customActions) {
+        // A name is shown as typed: an ampersand in it is no access key. The tab puts the
+        // hotkey into the menu's shortcut column.
+        QString name = action.name;
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        connect(addAction(name + QLatin1Char('\t') + action.hotkey.linuxDisplayString()),
+                &QAction::triggered, this, [this, action] {
+                    if (m_callbacks.onAction)
+                        m_callbacks.onAction(action);
+                });
+    }
+    addSeparator();
+
+    QAction *manageActions =
+        addCallbackEntry(QStringLiteral("&Manage Actions..."), m_callbacks.onManageActions);
+    manageActions->setEnabled(bool(m_callbacks.onManageActions));
+    if (!m_callbacks.onManageActions)
+        manageActions->setToolTip(manageActionsUnavailable);
+
+    QAction *apiKey = addCallbackEntry(QStringLiteral("Set API &Key..."), m_callbacks.onSetAPIKey);
+    apiKey->setCheckable(true);
+    // The menu opens at once; the mark follows when the keyring answers, unless the menu has
+    // been rebuilt (and this entry deleted) by then.
+    if (keyCheck == KeyCheck::ask)
+        m_services.keychain.hasAPIKey(apiKey, [apiKey](const KeychainManager::KeyPresence &key) {
+            apiKey->setChecked(key.hasKey);
+        });
+
+    m_launchAtLoginEntry = addAction(QStringLiteral("&Launch at Login"));
+    m_launchAtLoginEntry->setCheckable(true);
+    m_launchAtLoginEntry->setChecked(m_services.launchAtLogin.isEnabled());
+    connect(m_launchAtLoginEntry, &QAction::triggered, &m_services.launchAtLogin,
+            &LaunchAtLoginManager::toggle);
+
+    QAction *updates = addAction(QStringLiteral("Check for &Updates..."));
+    updates->setEnabled(m_services.updates.canCheckForUpdates());
+    updates->setToolTip(m_services.updates.unavailableReason());
+    connect(updates, &QAction::triggered, &m_services.updates, &UpdateManager::checkForUpdates);
+    addSeparator();
+
+    addCallbackEntry(QStringLiteral("&About Brimlark"), m_callbacks.onAbout);
+    addCallbackEntry(QStringLiteral("&Quit"), m_callbacks.onQuit);
+}
