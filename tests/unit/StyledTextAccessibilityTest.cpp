@@ -93,4 +93,41 @@ TEST_F(StyledTextAccessibilityTest, CharacterPlacesAndPointsAgreeOverWrappedLine
     }
 }
 
+// An answer streams in a word at a time, and the label keeps the lines it has settled in blocks
+// of their own: the reader still gets the places of the words the user sees.
+TEST_F(StyledTextAccessibilityTest, AStreamedParagraphHasThePlacesOfOneGivenAtOnce)
+{
+    const QString words = QStringLiteral(
+        "Binary search finds an item in a sorted list by halving the range it looks at, so "
+        "it needs about log n steps and the list is never read in full.");
+    StyledTextLabel streamed;
+    streamed.resize(120, 20);
+    streamed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&streamed));
+    for (qsizetype end = words.indexOf(u' '); end != -1; end = words.indexOf(u' ', end + 1)) {
+        streamed.setPlainText(words.left(end + 1));
+        streamed.resize(120, streamed.heightForWidth(120));
+    }
+    streamed.setPlainText(words);
+    streamed.resize(120, streamed.heightForWidth(120));
+    StyledTextLabel fresh;
+    fresh.setPlainText(words);
+    fresh.resize(streamed.size());
+    fresh.move(streamed.pos());
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    QAccessibleTextInterface *streamedText =
+        QAccessible::queryAccessibleInterface(&streamed)->textInterface();
+    QAccessibleTextInterface *freshText =
+        QAccessible::queryAccessibleInterface(&fresh)->textInterface();
+    ASSERT_NE(streamedText, nullptr);
+    ASSERT_NE(freshText, nullptr);
+    const QPoint shift = streamed.mapToGlobal(QPoint()) - fresh.mapToGlobal(QPoint());
+    for (int offset = 0; offset < words.size(); offset += 5) {
+        const QRect place = streamedText->characterRect(offset);
+        EXPECT_EQ(place, freshText->characterRect(offset).translated(shift)) << offset;
+        EXPECT_EQ(streamedText->offsetAtPoint(place.center()), offset) << offset;
+    }
+}
+
 } // namespace

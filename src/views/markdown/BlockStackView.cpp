@@ -27,10 +27,15 @@ BlockStackView::BlockStackView(QWidget *parent)
 
 void BlockStackView::setBlocks(const QList<MarkdownBlock> &blocks, qsizetype unchangedCount)
 {
+    const int heightBefore = heightForWidth(width());
+    const int minimumWidthBefore = minimumSizeHint().width();
     updateBlockViews(blocks, unchangedCount);
     m_cachedHeightWidth = -1;
     layoutBlocks();
-    updateGeometry();
+    // A chunk that only lengthens the last line leaves the stack as high as it was: the
+    // layouts around it are not asked again, which would cost the whole conversation a look.
+    if (heightForWidth(width()) != heightBefore || minimumSizeHint().width() != minimumWidthBefore)
+        updateGeometry();
 }
 
 void BlockStackView::updateBlockViews(const QList<MarkdownBlock> &blocks, qsizetype unchangedCount)

@@ -167,13 +167,14 @@ void StyledTextLabel::showRuns(Content content)
         }
     }
     const int changedFrom = kept + int(keptInRun);
-    const QList<LineSpan> linesBefore = lineSpans();
+    const int linesFrom = unchangedBlockStart(m_settledLines.documentPosition(changedFrom));
+    const QList<LineSpan> linesBefore = lineSpans(linesFrom);
     const qreal heightBefore = m_document->size().height();
+    const bool wasLaidOutAtWidth = m_document->textWidth() == textWidthFor(width());
     QTextCursor cursor(m_document);
     // One edit: the document lays its paragraph out once, not once per run.
     cursor.beginEditBlock();
-    if (m_settledLines.keepBreaksBefore(cursor, changedFrom)
-        && m_document->textWidth() == textWidthFor(width()))
+    if (m_settledLines.keepBreaksBefore(cursor, changedFrom) && wasLaidOutAtWidth)
         m_settledLines.addBreak(cursor, changedFrom);
     const int documentChangedFrom = m_settledLines.documentPosition(changedFrom);
     cursor.setPosition(documentChangedFrom);
@@ -185,13 +186,16 @@ void StyledTextLabel::showRuns(Content content)
     m_shownRuns = shown;
     const int anchor = m_anchor;
     const int position = m_position;
-    contentChanged();
-    // A grown paragraph repaints from the first line it changed, not the lines above it; a
+    // Text that grows within its lines keeps the label's height: the layouts around it need
+    // not be asked again, which would cost every block of the answer a look.
+    contentChanged(wasLaidOutAtWidth && m_document->size().height() == heightBefore
+                       ? Height::kept
+                       : Height::changed);
+    // A grown paragraph repaints what its change reaches, not the lines above it; a
     // selection cut short by the edit shows everywhere, and so does a text last laid out at
     // another width than the one it is drawn at.
-    if (anchor == m_anchor && position == m_position
-        && m_document->textWidth() == textWidthFor(width()))
-        update(changedRect(linesBefore, heightBefore, documentChangedFrom));
+    if (anchor == m_anchor && position == m_position && wasLaidOutAtWidth)
+        update(changedRegion(linesFrom, linesBefore, heightBefore, documentChangedFrom));
     else
         update();
 }
@@ -213,41 +217,55 @@ void StyledTextLabel::rebuildDocument()
     for (const InlineRun &run : std::as_const(m_shownRuns))
         insertRun(cursor, run.text, run);
     cursor.endEditBlock();
-    contentChanged();
+    contentChanged(Height::changed);
     update();
 }
 
-void StyledTextLabel::contentChanged()
+void StyledTextLabel::contentChanged(Height height)
 {
     const int length = textLength();
     m_anchor = qMin(m_anchor, length);
     m_position = qMin(m_position, length);
+    // Heights at other widths than the label's are unknown now; its own is the document's.
     m_heightCache.fill({ -1, 0 });
     keepGlyphs();
-    updateGeometry();
+    if (height == Height::changed) {
+        updateGeometry();
+        return;
+    }
+    m_heightCache[0] = { width(), heightOfDocument() };
+    m_nextCacheSlot = 1;
 }
 
-QList<StyledTextLabel::LineSpan> StyledTextLabel::lineSpans() const
+int StyledTextLabel::unchangedBlockStart(int documentPosition) const
+{
+    // A change takes out at most the break at the start of its own block (SettledLines): the
+    // block above stays where it starts, and so do all the lines above it.
+    const QTextBlock block = m_document->findBlock(documentPosition);
+    return block.previous().isValid() ? block.previous().position() : block.position();
+}
+
+QList<StyledTextLabel::LineSpan> StyledTextLabel::lineSpans(int from) const
 {
     QList<LineSpan> spans;
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = m_document->findBlock(from); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
         const qreal top = layout->position().y();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            spans.append(
-                { block.position() + line.textStart(), line.textLength(), top + line.y() });
+            spans.append({ block.position() + line.textStart(), line.textLength(), top + line.y(),
+                           line.ascent(), line.height() });
         }
     }
     return spans;
 }
 
-QRect StyledTextLabel::changedRect(const QList<LineSpan> &before, qreal heightBefore,
-                                   int position) const
+QRegion StyledTextLabel::changedRegion(int linesFrom, const QList<LineSpan> &before,
+                                       qreal heightBefore, int position) const
 {
     // A line that starts and ends where it did, before the changed text, looks as it did;
     // everything from the first other line down may have moved, wrapped or changed.
-    const QList<LineSpan> after = lineSpans();
+    const QList<LineSpan> after = lineSpans(linesFrom);
     qsizetype same = 0;
     while (same < before.size() && same < after.size() && before[same] == after[same]
            && after[same].start + after[same].length <= position)
@@ -259,8 +277,55 @@ QRect StyledTextLabel::changedRect(const QList<LineSpan> &before, qreal heightBe
     if (same < before.size())
         top = qMin(top, before[same].top);
     const QRect contents = contentsRect();
-    const int y = contents.top() + int(std::floor(top));
-    return { 0, y, width(), contents.top() + int(std::ceil(height)) - y };
+    const auto band = [&](qreal from, qreal to, int left) {
+        const int y = contents.top() + int(std::floor(from));
+        return QRect(left, y, width() - left, contents.top() + int(std::ceil(to)) - y);
+    };
+    // The first changed line, where it stays in place, repaints only from the word the change
+    // is in to its end: a token adds a few letters, not a line.
+    if (same < before.size() && same < after.size() && before[same].isPlacedAs(after[same])) {
+        if (const std::optional<qreal> x = unchangedUpTo(after[same], position)) {
+            const qreal bottom = after[same].top + after[same].height;
+            const int left = qMax(0, contents.left() + int(std::floor(*x)));
+            return QRegion(band(after[same].top, bottom, left)) + band(bottom, height, 0);
+        }
+    }
+    return band(top, height, 0);
+}
+
+std::optional<qreal> StyledTextLabel::unchangedUpTo(const LineSpan &line, int position) const
+{
+    // Only a line set left to right and aligned left keeps its letters in place when its end
+    // changes; shaping may join or reorder the letters of one word, so the word starts over.
+    const QTextBlock block = m_document->findBlock(line.start);
+    if (block.textDirection() != Qt::LeftToRight
+        || (block.blockFormat().alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft)
+        return std::nullopt;
+    const int lineEnd = line.start + line.length;
+    const QString text = block.text().sliced(line.start - block.position(), line.length);
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+            return std::nullopt;
+        default:
+            break;
+        }
+    }
+    int wordStart = qBound(line.start, position, lineEnd);
+    while (wordStart > line.start && !text[wordStart - 1 - line.start].isSpace())
+        --wordStart;
+    const QTextLine textLine = block.layout()->lineForTextPosition(wordStart - block.position());
+    // Letters may reach a little to the left of where they start (italics, side bearings).
+    return textLine.cursorToX(wordStart - block.position()) - line.height / 2;
 }
 
 void StyledTextLabel::keepGlyphs() const
@@ -287,6 +352,12 @@ void StyledTextLabel::layoutForWidth(int width) const
     m_document->setTextWidth(textWidth);
 }
 
+int StyledTextLabel::heightOfDocument() const
+{
+    const QMargins margins = contentsMargins();
+    return int(std::ceil(m_document->size().height())) + margins.top() + margins.bottom();
+}
+
 int StyledTextLabel::heightForWidth(int width) const
 {
     // Layouts ask for several widths (size hints, the width with and without a scroll bar);
@@ -296,9 +367,7 @@ int StyledTextLabel::heightForWidth(int width) const
             return cachedHeight;
     }
     layoutForWidth(width);
-    const QMargins margins = contentsMargins();
-    const int height =
-        int(std::ceil(m_document->size().height())) + margins.top() + margins.bottom();
+    const int height = heightOfDocument();
     m_heightCache[m_nextCacheSlot] = { width, height };
     m_nextCacheSlot = (m_nextCacheSlot + 1) % int(m_heightCache.size());
     return height;
@@ -511,7 +580,7 @@ void StyledTextLabel::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange && !m_isPlain)
         rebuildDocument();
     else if (event->type() == QEvent::ContentsRectChange) {
-        contentChanged();
+        contentChanged(Height::changed);
         update();
     }
     QWidget::changeEvent(event);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 class QTextCursor;
@@ -35,6 +36,16 @@ public:
     void setBaseFont(const QFont &font);
     QFont baseFont() const { return m_baseFont; }
     const QTextDocument *document() const { return m_document; }
+    // Positions in the text (text(), the selection) and in document() differ where a streamed
+    // paragraph keeps its settled lines in blocks of their own.
+    int documentPosition(int textPosition) const
+    {
+        return m_settledLines.documentPosition(textPosition);
+    }
+    int textPosition(int documentPosition) const
+    {
+        return m_settledLines.textPosition(documentPosition);
+    }
 
     bool hasSelectedText() const { return m_anchor != m_position; }
     int selectionStart() const { return qMin(m_anchor, m_position); }
@@ -69,22 +80,40 @@ protected:
 
 private:
     enum class Content { plain, styled };
-    // One laid-out line: where its text starts in the document, its length and its top.
+    enum class Height { kept, changed };
+    // One laid-out line: where its text starts in the document, its length and its place.
     struct LineSpan
     {
         int start;
         int length;
         qreal top;
+        qreal ascent;
+        qreal height;
         friend bool operator==(const LineSpan &, const LineSpan &) = default;
+        // Starts at the same place with the same baseline, whatever its length.
+        bool isPlacedAs(const LineSpan &other) const
+        {
+            return start == other.start && top == other.top && ascent == other.ascent
+                && height == other.height;
+        }
     };
 
     void showRuns(Content content);
     void insertRun(QTextCursor &cursor, const QString &text, const InlineRun &run);
     void rebuildDocument();
-    void contentChanged();
-    QList<LineSpan> lineSpans() const;
-    // The part of the label to repaint after the text from `position` on changed.
-    QRect changedRect(const QList<LineSpan> &before, qreal heightBefore, int position) const;
+    void contentChanged(Height height);
+    // Where the lines start that a change from `documentPosition` on may move.
+    int unchangedBlockStart(int documentPosition) const;
+    // The lines of the blocks from the one at `from` on.
+    QList<LineSpan> lineSpans(int from) const;
+    // The part of the label to repaint after the text from `position` on changed; `before`
+    // are the lines from `linesFrom` on as they were.
+    QRegion changedRegion(int linesFrom, const QList<LineSpan> &before, qreal heightBefore,
+                          int position) const;
+    // Where on `line` the pixels a change from `position` on can reach begin, when the
+    // letters before it stay where they are.
+    std::optional<qreal> unchangedUpTo(const LineSpan &line, int position) const;
+    int heightOfDocument() const;
     void keepGlyphs() const;
     int textLength() const;
     QTextCursor selectionCursor() const;

@@ -119,11 +119,12 @@ int StyledTextLabelAccessible::characterCount() const
 QRect StyledTextLabelAccessible::characterRect(int offset) const
 {
     const QTextDocument *document = label()->document();
-    const QTextBlock block = document->findBlock(offset);
+    const int position = label()->documentPosition(offset);
+    const QTextBlock block = document->findBlock(position);
     const QTextLayout *layout = block.layout();
     if (!block.isValid() || !layout)
         return {};
-    const int inBlock = offset - block.position();
+    const int inBlock = position - block.position();
     const QTextLine line = layout->lineForTextPosition(inBlock);
     if (!line.isValid())
         return {};
@@ -138,7 +139,8 @@ QRect StyledTextLabelAccessible::characterRect(int offset) const
 int StyledTextLabelAccessible::offsetAtPoint(const QPoint &point) const
 {
     const QPointF local = label()->mapFromGlobal(point) - label()->contentsRect().topLeft();
-    return label()->document()->documentLayout()->hitTest(local, Qt::FuzzyHit);
+    return label()->textPosition(
+        qMax(0, label()->document()->documentLayout()->hitTest(local, Qt::FuzzyHit)));
 }
 
 void StyledTextLabelAccessible::scrollToSubstring(int, int)
