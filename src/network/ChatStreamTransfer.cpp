@@ -39,7 +39,7 @@ ChatStreamTransfer::ChatStreamTransfer(QNetworkReply *reply, const CancellationT
               if (!m_done && m_handlers.onReasoning)
                   m_handlers.onReasoning();
           })
-    , m_readBuffer(readPieceBytes, Qt::Uninitialized)
+    , m_readBuffer(readPieceBytes + 1, Qt::Uninitialized)
     , m_isCustomServer(isCustomServer)
     , m_apiKey(std::move(apiKey))
 {
@@ -100,7 +100,14 @@ void ChatStreamTransfer::readAvailable()
     if (!m_statusAccepted)
         return;
     while (!m_done) {
-        const qint64 count = m_reply->read(m_readBuffer.data(), m_readBuffer.size());
+        // Asked for one byte more than it holds, Qt tells its network thread at once how much
+        // room the read freed; a further read of the emptied buffer would tell it again, and
+        // wake that thread once more for every event of a paced answer.
+        const qint64 available = m_reply->bytesAvailable();
+        if (available <= 0)
+            return;
+        const qint64 count =
+            m_reply->read(m_readBuffer.data(), qMin(available + 1, qint64(m_readBuffer.size())));
         if (count <= 0)
             return;
         const bool goOn = m_reader.append(QByteArrayView(m_readBuffer.constData(), count));

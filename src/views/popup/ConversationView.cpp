@@ -215,8 +215,6 @@ void ConversationView::catchUp()
     const QList<ConversationMessage> history = m_state.conversationHistory();
     m_isLoading = m_state.isLoading();
     m_messageCount = history.size();
-    m_lastContent =
-        history.isEmpty() ? std::nullopt : std::optional<QString>(history.last().content());
     m_followsAnswer = true;
     syncMessages();
     syncRows();
@@ -300,14 +298,8 @@ void ConversationView::onConversationChanged()
         m_messageCount = count;
         scheduleScrollToBottom();
     }
-    std::optional<QString> lastContent;
-    if (!history.isEmpty())
-        lastContent = history.last().content();
-    if (lastContent != m_lastContent) {
-        m_lastContent = lastContent;
-        if (m_followsAnswer)
-            followAfterRepaint();
-    }
+    // A grown answer is followed when its height changes the scroll range: a chunk that only
+    // lengthens the last line leaves the bottom where it is.
 }
 
 void ConversationView::onLoadingChanged()

@@ -81,7 +81,6 @@ private:
     QPropertyAnimation *m_scrollAnimation;
     std::chrono::milliseconds m_scrollDelay;
     qsizetype m_messageCount = 0;
-    std::optional<QString> m_lastContent;
     bool m_isLoading = false;
     bool m_followsAnswer = true;
     bool m_isFollowPending = false;
