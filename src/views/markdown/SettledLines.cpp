@@ -7,19 +7,31 @@
 
 #include <algorithm>
 
-namespace {
-
-// Whether the text fixes the direction of its paragraph (the first strong character does), so
-// that a block of the paragraph's later lines can be given the same direction.
-bool hasStrongDirection(QStringView text)
+bool SettledLines::isLeftToRightOnly(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        const QChar::Direction direction = c.direction();
-        return direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL;
-    });
+    bool hasLeftToRight = false;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            hasLeftToRight = true;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return hasLeftToRight;
 }
-
-} // namespace
 
 SettledLines::SettledLines(QTextDocument &document)
     : m_document(document)
@@ -41,9 +53,16 @@ int SettledLines::wordEnd(const QTextBlock &block, int offset, int textPosition)
 
 int SettledLines::textPosition(int documentPosition) const
 {
+    // The breaks' document positions grow with their index.
     qsizetype before = 0;
-    while (before < m_breaks.size() && breakPosition(before) < documentPosition)
-        ++before;
+    qsizetype after = m_breaks.size();
+    while (before < after) {
+        const qsizetype middle = (before + after) / 2;
+        if (breakPosition(middle) < documentPosition)
+            before = middle + 1;
+        else
+            after = middle;
+    }
     return documentPosition - int(before);
 }
 
@@ -57,9 +76,12 @@ bool SettledLines::isSettled(qsizetype index, int changePosition) const
 
 bool SettledLines::keepBreaksBefore(QTextCursor &cursor, int changePosition)
 {
-    qsizetype kept = 0;
-    while (kept < m_breaks.size() && isSettled(kept, changePosition))
-        ++kept;
+    // Breaks from the change on go; of those before it, only the last one can see its first
+    // word changed: each one's first word ends at the space before the next break.
+    qsizetype kept =
+        std::lower_bound(m_breaks.cbegin(), m_breaks.cend(), changePosition) - m_breaks.cbegin();
+    if (kept > 0 && !isSettled(kept - 1, changePosition))
+        --kept;
     if (kept == m_breaks.size())
         return true;
     for (qsizetype i = m_breaks.size() - 1; i >= kept; --i) {
@@ -81,9 +103,10 @@ void SettledLines::addBreak(QTextCursor &cursor, int changePosition)
     const QTextLine line = layout->lineAt(layout->lineCount() - 1);
     const int documentStart = last.position() + line.textStart();
     const int textStart = documentStart - int(m_breaks.size());
+    // Split paragraphs set mixed directions apart at the split: only text that runs left to
+    // right throughout is drawn the same either way.
     if (wordEnd(last, line.textStart(), textStart) > changePosition
-        || !m_document.characterAt(documentStart - 1).isSpace()
-        || !hasStrongDirection(QStringView(last.text()).left(line.textStart())))
+        || !m_document.characterAt(documentStart - 1).isSpace() || !isLeftToRightOnly(last.text()))
         return;
     QTextBlockFormat format = last.blockFormat();
     format.setLayoutDirection(last.textDirection());

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 class QTextBlock;
 class QTextCursor;
@@ -10,9 +11,10 @@ class QTextDocument;
 // The lines of a growing paragraph that later text can no longer change move into blocks of
 // their own, so that a streamed chunk lays out only the paragraph's last line again instead of
 // all of it. A block break put in at the start of a wrapped line draws exactly what the
-// unbroken paragraph draws, as long as the text around it and the width stay the same; a break
-// is taken out again as soon as a change comes near it. Positions in the text count no breaks;
-// positions in the document count one character for each.
+// unbroken paragraph draws, as long as the text around it and the width stay the same and the
+// paragraph runs left to right (the directions of mixed text are resolved across the whole
+// paragraph); a break is taken out again as soon as a change comes near it. Positions in the text
+// count no breaks; positions in the document count one character for each.
 class SettledLines
 {
 public:
@@ -35,6 +37,9 @@ public:
     void forgetBreaks() { m_breaks.clear(); }
     // `text`, the document's text from `start`, without the breaks.
     QString withoutBreaks(QString text, int start) const;
+    // Whether the text runs left to right throughout: it has left-to-right letters and no
+    // right-to-left ones, no Arabic digits and no explicit direction marks.
+    static bool isLeftToRightOnly(QStringView text);
 
 private:
     int breakPosition(qsizetype index) const { return m_breaks[index] + int(index); }

@@ -303,23 +303,8 @@ std::optional<qreal> StyledTextLabel::unchangedUpTo(const LineSpan &line, int po
         return std::nullopt;
     const int lineEnd = line.start + line.length;
     const QString text = block.text().sliced(line.start - block.position(), line.length);
-    for (const QChar c : text) {
-        switch (c.direction()) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirAN:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirLRI:
-            return std::nullopt;
-        default:
-            break;
-        }
-    }
+    if (!SettledLines::isLeftToRightOnly(text))
+        return std::nullopt;
     int wordStart = qBound(line.start, position, lineEnd);
     while (wordStart > line.start && !text[wordStart - 1 - line.start].isSpace())
         --wordStart;
