@@ -26,7 +26,9 @@ bool bodyArrivedWhole(const QNetworkReply &reply)
 
 ChatStreamTransfer::ChatStreamTransfer(QNetworkReply *reply, const CancellationToken &token,
                                        ChatStreamHandlers handlers, bool isCustomServer,
-                                       QString apiKey, QObject *parent)
+                                       QString apiKey,
+                                       std::optional<std::chrono::milliseconds> silenceLimit,
+                                       QObject *parent)
     : QObject(parent)
     , m_reply(reply)
     , m_handlers(std::move(handlers))
@@ -45,7 +47,27 @@ ChatStreamTransfer::ChatStreamTransfer(QNetworkReply *reply, const CancellationT
 {
     limitReadBuffer(m_reply, replyBufferBytes);
     m_errorBodyDeadline.setSingleShot(true);
+    m_errorBodyDeadline.setInterval(
+        silenceLimit.value_or(std::chrono::milliseconds(m_reply->request().transferTimeout())));
     connect(&m_errorBodyDeadline, &QTimer::timeout, this, [this] { failWithStatus(false); });
+    if (silenceLimit) {
+        m_silence.setSingleShot(true);
+        m_silence.setInterval(*silenceLimit);
+        connect(&m_silence, &QTimer::timeout, this, [this, limit = *silenceLimit] {
+            // Heard from since the timer started: it waits for the rest of the limit only.
+            const std::chrono::milliseconds silent(m_sinceHeard.elapsed());
+            if (silent < limit)
+                return m_silence.start(limit - silent);
+            // As Qt's transfer timeout would: an error body cut short keeps the status line.
+            if (m_errorStatus != 0)
+                return failWithStatus(false);
+            finish(silenceTimeout(limit));
+        });
+        connect(m_reply, &QNetworkReply::uploadProgress, this,
+                &ChatStreamTransfer::heardFromService);
+        m_sinceHeard.start();
+        m_silence.start();
+    }
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &ChatStreamTransfer::checkStatus);
     connect(m_reply, &QNetworkReply::readyRead, this, &ChatStreamTransfer::readAvailable);
     connect(m_reply, &QNetworkReply::finished, this, &ChatStreamTransfer::handleFinished);
@@ -72,8 +94,15 @@ void ChatStreamTransfer::limitReadBuffer(QNetworkReply *reply, qint64 bytes)
         reply, [reply, bytes] { reply->setReadBufferSize(bytes); }, Qt::QueuedConnection);
 }
 
+void ChatStreamTransfer::heardFromService()
+{
+    // Only noted: moving the timer for every chunk would cost more than the chunk.
+    m_sinceHeard.start();
+}
+
 void ChatStreamTransfer::checkStatus()
 {
+    heardFromService();
     if (m_done || m_statusAccepted || m_errorStatus != 0)
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -86,7 +115,7 @@ void ChatStreamTransfer::checkStatus()
     }
     // The service's own words come in the body; it gets as long as a silence may last.
     m_errorStatus = status.toInt();
-    m_errorBodyDeadline.start(std::max(m_reply->request().transferTimeout(), 1));
+    m_errorBodyDeadline.start();
     readErrorBody();
 }
 
@@ -183,6 +212,7 @@ void ChatStreamTransfer::finish(std::exception_ptr error, AnswerEnd end)
     m_done = true;
     m_reader.stop();
     m_errorBodyDeadline.stop();
+    m_silence.stop();
     m_reply->disconnect(this);
     abortAndDeleteLater(m_reply);
     deleteLater();

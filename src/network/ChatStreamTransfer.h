@@ -5,11 +5,14 @@
 #include "utilities/Cancellation.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <exception>
+#include <optional>
 
 class QNetworkReply;
 
@@ -23,10 +26,12 @@ public:
     static constexpr qsizetype maxErrorBodyBytes = 64 * 1024;
 
     // `isCustomServer`: the endpoint is not the default service, which changes a hint.
-    // `apiKey` never appears in what the service's own words are shown as.
+    // `apiKey` never appears in what the service's own words are shown as. The transfer ends
+    // with a timeout once the service has sent nothing for `silenceLimit`; without one, the
+    // reply's own transfer timeout is the limit.
     ChatStreamTransfer(QNetworkReply *reply, const CancellationToken &token,
                        ChatStreamHandlers handlers, bool isCustomServer, QString apiKey,
-                       QObject *parent);
+                       std::optional<std::chrono::milliseconds> silenceLimit, QObject *parent);
     ~ChatStreamTransfer() override;
 
     // Lets Qt hold at most `bytes` of the body that nobody has read yet, so that a burst cannot
@@ -34,6 +39,7 @@ public:
     static void limitReadBuffer(QNetworkReply *reply, qint64 bytes);
 
 private:
+    void heardFromService();
     void checkStatus();
     void readAvailable();
     void readErrorBody();
@@ -51,6 +57,9 @@ private:
     int m_errorStatus = 0; // set once the head carried a status other than 200
     QByteArray m_errorBody;
     QTimer m_errorBodyDeadline;
+    // Ours rather than Qt's transfer timeout, which posts a queued call for every chunk.
+    QTimer m_silence;
+    QElapsedTimer m_sinceHeard;
     bool m_isCustomServer;
     QString m_apiKey;
     bool m_statusAccepted = false;

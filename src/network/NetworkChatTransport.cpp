@@ -128,10 +128,12 @@ void NetworkChatTransport::streamRequest(const OpenAIRequest &request, const QSt
                                          bool isCustomServer, const CancellationToken &token,
                                          ChatStreamHandlers handlers)
 {
+    // The transfer keeps the limit on silence itself: Qt's transfer timeout posts a queued
+    // call for every chunk of the stream.
     new ChatStreamTransfer(
-        send(networkRequest(m_endpoint.chatCompletionsURL, apiKey, m_endpoint.idleTimeout),
+        send(networkRequest(m_endpoint.chatCompletionsURL, apiKey, std::chrono::milliseconds(0)),
              request),
-        token, std::move(handlers), isCustomServer, apiKey, this);
+        token, std::move(handlers), isCustomServer, apiKey, m_endpoint.idleTimeout, this);
 }
 
 void NetworkChatTransport::listModels(const QString &apiKey, const CancellationToken &token,
@@ -189,7 +191,7 @@ void NetworkChatTransport::testConnection(const OpenAIRequest &hello, const QStr
                                  : std::make_exception_ptr(BrimlarkError::invalidResponse()));
             };
             new ChatStreamTransfer(reply, token, { [](const QString &) {}, {}, refused },
-                                   isCustomServer, apiKey, this);
+                                   isCustomServer, apiKey, std::nullopt, this);
         });
     (*watches)[1] = connect(reply, &QNetworkReply::finished, this, [reply, report] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

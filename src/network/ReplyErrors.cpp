@@ -6,20 +6,24 @@
 
 #include <algorithm>
 
+std::exception_ptr silenceTimeout(std::chrono::milliseconds limit)
+{
+    const int seconds = std::max(int(limit.count() / 1000), 1);
+    return std::make_exception_ptr(
+        TransportError(QNetworkReply::TimeoutError,
+                       QStringLiteral("The request timed out: the service sent nothing for %1.")
+                           .arg(seconds == 1 ? QStringLiteral("a second")
+                                             : QStringLiteral("%1 seconds").arg(seconds))));
+}
+
 std::exception_ptr transportFailure(const QNetworkReply &reply)
 {
     const bool answered = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     switch (reply.error()) {
-    case QNetworkReply::OperationCanceledError: {
+    case QNetworkReply::OperationCanceledError:
         // Only the transfer timeout, a limit on silence, cancels a reply that we did not abort
         // ourselves; Qt's own text for it ("Operation canceled") would mislead the user.
-        const int seconds = std::max(reply.request().transferTimeout() / 1000, 1);
-        return std::make_exception_ptr(
-            TransportError(QNetworkReply::TimeoutError,
-                           QStringLiteral("The request timed out: the service sent nothing for %1.")
-                               .arg(seconds == 1 ? QStringLiteral("a second")
-                                                 : QStringLiteral("%1 seconds").arg(seconds))));
-    }
+        return silenceTimeout(std::chrono::milliseconds(reply.request().transferTimeout()));
     case QNetworkReply::ContentReSendError:
     case QNetworkReply::RemoteHostClosedError:
         // The request is never sent a second time (see SingleSendBody): say so.
