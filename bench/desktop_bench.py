@@ -100,9 +100,9 @@ def start_to_hotkeys_ready(display, command, timeout=20):
     return ready
 
 
-def hotkeys_ready(display, build, runs):
+def hotkeys_ready(display, build, program, runs):
     """Brimlark and the bare Qt program with the same grabs, started in turns."""
-    programs = {"brimlark": [os.path.join(build, "brimlark")],
+    programs = {"brimlark": [program],
                 "bare": [os.path.join(build, "bench", "bare_hotkey_program")]}
     figures = {name: [] for name in programs}
     for _ in range(runs):
@@ -302,7 +302,11 @@ class TimingLog:
                     self._lines.append((parts[1], float(parts[2]) / 1000))
 
     def steps_after(self, moment, until, timeout=10):
-        """The steps logged at or after `moment`, once step `until` is among them."""
+        """The steps logged at or after `moment`, once step `until` is among them. A program
+        that has logged none so far (an older build) is given a moment only."""
+        with self._lock:
+            if not self._lines:
+                timeout = min(timeout, 0.5)
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             with self._lock:
@@ -316,12 +320,12 @@ class TimingLog:
         return steps
 
 
-def start_program(display, build):
+def start_program(display, program):
     """Brimlark started as a user starts it, with its timing lines on; once docked and
     settled."""
     environment = dict(os.environ, QT_LOGGING_RULES="brimlark.timing.debug=true")
     display.drain()
-    process = subprocess.Popen([os.path.join(build, "brimlark")], stdout=subprocess.DEVNULL,
+    process = subprocess.Popen([program], stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, text=True, env=environment)
     docked = display.wait_for({x11probe.REPARENT_NOTIFY}, 20, parent_not_root=True)
     log(f"brimlark started, tray icon docked: {docked is not None}")
@@ -337,17 +341,33 @@ def press_to_map(display):
     return pressed, None if mapped is None else (mapped - pressed) * 1000
 
 
-def popups(display, build, stand_in, starts, later):
+def run_steps(timing, stand_in, pressed, mapped_ms, request):
+    """From the press to each step of the run it started: the program's own timing lines,
+    the stand-in's arrival of request `request`, in milliseconds."""
+    steps = timing.steps_after(pressed, "first-chunk", timeout=5)
+    steps["received"] = stand_in.received_at(request)
+    figures = {step: (at - pressed) * 1000 for step, at in steps.items()}
+    figures["mapped"] = mapped_ms
+    return figures
+
+
+def popups(display, build, program, stand_in, starts, later):
     """The first popup after a start and the later ones, Brimlark and the bare Qt program
-    (which maps a window with the popup's flags on the same grab) started afresh in turns."""
+    (which maps a window with the popup's flags on the same grab) started afresh in turns.
+    Brimlark's presses are also timed step by step: the first one after a start reads the key
+    from the keyring and opens the service's connection for the first time."""
     figures = {name: {"first": [], "later": []} for name in ["brimlark", "bare"]}
+    figures["steps"] = {"first": [], "later": []}
     for _ in range(starts):
-        process, _ = start_program(display, build)
+        process, timing = start_program(display, program)
         for press in range(later + 1):
+            kind = "first" if press == 0 else "later"
+            request = len(stand_in.command(op="requests")["requests"])
             stand_in.command(op="enqueue", response=stream_script(answer_tokens(5), 0))
-            _, ms = press_to_map(display)
+            pressed, ms = press_to_map(display)
             if ms is not None:
-                figures["brimlark"]["first" if press == 0 else "later"].append(ms)
+                figures["brimlark"][kind].append(ms)
+                figures["steps"][kind].append(run_steps(timing, stand_in, pressed, ms, request))
             time.sleep(0.5)
             display.press("Escape")
             time.sleep(1)
@@ -402,9 +422,36 @@ def stream_answer(display, stand_in, pid, tokens, pause, requests):
 RUN_STEPS = ["started", "key", "text", "request", "first-chunk"]
 
 
-def answers(display, build, stand_in, runs, request_runs):
-    program, timing = start_program(display, build)
-    pid = program.pid
+class BareReader:
+    """bench/bare_stream_reader: the same streams read by a bare Qt program, on a connection
+    kept from one answer to the next as Brimlark keeps its."""
+
+    def __init__(self, build, stand_in):
+        self._url = f"https://127.0.0.1:{stand_in.port}/v1/chat/completions"
+        self._process = subprocess.Popen(
+            [os.path.join(build, "bench", "bare_stream_reader"), stand_in.ca],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.pid = self._process.pid
+
+    def read(self, stand_in, tokens, pause):
+        """CPU by thread for one answer, from the request to the body read in full."""
+        stand_in.command(op="enqueue", response=stream_script(tokens, pause))
+        before = thread_cpu(self.pid)
+        self._process.stdin.write(self._url + "\n")
+        self._process.stdin.flush()
+        if not self._process.stdout.readline():
+            raise RuntimeError("bare_stream_reader ended")
+        after = thread_cpu(self.pid)
+        return {role: (after[role] - before[role]) * 1000 / len(tokens) for role in after}
+
+    def close(self):
+        self._process.stdin.close()
+        self._process.wait(10)
+
+
+def answers(display, build, program, stand_in, runs, request_runs, rounds):
+    process, timing = start_program(display, program)
+    pid = process.pid
     # Requests are counted in the stand-in's log, which holds those of earlier parts.
     figures = {"start_threads": threads(pid), "popup_ms": [],
                "requests": len(stand_in.command(op="requests")["requests"])}
@@ -419,11 +466,24 @@ def answers(display, build, stand_in, runs, request_runs):
     wait_quiet(pid)
     display.press("Escape")
     time.sleep(5)
-    for name, count, pause in [("burst", BURST_TOKENS, 0)] + PACED_ANSWERS:
-        log(f"answer: {name}")
-        figures[name] = stream_answer(display, stand_in, pid, answer_tokens(count), pause,
-                                      figures["requests"])
-        figures["requests"] += 1
+    bare = BareReader(build, stand_in)
+    bare.read(stand_in, answer_tokens(50), 0)  # its connection, as Brimlark has one by now
+    figures["requests"] += 1
+    # CPU time on a shared machine varies from minute to minute: each answer is streamed in
+    # several rounds, each to Brimlark and then to the bare reader, and the medians are shown.
+    cases = [("burst", BURST_TOKENS, 0)] + PACED_ANSWERS
+    for name, _, _ in cases:
+        figures[name] = {"rounds": [], "bare_rounds": []}
+    for round_index in range(rounds):
+        for name, count, pause in cases:
+            log(f"answer: {name}, round {round_index + 1}")
+            tokens = answer_tokens(count)
+            figures[name]["rounds"].append(stream_answer(display, stand_in, pid, tokens, pause,
+                                                         figures["requests"]))
+            figures["requests"] += 1
+            figures[name]["bare_rounds"].append(bare.read(stand_in, tokens, pause))
+            figures["requests"] += 1
+    bare.close()
     figures["first_token_ms"] = []
     for _ in range(runs):
         stand_in.command(op="enqueue",
@@ -444,22 +504,18 @@ def answers(display, build, stand_in, runs, request_runs):
     for _ in range(request_runs):
         stand_in.command(op="enqueue", response=stream_script(answer_tokens(5), 0))
         pressed, ms = press_to_map(display)
-        steps = timing.steps_after(pressed, "first-chunk")
-        received = stand_in.received_at(figures["requests"])
+        steps = run_steps(timing, stand_in, pressed, ms, figures["requests"])
         figures["requests"] += 1
-        steps["received"] = received
         for step, times in figures["steps_ms"].items():
-            if step == "mapped":
-                times.append(ms)
-            elif step in steps:
-                times.append((steps[step] - pressed) * 1000)
+            if step in steps:
+                times.append(steps[step])
         time.sleep(0.3)
         display.press("Escape")
         time.sleep(0.3)
     log(f"hotkey to each step (ms): {figures['steps_ms']}")
     time.sleep(3)
     figures["idle_threads_after_popups"] = threads(pid)
-    stop(program)
+    stop(process)
     return figures
 
 
@@ -477,7 +533,11 @@ def start_stand_in():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--build", required=True)
+    parser.add_argument("--build", required=True,
+                        help="the build tree of the references (bare programs, front app)")
+    parser.add_argument("--program", help="the Brimlark to measure (default: the one of --build)")
+    parser.add_argument("--paced-rounds", type=int, default=3,
+                        help="rounds of the long answers, each beside the bare reader")
     parser.add_argument("--idle-seconds", type=float, default=30)
     parser.add_argument("--popups", type=int, default=9,
                         help="hotkey presses timed to the first token drawn")
@@ -489,14 +549,15 @@ def main():
     parser.add_argument("--ready-runs", type=int, default=15)
     parser.add_argument("--peers", action="store_true")
     options = parser.parse_args()
+    program = options.program or os.path.join(options.build, "brimlark")
 
     display = x11probe.Display()
     tray = subprocess.Popen(["trayer", "--edge", "top", "--align", "right", "--widthtype",
                              "request"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
     store_api_key()
-    ready = hotkeys_ready(display, options.build, options.ready_runs)
-    results = {"startup": [startup(display, "brimlark", [os.path.join(options.build, "brimlark")],
+    ready = hotkeys_ready(display, options.build, program, options.ready_runs)
+    results = {"startup": [startup(display, "brimlark", [program],
                                    options.idle_seconds)]}
     if options.peers:
         for name, command in [("copyq", ["copyq"]), ("flameshot", ["flameshot"])]:
@@ -507,10 +568,10 @@ def main():
                               "--text", "Explain this", "--select"], stdout=subprocess.PIPE,
                              text=True)
     front.stdout.readline()
-    results["popups_ms"] = popups(display, options.build, stand_in, options.popup_starts,
-                                  options.later_popups)
-    results["answers"] = answers(display, options.build, stand_in, options.popups,
-                                 options.request_runs)
+    results["popups_ms"] = popups(display, options.build, program, stand_in,
+                                  options.popup_starts, options.later_popups)
+    results["answers"] = answers(display, options.build, program, stand_in, options.popups,
+                                 options.request_runs, options.paced_rounds)
     front.terminate()
     stand_in.close()
     stop(tray)

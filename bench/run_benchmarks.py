@@ -4,6 +4,9 @@ Each figure sits beside the reference measured in the same run (the peers, Pytho
 tesseract command, a naive rendering), so their ratio holds on a noisy machine.
 
   bench/run_benchmarks.py --build build [--no-peers] [--no-desktop] [--idle-seconds 30]
+                          [--program OTHER/brimlark --no-in-process --out FILE]
+
+--program measures another build's program (an older one, say) with this tree's references.
 """
 
 import argparse
@@ -56,7 +59,10 @@ def install_peers():
 def desktop(build, options):
     command = [sys.executable, TESTENV, "--x11", "--keyring", "--", sys.executable,
                os.path.join(HERE, "desktop_bench.py"), "--build", build,
-               "--idle-seconds", str(options.idle_seconds)]
+               "--idle-seconds", str(options.idle_seconds),
+               "--paced-rounds", str(options.paced_rounds)]
+    if options.program:
+        command += ["--program", os.path.abspath(options.program)]
     if options.peers:
         command.append("--peers")
     output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
@@ -102,55 +108,91 @@ STEP_LABELS = [("mapped", "popup mapped (MapNotify)"),
                ("key", "API key read (keyring)"),
                ("text", "selection copied (the copy and its wait)"),
                ("request", "request handed to the connection"),
-               ("received", "request received by the chat stand-in"),
+               ("received", "request received by the chat stand-in (connection set-up, sending)"),
                ("first-chunk", "first chunk read by the program")]
 
 
-def step_rows(answers):
+def median(values):
+    values = [value for value in values if value is not None]
+    return statistics.median(values) if values else None
+
+
+def step_rows(popups, answers):
     """From the hotkey to each step of the run, against a local service that answers at once,
-    so that every millisecond is the program's or the desktop's; a step's own share is the
-    difference of the medians."""
-    lines = ["| hotkey (XTest) → | median | min | max | runs | the step's own (median) |",
-             "|---|---|---|---|---|---|"]
-    steps = answers.get("steps_ms", {})
-    previous = 0.0
+    so that every millisecond is the program's or the desktop's: the first press after a start
+    (key read from the keyring, connection opened) and the later ones, beside the bare Qt
+    program's window on the same key. A step's own share is the difference of the medians."""
+    first = popups.get("steps", {}).get("first", [])
+    later = answers.get("steps_ms", {})
+    floor = median(popups["bare"]["first"] + popups["bare"]["later"])
+    lines = ["| hotkey (XTest) → | first press after start: median | its step's own | "
+             "later presses: median | min–max | its step's own | presses (first, later) |",
+             "|---|---|---|---|---|---|---|"]
+    previous = {"first": 0.0, "later": 0.0}
     for step, label in STEP_LABELS:
-        values = [value for value in steps.get(step, []) if value is not None]
-        own = ""
-        if values and step != "mapped":
-            median = statistics.median(values)
-            own = figure(median - previous, " ms")
-            previous = median
-        lines.append(f"| {label} | {spread(values)} | {own} |")
+        cells = []
+        for kind, values in [("first", [run.get(step) for run in first]),
+                             ("later", later.get(step, []))]:
+            value = median(values)
+            own = ""
+            if value is not None and step != "mapped":
+                own = figure(value - previous[kind], " ms")
+                previous[kind] = value
+            cells.append((value, own, [v for v in values if v is not None]))
+        (first_value, first_own, first_values), (later_value, later_own, later_values) = cells
+        spread_cell = (f"{figure(min(later_values))}–{figure(max(later_values), ' ms')}"
+                       if later_values else "")
+        lines.append(f"| {label} | {figure(first_value, ' ms')} | {first_own} | "
+                     f"{figure(later_value, ' ms')} | {spread_cell} | {later_own} | "
+                     f"{len(first_values)}, {len(later_values)} |")
     drawn = answers.get("first_token_ms", [])
-    own = figure(statistics.median(drawn) - previous, " ms") if drawn else ""
-    lines.append(f"| first streamed token drawn (read from the screen) | {spread(drawn)} | "
-                 f"{own} |")
+    own = figure(statistics.median(drawn) - previous["later"], " ms") if drawn else ""
+    lines.append(f"| first streamed token drawn (read from the screen) | | | "
+                 f"{figure(median(drawn), ' ms')} | "
+                 f"{figure(min(drawn)) if drawn else ''}–{figure(max(drawn), ' ms') if drawn else ''}"
+                 f" | {own} | 0, {len(drawn)} |")
+    lines.append(f"| floor: the bare Qt program's window mapped on the same key | "
+                 f"{figure(floor, ' ms')} | | {figure(floor, ' ms')} | | | |")
     return lines
 
 
+def per_token(rounds, role=None):
+    """The median over the rounds of the CPU a token cost, of one role or of all threads."""
+    return median([sum(row.values()) if role is None else row[role] for row in rounds])
+
+
 def answer_rows(answers):
-    """Long answers at once and at the pace of real services: CPU in all and per token, by
-    thread, beside the goal for paced answers."""
-    lines = ["| answer | tokens | CPU | CPU per token (goal paced ≤ 0.1 ms) | main thread | "
-             "HTTP thread | other threads | last byte → last token drawn | "
-             "last byte → main thread idle | peak RSS | RSS 5 s after close | "
-             "threads after close |",
-             "|---|---|---|---|---|---|---|---|---|---|---|---|"]
+    """Long answers at once and at the pace of real services, each streamed in several rounds
+    to Brimlark and to the bare reader: CPU per token (medians of the rounds), by thread,
+    beside the goal for paced answers and beside the bare reader's."""
+    lines = ["| answer | tokens | CPU per token, median (min–max) | goal | bare Qt reader, same "
+             "stream | Brimlark ÷ bare | main thread | HTTP thread | other threads | CPU in all "
+             "| last byte → last token drawn | last byte → main thread idle | peak RSS | "
+             "RSS 5 s after close | rounds |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for name in ["burst"] + [name for name in answers if name.startswith("paced")]:
         row = answers.get(name)
-        if not row:
+        if not row or not row["rounds"]:
             continue
-        per_token = row["cpu_ms_per_token"]
-        lines.append(f"| {name} | {row['tokens']} | {figure(row['cpu_s'], ' s')} | "
-                     f"{figure(sum(per_token.values()), ' ms')} | "
-                     f"{figure(per_token['main'], ' ms')} | {figure(per_token['http'], ' ms')} | "
-                     f"{figure(per_token['other'], ' ms')} | "
-                     f"{figure(row['last_byte_to_last_paint_ms'], ' ms')} | "
-                     f"{figure(row['last_byte_to_idle_ms'], ' ms')} | "
-                     f"{figure(row['peak_rss_mib'], ' MiB')} | "
-                     f"{figure(row['rss_after_close_mib'], ' MiB')} | "
-                     f"{row['threads_after_close']} |")
+        rounds = [r["cpu_ms_per_token"] for r in row["rounds"]]
+        totals = [sum(r.values()) for r in rounds]
+        mine, bare = per_token(rounds), per_token(row["bare_rounds"])
+        goal = "≤ 0.1 ms" if name == "paced 100/s" else "no worse than before" \
+            if name == "burst" else ""
+        first = row["rounds"][0]
+        lines.append(
+            f"| {name} | {first['tokens']} | {figure(mine, ' ms')} ({figure(min(totals))}–"
+            f"{figure(max(totals), ' ms')}) | {goal} | {figure(bare, ' ms')} | "
+            f"{figure(mine / bare if bare else None, '', 2)} | "
+            f"{figure(per_token(rounds, 'main'), ' ms')} | "
+            f"{figure(per_token(rounds, 'http'), ' ms')} | "
+            f"{figure(per_token(rounds, 'other'), ' ms')} | "
+            f"{figure(median([r['cpu_s'] for r in row['rounds']]), ' s')} | "
+            f"{figure(median([r['last_byte_to_last_paint_ms'] for r in row['rounds']]), ' ms')} | "
+            f"{figure(median([r['last_byte_to_idle_ms'] for r in row['rounds']]), ' ms')} | "
+            f"{figure(max(r['peak_rss_mib'] for r in row['rounds']), ' MiB')} | "
+            f"{figure(median([r['rss_after_close_mib'] for r in row['rounds']]), ' MiB')} | "
+            f"{len(rounds)} |")
     return lines
 
 
@@ -173,8 +215,8 @@ def desktop_tables(results):
                   f"{figure(mine, ' ms')} | {figure(bare, ' ms')} | {mine / bare:.2f} | "
                   f"{len(ready['brimlark'])} |"]
     answers = results["answers"]
-    lines += ["", *popup_rows(results["popups_ms"]), "", *step_rows(answers), "",
-              *answer_rows(answers), "",
+    lines += ["", *popup_rows(results["popups_ms"]), "", *step_rows(results["popups_ms"], answers),
+              "", *answer_rows(answers), "",
               "CPU is the scheduler's time of the program's threads from the hotkey until its "
               f"main thread is quiet again. Threads at start {answers['start_threads']}, idle "
               f"after {len(answers['popup_ms'])} popups {answers['idle_threads_after_popups']}. "
@@ -222,6 +264,11 @@ def main():
                         help="leave copyq and flameshot out")
     parser.add_argument("--no-desktop", dest="desktop", action="store_false",
                         help="only the in-process benchmarks")
+    parser.add_argument("--no-in-process", dest="in_process", action="store_false",
+                        help="only the desktop benchmark")
+    parser.add_argument("--paced-rounds", type=int, default=3)
+    parser.add_argument("--program", help="the Brimlark to measure, if not the build's own")
+    parser.add_argument("--out", help="where the table goes (default <build>/bench/results.md)")
     options = parser.parse_args()
     build = os.path.abspath(options.build)
 
@@ -230,19 +277,27 @@ def main():
         if options.peers:
             install_peers()
         lines += desktop_tables(desktop(build, options))
-    lines += decode_table(build)
+    if options.program:
+        lines.insert(2, f"Measured program: {os.path.abspath(options.program)}\n")
+    if options.in_process:
+        lines += in_process_tables(build)
+
+    path = options.out or os.path.join(build, "bench", "results.md")
+    with open(path, "w") as out:
+        out.write("\n".join(lines))
+    print("\n".join(lines))
+    print(f"written to {path}", file=sys.stderr)
+
+
+def in_process_tables(build):
+    lines = decode_table(build)
     for name in GOOGLE_BENCHMARKS:
         print(f"running {name}", file=sys.stderr)
         lines += [f"## {name}", "", "| case | time | counters |", "|---|---|---|"]
         lines += [f"| {case} | {time} | {counters} |"
                   for case, time, counters in google_benchmark(build, name)]
         lines.append("")
-
-    path = os.path.join(build, "bench", "results.md")
-    with open(path, "w") as out:
-        out.write("\n".join(lines))
-    print("\n".join(lines))
-    print(f"written to {path}", file=sys.stderr)
+    return lines
 
 
 if __name__ == "__main__":
