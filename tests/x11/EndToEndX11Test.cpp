@@ -74,14 +74,6 @@ QStringList piecesOf(const QString &text, int size)
     return pieces;
 }
 
-QJsonArray messagesOf(const QJsonObject &request)
-{
-    return QJsonDocument::fromJson(request.value(QStringLiteral("body")).toString().toUtf8())
-        .object()
-        .value(QStringLiteral("messages"))
-        .toArray();
-}
-
 QJsonObject message(const QString &role, const QString &content)
 {
     return { { QStringLiteral("role"), role }, { QStringLiteral("content"), content } };
