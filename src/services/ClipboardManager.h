@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SystemClipboard.h"
+#include "services/SelectionReplacement.h"
 #include "utilities/Cancellation.h"
 
 #include <QDeadlineTimer>
@@ -82,17 +83,33 @@ public:
     // saved clipboard over, and covers that copy too should it land before its own.
     void captureSelectedText(const CancellationToken &token, Completion completion);
 
+    // Puts `target.text` where the selection of `target.window` is, through the clipboard and
+    // the window's paste shortcut, and puts the clipboard back afterwards (SelectionReplacement).
+    // Queued with the captures, so that no two of them save and restore the clipboard at once,
+    // and started only once no late copy of an earlier capture can land any more. `done` runs
+    // once, on the main thread, never inside this call.
+    void replaceSelection(WindowActivation &windows, SelectionReplacement::Target target,
+                          SelectionReplacement::Ended done);
+
     // The copy command for a focused window of this WM_CLASS (instance and class).
     static CopyCommand copyCommandFor(const QStringList &windowClass);
 
 private:
+    struct Replacement
+    {
+        WindowActivation *windows;
+        SelectionReplacement::Target target;
+        SelectionReplacement::Ended done;
+    };
     struct Request
     {
         CancellationToken token;
         Completion completion;
+        std::optional<Replacement> replacement {};
     };
 
     void startNext();
+    void startReplacement(Replacement replacement);
     void onClipboardChanged();
     // Takes over the copies a capture left pending.
     void watch(PendingCopies pending);
@@ -104,6 +121,7 @@ private:
     FrontApplication &m_frontApplication;
     std::deque<Request> m_waiting;
     QPointer<SelectionCapture> m_capture;
+    QPointer<SelectionReplacement> m_replacement;
     // Between captures; a running one holds them itself.
     PendingCopies m_pending;
     QTimer m_pendingExpiry;

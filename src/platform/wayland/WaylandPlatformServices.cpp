@@ -43,6 +43,7 @@ public:
     PointerPosition &pointerPosition() override { return m_fallback->pointerPosition(); }
     ScreenCapture &screenCapture() override { return m_screenCapture; }
     SyntheticKeyboard &syntheticKeyboard() override { return m_fallback->syntheticKeyboard(); }
+    WindowActivation &windowActivation() override { return m_fallback->windowActivation(); }
 
 private:
     std::unique_ptr<WaylandConnection> m_connection;
