@@ -35,7 +35,10 @@ public:
     static ReplacementError focusRefused() { return ReplacementError(Kind::focusRefused); }
     static ReplacementError noPasteShortcut() { return ReplacementError(Kind::noPasteShortcut); }
     static ReplacementError keysHeld() { return ReplacementError(Kind::keysHeld); }
-    static ReplacementError clipboardTooLarge() { return ReplacementError(Kind::clipboardTooLarge); }
+    static ReplacementError clipboardTooLarge()
+    {
+        return ReplacementError(Kind::clipboardTooLarge);
+    }
     static ReplacementError clipboardTooSlow() { return ReplacementError(Kind::clipboardTooSlow); }
     static ReplacementError notPasted() { return ReplacementError(Kind::notPasted); }
     static ReplacementError unavailable(const QString &reason)

@@ -82,8 +82,7 @@ void SelectionReplacement::onSaved(SystemClipboard::ContentsRead read,
         if (self)
             self->onDelivered(requestor);
     });
-    writeClipboard(SystemClipboard::plainText(m_target.text),
-                   &SelectionReplacement::onTextWritten);
+    writeClipboard(SystemClipboard::plainText(m_target.text), &SelectionReplacement::onTextWritten);
 }
 
 void SelectionReplacement::onTextWritten()
