@@ -3,6 +3,7 @@
 #include "app/ActionRun.h"
 #include "app/HeapRelease.h"
 #include "app/InstanceRequest.h"
+#include "app/SelectionReplacer.h"
 #include "models/CustomAction.h"
 
 #include <QObject>
@@ -54,6 +55,7 @@ public:
         ScreenCaptureManager &screenCapture;
         OCRManager &ocr;
         SystemClipboard &systemClipboard;
+        WindowActivation &windowActivation;
     };
 
     // Windows open this long after the popover closed for them.
@@ -128,5 +130,6 @@ private:
     QPointer<QMessageBox> m_accessibilityAlert;
     QPointer<QMessageBox> m_screenRecordingAlert;
     HeapRelease m_heapRelease;
+    SelectionReplacer m_replacer;
     LaunchDelays m_launchDelays;
 };

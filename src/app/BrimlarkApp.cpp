@@ -58,7 +58,7 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           *m_openAIAPIService, *m_popupController, m_platform.inputAccess(),
           *m_launchAtLoginManager, *m_updateManager, *m_aboutWindowController,
           m_platform.pointerPosition(), *m_screenCaptureManager, *m_ocrManager,
-          m_platform.systemClipboard() }))
+          m_platform.systemClipboard(), m_platform.windowActivation() }))
 {
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     m_popupController->setHotkeyGrabs(&m_platform.hotkeyGrabs());
