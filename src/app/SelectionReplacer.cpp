@@ -28,10 +28,10 @@ void SelectionReplacer::beginRun(const CustomAction &action)
     m_window.reset();
     PopupState &state = m_popup.popupState();
     state.setIsReplacing(false);
-    QString reason = m_windows.unavailableReason();
-    if (reason.isEmpty() && action.inputType == CustomAction::InputType::screenCapture)
-        reason = ReplacementError::screenRegion().errorDescription();
-    state.setReplaceUnavailableReason(reason);
+    // A screen region has no selection, whatever the desktop.
+    state.setReplaceUnavailableReason(action.inputType == CustomAction::InputType::screenCapture
+                                          ? ReplacementError::screenRegion().errorDescription()
+                                          : m_windows.unavailableReason());
 }
 
 ActionRun::TextSource SelectionReplacer::trackingWindow(ActionRun::TextSource source)
