@@ -111,7 +111,9 @@ public:
         return QCoreApplication::translate(
             "WindowActivation",
             "Brimlark cannot type into other windows on this desktop, so it cannot paste the "
-            "answer over the selection. Use Copy Result and paste it yourself.");
+            "answer over the selection. That needs an X11 session, or a Wayland compositor that "
+            "lends other programs a virtual keyboard (sway and other wlroots compositors). Use "
+            "Copy Result and paste it yourself.");
     }
     std::optional<Window> focusedWindow() const override { return std::nullopt; }
     bool isOpen(Window) const override { return false; }
