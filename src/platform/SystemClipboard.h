@@ -76,11 +76,12 @@ public:
     // but no keys can be posted (Wayland's data control).
     virtual bool readsSelectedTextFromPrimary() const { return false; }
 
-    // Runs on the main thread each time another program has been handed one data
-    // representation of contents we wrote, whole: it pasted them (or saved them, as clipboard
-    // managers do). `requestor` names the asking client as WindowActivation::isRequestorOf
-    // takes it, 0 where the platform does not tell.
-    using DeliveryHandler = std::function<void(quint64 requestor)>;
+    // Runs on the main thread each time another program has asked for contents we wrote:
+    // `isData` when it has been handed one data representation whole (it pasted them, or saved
+    // them as clipboard managers do), else it asked only which formats there are. `requestor`
+    // names the asking client as WindowActivation::isRequestorOf takes it, 0 where the
+    // platform does not tell.
+    using DeliveryHandler = std::function<void(quint64 requestor, bool isData)>;
     // An empty handler removes it. Where the platform reports no deliveries it is never run.
     virtual void setDeliveryHandler(DeliveryHandler) { }
 };

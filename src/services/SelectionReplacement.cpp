@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint16 vKey = 9;
@@ -78,9 +80,9 @@ void SelectionReplacement::onSaved(SystemClipboard::ContentsRead read,
     m_saved = std::move(contents);
     m_stage = Stage::writing;
     const QPointer<SelectionReplacement> self(this);
-    m_platform.systemClipboard.setDeliveryHandler([self](quint64 requestor) {
+    m_platform.systemClipboard.setDeliveryHandler([self](quint64 requestor, bool isData) {
         if (self)
-            self->onDelivered(requestor);
+            self->onDelivered(requestor, isData);
     });
     writeClipboard(SystemClipboard::plainText(m_target.text), &SelectionReplacement::onTextWritten);
 }
@@ -127,6 +129,7 @@ void SelectionReplacement::pressPasteKey()
     m_isPasteKeyDown = true;
     m_stage = Stage::waitingForPaste;
     m_keyTimer.start(ClipboardManager::copyKeyHoldTime);
+    m_pasteDeadline = QDeadlineTimer(pasteTimeout);
     m_pasteTimer.start(pasteTimeout);
 }
 
@@ -138,14 +141,17 @@ void SelectionReplacement::releasePasteKey()
     m_isPasteKeyDown = false;
 }
 
-void SelectionReplacement::onDelivered(quint64 requestor)
+void SelectionReplacement::onDelivered(quint64 requestor, bool isData)
 {
     // A clipboard manager saving the answer is no paste; nor is anything before the shortcut.
-    if (m_stage != Stage::waitingForPaste || m_isPasted
+    if (m_stage != Stage::waitingForPaste
         || !m_platform.windows.isRequestorOf(m_target.window, requestor))
         return;
-    m_isPasted = true;
-    m_pasteTimer.start(pasteSettleTime);
+    m_isPasted = m_isPasted || isData;
+    if (m_isPasted) {
+        const auto left = std::chrono::milliseconds(m_pasteDeadline.remainingTime());
+        m_pasteTimer.start(std::min(pasteSettleTime, left));
+    }
 }
 
 void SelectionReplacement::restoreAndFinish(std::exception_ptr error)

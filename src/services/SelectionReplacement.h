@@ -3,6 +3,7 @@
 #include "platform/SystemClipboard.h"
 #include "platform/WindowActivation.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -44,9 +45,10 @@ public:
     // How long the window may take to ask for the text after its paste shortcut; a busy
     // browser page answers within a few hundred milliseconds.
     static constexpr std::chrono::milliseconds pasteTimeout { 2000 };
-    // After the window has taken one representation, the time left for it to ask for another
-    // (some applications read two) before the clipboard is put back.
-    static constexpr std::chrono::milliseconds pasteSettleTime { 100 };
+    // Once the window has taken the text, the clipboard is put back when it has asked nothing
+    // more for this long: a browser reads the formats and the text more than once, and drops
+    // its paste when the clipboard changes in the middle. Within pasteTimeout all the same.
+    static constexpr std::chrono::milliseconds pasteSettleTime { 250 };
     // Writing the clipboard is a round trip to the display server: done long before this.
     static constexpr std::chrono::milliseconds clipboardWriteTimeout { 2000 };
 
@@ -71,7 +73,7 @@ private:
     void checkFocus();
     void pressPasteKey();
     void releasePasteKey();
-    void onDelivered(quint64 requestor);
+    void onDelivered(quint64 requestor, bool isData);
     // Puts the saved clipboard back, then finishes with `error`.
     void restoreAndFinish(std::exception_ptr error);
     // Writes the clipboard, then runs `next`; a write still under way after
@@ -97,6 +99,7 @@ private:
     int m_writeSerial = 0;
     void (SelectionReplacement::*m_afterWrite)() = nullptr;
     QElapsedTimer m_clock;
+    QDeadlineTimer m_pasteDeadline;
     QTimer m_keyTimer;
     QTimer m_pasteTimer;
     QTimer m_writeTimer;

@@ -182,16 +182,18 @@ void X11SelectionOwner::serve(const xcb_selection_request_event_t &request)
     xcb_send_event(m_connection.connection(), 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char *>(&notify));
     m_connection.flush();
-    // Told only now: the requestor has its data, whatever the handler then writes.
+    // Told only now: the requestor has its answer, whatever the handler then writes.
     const std::vector<xcb_window_t> delivered = std::exchange(m_deliveredTo, {});
     for (xcb_window_t requestor : delivered)
-        reportDelivery(requestor);
+        reportDelivery(requestor, true);
+    if (ok && delivered.empty())
+        reportDelivery(request.requestor, false);
 }
 
-void X11SelectionOwner::reportDelivery(xcb_window_t requestor)
+void X11SelectionOwner::reportDelivery(xcb_window_t requestor, bool isData)
 {
     if (m_deliveryHandler && !isOurWindow(requestor))
-        m_deliveryHandler(requestor);
+        m_deliveryHandler(requestor, isData);
 }
 
 bool X11SelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property)
@@ -281,7 +283,7 @@ void X11SelectionOwner::sendChunk(const TransferKey &key)
     m_transferTimeout.start();
     m_connection.flush();
     if (length == 0)
-        reportDelivery(key.first);
+        reportDelivery(key.first, true);
 }
 
 bool X11SelectionOwner::isOurWindow(xcb_window_t window) const

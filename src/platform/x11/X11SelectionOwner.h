@@ -38,8 +38,9 @@ public:
         return owner == m_window || (owner == XCB_NONE && time == m_ownedSince);
     }
     const SystemClipboard::Contents &contents() const { return m_contents; }
-    // Runs once another client has been handed one data target whole (asked for directly,
-    // within MULTIPLE, or at the end of an incremental transfer), with its requestor window.
+    // Runs once another client has been answered, with its requestor window: handed one data
+    // target whole (asked for directly, within MULTIPLE, or at the end of an incremental
+    // transfer), or the list of targets or the time of ownership.
     void setDeliveryHandler(SystemClipboard::DeliveryHandler handler)
     {
         m_deliveryHandler = std::move(handler);
@@ -64,7 +65,7 @@ private:
     bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
     void sendChunk(const TransferKey &key);
     bool isOurWindow(xcb_window_t window) const;
-    void reportDelivery(xcb_window_t requestor);
+    void reportDelivery(xcb_window_t requestor, bool isData);
 
     X11Connection &m_connection;
     xcb_window_t m_window;
