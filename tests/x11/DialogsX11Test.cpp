@@ -349,10 +349,11 @@ TEST_F(DialogsX11Test, TheActionsWindowAndItsDialogsAreOrdinaryWindowsDrivenByTh
     auto *name = editor->findChild<QLineEdit *>(QStringLiteral("nameField"));
     EXPECT_TRUE(name->hasFocus());
     // Save is left out while it is disabled (no prompt yet).
-    EXPECT_EQ(tabThrough(5),
-              (QStringList { QStringLiteral("textSelectionButton"),
-                             QStringLiteral("screenCaptureButton"), QStringLiteral("promptEditor"),
-                             QStringLiteral("cancelButton"), QStringLiteral("nameField") }));
+    EXPECT_EQ(
+        tabThrough(6),
+        (QStringList { QStringLiteral("textSelectionButton"), QStringLiteral("screenCaptureButton"),
+                       QStringLiteral("replaceSelectionCheckBox"), QStringLiteral("promptEditor"),
+                       QStringLiteral("cancelButton"), QStringLiteral("nameField") }));
     EXPECT_EQ(transientFor(*editor), actions->winId()) << "a dialog of the actions window";
     expectOrdinaryWindow(*editor, monitor(1));
     EXPECT_TRUE(actions->frameGeometry().contains(editor->frameGeometry().center()));
