@@ -28,6 +28,10 @@ struct CustomAction
 
     friend bool operator==(const CustomAction &, const CustomAction &) = default;
 
+    // The name the interface shows: a default action's own name in the user's language, any
+    // other name as stored. The stored name stays what commands and settings refer to.
+    QString displayName() const;
+
     static QString rawValue(InputType inputType);
     static std::optional<InputType> inputTypeFromRawValue(const QString &rawValue);
 

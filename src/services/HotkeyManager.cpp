@@ -134,7 +134,8 @@ QList<HotkeyGrab> HotkeyManager::wantedGrabs() const
     if (!m_isMonitoring || isPaused())
         return grabs;
     for (const CustomAction &action : m_actionManager.actions())
-        grabs << HotkeyGrab(action.hotkey, action.id.toString(QUuid::WithoutBraces), action.name);
+        grabs << HotkeyGrab(action.hotkey, action.id.toString(QUuid::WithoutBraces),
+                             action.displayName());
     return grabs;
 }
 

@@ -16,6 +16,6 @@ TestResult TestResult::fromConnectionTest(bool accepted, std::exception_ptr erro
         return failure(lines.join(QLatin1Char('\n')));
     }
     if (!accepted)
-        return failure(QStringLiteral("Connection failed"));
+        return failure(tr("Connection failed"));
     return success();
 }

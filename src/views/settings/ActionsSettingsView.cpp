@@ -29,7 +29,7 @@ ActionsSettingsView::ActionsSettingsView(CustomActionManager &actionManager,
     , m_onDismiss(std::move(onDismiss))
 {
     setObjectName(QStringLiteral("ActionsSettingsView"));
-    setWindowTitle(QStringLiteral("Actions"));
+    setWindowTitle(tr("Actions"));
     setWindowIcon(BrimlarkIcon::applicationIcon());
 
     auto *layout = new QVBoxLayout(this);
@@ -89,11 +89,9 @@ QWidget *ActionsSettingsView::buildEmptyState()
         label->setPalette(labelPalette);
         layout->addWidget(label);
     };
-    secondaryLabel(QStringLiteral("No Actions"), 13, QFont::DemiBold);
-    secondaryLabel(QStringLiteral("Create actions with your own hotkeys and prompts."), 11,
-                   QFont::Normal);
-    m_restoreInEmptyState =
-        SettingsParts::smallButton(QStringLiteral("Restore De&fault Actions"), page);
+    secondaryLabel(tr("No Actions"), 13, QFont::DemiBold);
+    secondaryLabel(tr("Create actions with your own hotkeys and prompts."), 11, QFont::Normal);
+    m_restoreInEmptyState = SettingsParts::smallButton(tr("Restore De&fault Actions"), page);
     m_restoreInEmptyState->setObjectName(QStringLiteral("restoreDefaultActionsButton"));
     layout->addWidget(m_restoreInEmptyState, 0, Qt::AlignHCenter);
     layout->addStretch();
@@ -108,20 +106,20 @@ QWidget *ActionsSettingsView::buildFooter()
     footer->setObjectName(QStringLiteral("footer"));
     auto *layout = new QHBoxLayout(footer);
     layout->setContentsMargins(16, 12, 16, 12);
-    auto *add = SettingsParts::smallButton(QStringLiteral("&Add Action"), footer);
+    auto *add = SettingsParts::smallButton(tr("&Add Action"), footer);
     add->setObjectName(QStringLiteral("addActionButton"));
     add->setIcon(popupSymbolIcon(QStringLiteral("plus"), 12, DesktopStyle::primaryText(palette())));
     layout->addWidget(add);
-    m_restoreInFooter = SettingsParts::smallButton(QStringLiteral("&Restore Defaults"), footer);
+    m_restoreInFooter = SettingsParts::smallButton(tr("&Restore Defaults"), footer);
     m_restoreInFooter->setObjectName(QStringLiteral("restoreDefaultsButton"));
     layout->addWidget(m_restoreInFooter);
-    m_serviceButton = SettingsParts::smallButton(QStringLiteral("Ser&vice..."), footer);
+    m_serviceButton = SettingsParts::smallButton(tr("Ser&vice..."), footer);
     m_serviceButton->setObjectName(QStringLiteral("serviceButton"));
-    m_serviceButton->setToolTip(QStringLiteral("The server and model the actions use"));
+    m_serviceButton->setToolTip(tr("The server and model the actions use"));
     m_serviceButton->hide();
     layout->addWidget(m_serviceButton);
     layout->addStretch();
-    auto *done = new ProminentButton(QStringLiteral("&Done"), footer);
+    auto *done = new ProminentButton(tr("&Done"), footer);
     done->setObjectName(QStringLiteral("doneButton"));
     done->setAutoDefault(true);
     layout->addWidget(done);

@@ -27,9 +27,6 @@ public:
         KeychainManager &keychain;
     };
 
-    static inline const QString manageActionsUnavailable =
-        QStringLiteral("The actions settings window is not available in this version.");
-
     TrayMenu(Services services, TrayMenuCallbacks callbacks, QWidget *parent = nullptr);
 
 protected:
