@@ -20,7 +20,7 @@ InterfaceTranslations::InterfaceTranslations(const QStringList &languages,
 {
     for (const QString &tag : languages) {
         if (isSourceLanguage(tag))
-            return;
+            break;
         // QTranslator tries "brimlark_de_AT", then "brimlark_de".
         const QString name = QString(tag).replace(u'-', u'_');
         if (!m_program.load(QStringLiteral("brimlark_") + name, catalogueDirectory))
@@ -34,6 +34,10 @@ InterfaceTranslations::InterfaceTranslations(const QStringList &languages,
                     qUtf16Printable(qtDirectory));
         return;
     }
+    // English, also for a language the program does not have: the sources' own texts, with
+    // the English plural forms ("1 second", "2 seconds") from their catalogue.
+    if (m_program.load(QStringLiteral("brimlark_en"), catalogueDirectory))
+        QCoreApplication::installTranslator(&m_program);
 }
 
 InterfaceTranslations::~InterfaceTranslations()

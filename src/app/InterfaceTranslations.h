@@ -5,8 +5,9 @@
 #include <QTranslator>
 
 // The interface in the user's language: the program's own catalogue and Qt's (its dialog
-// buttons and context menus) for the first language of the user's list that the program has,
-// or none while English comes first. Needs a QCoreApplication; installed for as long as it lives.
+// buttons and context menus) for the first language of the user's list that the program has;
+// English (the sources' texts) when English comes first or none is had. Needs a
+// QCoreApplication; installed for as long as it lives.
 class InterfaceTranslations
 {
 public:
