@@ -122,6 +122,17 @@ QString CustomAction::rawValue(InputType inputType)
     Q_UNREACHABLE();
 }
 
+QString CustomAction::displayName(InputType inputType)
+{
+    switch (inputType) {
+    case InputType::textSelection:
+        return QCoreApplication::translate("CustomAction", "Text Selection");
+    case InputType::screenCapture:
+        return QCoreApplication::translate("CustomAction", "Screen Capture (OCR)");
+    }
+    Q_UNREACHABLE();
+}
+
 std::optional<CustomAction::InputType> CustomAction::inputTypeFromRawValue(const QString &rawValue)
 {
     for (InputType candidate : { InputType::textSelection, InputType::screenCapture }) {

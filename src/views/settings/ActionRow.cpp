@@ -84,7 +84,8 @@ ActionRow::ActionRow(const CustomAction &action, std::function<void()> onEdit,
         popupSymbolIcon(symbolName(action.inputType), 10, DesktopStyle::secondaryText(palette()))
             .pixmap(10, 10));
     secondLine->addWidget(kindIcon);
-    auto *kind = secondaryLabel(CustomAction::rawValue(action.inputType), 11, QFont::Normal, this);
+    auto *kind =
+        secondaryLabel(CustomAction::displayName(action.inputType), 11, QFont::Normal, this);
     kind->setObjectName(QStringLiteral("inputKind"));
     secondLine->addWidget(kind);
     secondLine->addStretch();
