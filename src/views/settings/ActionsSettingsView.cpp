@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -38,7 +39,8 @@ ActionsSettingsView::ActionsSettingsView(CustomActionManager &actionManager,
     m_body = new QStackedWidget(this);
     m_emptyState = buildEmptyState();
     m_body->addWidget(m_emptyState);
-    auto *scroll = new QScrollArea(m_body);
+    m_scroll = new QScrollArea(m_body);
+    QScrollArea *scroll = m_scroll;
     scroll->setObjectName(QStringLiteral("actionList"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -157,6 +159,9 @@ void ActionsSettingsView::rebuildList()
             [this, action] { m_actionManager.deleteAction(action); }, m_listPage);
         m_listLayout->insertWidget(int(index), row);
     }
+    // The rows scroll up and down only: the window is as wide as the widest row needs.
+    m_scroll->setMinimumWidth(m_listPage->minimumSizeHint().width()
+                              + m_scroll->verticalScrollBar()->sizeHint().width());
     // New rows come last in the focus chain: Tab reaches the list before the footer below it.
     if (!actions.isEmpty())
         setTabOrder(rows().last(), m_footer);
