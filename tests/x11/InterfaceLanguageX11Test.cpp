@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using X11Test::waitUntil;
 
 namespace {
@@ -26,6 +28,12 @@ struct Language
     QStringList menuEntries;
     QString actionsWindowTitle;
     QStringList actionsWindowTexts;
+    // The access keys of the actions window's "Add Action" and "Service...", and the windows
+    // they open.
+    const char *addActionKey;
+    QString editorTitle;
+    const char *serviceKey;
+    QString serviceTitle;
 };
 
 void PrintTo(const Language &language, std::ostream *out)
@@ -49,6 +57,10 @@ const Language german {
       QStringLiteral("Bildschirmaufnahme (OCR)"), QStringLiteral("Standard"),
       QStringLiteral("Bearbeiten"), QStringLiteral("Aktion hinzufügen"), QStringLiteral("Dienst …"),
       QStringLiteral("Fertig") },
+    "alt+h",
+    QStringLiteral("Neue Aktion"),
+    "alt+d",
+    QStringLiteral("Dienst"),
 };
 
 const Language french {
@@ -67,6 +79,10 @@ const Language french {
       QStringLiteral("Capture d’écran (OCR)"), QStringLiteral("Par défaut"),
       QStringLiteral("Modifier"), QStringLiteral("Ajouter une action"), QStringLiteral("Service…"),
       QStringLiteral("Terminé") },
+    "alt+a",
+    QStringLiteral("Nouvelle action"),
+    "alt+v",
+    QStringLiteral("Service"),
 };
 
 struct AccessibleNode
@@ -197,6 +213,22 @@ TEST_P(InterfaceLanguageX11Test, TheTrayMenuAndTheActionsWindowSpeakTheUsersLang
             << expected.toStdString() << " is not among " << texts.join(u'|').toStdString();
     X11Test::saveScreenshot(
         QStringLiteral("actions-window-%1").arg(QLatin1String(language.language)));
+
+    // The editor and the service sheet open over it with their access keys.
+    for (const auto &[key, windowTitle, screenshot] :
+         { std::tuple { language.addActionKey, language.editorTitle, "action-editor" },
+           std::tuple { language.serviceKey, language.serviceTitle, "service-sheet" } }) {
+        X11Test::xdotool({ QStringLiteral("key"), QLatin1String(key) });
+        const QString pattern = QStringLiteral("^%1").arg(windowTitle);
+        EXPECT_TRUE(
+            waitUntil([&] { return !X11Test::visibleWindowsNamed(pattern).isEmpty(); }, 5000))
+            << key << " opened no window named " << windowTitle.toStdString();
+        X11Test::pump(300);
+        X11Test::saveScreenshot(QStringLiteral("%1-%2").arg(QLatin1String(screenshot),
+                                                            QLatin1String(language.language)));
+        X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        EXPECT_TRUE(waitUntil([&] { return X11Test::visibleWindowsNamed(pattern).isEmpty(); }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InterfaceLanguageX11Test, testing::Values(german, french),
