@@ -62,13 +62,12 @@ quint64 requireUnsigned(const Json &object, const char *key, quint64 maximum,
 Json encodeAction(const CustomAction &action)
 {
     return Json {
-        { "id", action.id.toString(QUuid::WithoutBraces).toUpper().toStdString() },
-        { "name", action.name.toStdString() },
-        { "hotkey",
-          { { "keyCode", action.hotkey.keyCode }, { "modifiers", action.hotkey.modifiers } } },
-        { "prompt", action.prompt.toStdString() },
-        { "inputType", CustomAction::rawValue(action.inputType).toStdString() },
-        { "isDefault", action.isDefault },
+        {"id", action.id.toString(QUuid::WithoutBraces).toUpper().toStdString()},
+        {"name", action.name.toStdString()},
+        {"hotkey", {{"keyCode", action.hotkey.keyCode}, {"modifiers", action.hotkey.modifiers}}},
+        {"prompt", action.prompt.toStdString()},
+        {"inputType", CustomAction::rawValue(action.inputType).toStdString()},
+        {"isDefault", action.isDefault},
     };
 }
 
@@ -88,12 +87,11 @@ CustomAction decodeAction(const Json &object, const std::string &where)
     if (!hotkey.is_object())
         fail(where + ": \"hotkey\" is not an object");
     const std::string hotkeyWhere = where + " hotkey";
-    const auto keyCode =
-        static_cast<quint16>(requireUnsigned(hotkey, "keyCode", 65535, hotkeyWhere));
+    const auto keyCode = static_cast<quint16>(requireUnsigned(hotkey, "keyCode", 65535, hotkeyWhere));
     const quint64 modifiers = requireUnsigned(hotkey, "modifiers", UINT64_MAX, hotkeyWhere);
 
-    const std::optional<CustomAction::InputType> inputType =
-        CustomAction::inputTypeFromRawValue(requireString(object, "inputType", where));
+    const std::optional<CustomAction::InputType> inputType
+        = CustomAction::inputTypeFromRawValue(requireString(object, "inputType", where));
     if (!inputType)
         fail(where + ": \"inputType\" is not a known input type");
 
@@ -101,12 +99,12 @@ CustomAction decodeAction(const Json &object, const std::string &where)
     if (!isDefault.is_boolean())
         fail(where + ": \"isDefault\" is not a boolean");
 
-    return CustomAction { id,
-                          requireString(object, "name", where),
-                          { keyCode, modifiers },
-                          requireString(object, "prompt", where),
-                          *inputType,
-                          isDefault.get<bool>() };
+    return CustomAction {id,
+                         requireString(object, "name", where),
+                         {keyCode, modifiers},
+                         requireString(object, "prompt", where),
+                         *inputType,
+                         isDefault.get<bool>()};
 }
 
 } // namespace
@@ -135,44 +133,31 @@ QString CustomAction::displayName(InputType inputType)
 
 std::optional<CustomAction::InputType> CustomAction::inputTypeFromRawValue(const QString &rawValue)
 {
-    for (InputType candidate : { InputType::textSelection, InputType::screenCapture }) {
+    for (InputType candidate : {InputType::textSelection, InputType::screenCapture}) {
         if (CustomAction::rawValue(candidate) == rawValue)
             return candidate;
     }
     return std::nullopt;
 }
 
-const QUuid CustomAction::explainTextID { QStringLiteral("00000000-0000-0000-0000-000000000001") };
-const QUuid CustomAction::explainScreenID { QStringLiteral(
-    "00000000-0000-0000-0000-000000000002") };
-const QUuid CustomAction::translateID { QStringLiteral("00000000-0000-0000-0000-000000000003") };
+const QUuid CustomAction::explainTextID {QStringLiteral("00000000-0000-0000-0000-000000000001")};
+const QUuid CustomAction::explainScreenID {QStringLiteral("00000000-0000-0000-0000-000000000002")};
+const QUuid CustomAction::translateID {QStringLiteral("00000000-0000-0000-0000-000000000003")};
 
-const CustomAction CustomAction::defaultExplainText { explainTextID,
-                                                      QStringLiteral(QT_TRANSLATE_NOOP(
-                                                          "CustomAction", "Explain Selected Text")),
-                                                      { KeyCode::e, optionShift },
-                                                      explainPrompt,
-                                                      InputType::textSelection,
-                                                      true };
+// The names are translated where they are shown (displayName), never where they are stored.
+const CustomAction CustomAction::defaultExplainText {
+    explainTextID, QStringLiteral(QT_TRANSLATE_NOOP("CustomAction", "Explain Selected Text")),
+    {KeyCode::e, optionShift}, explainPrompt, InputType::textSelection, true};
 const CustomAction CustomAction::defaultExplainScreen {
-    explainScreenID,
-    QStringLiteral(QT_TRANSLATE_NOOP("CustomAction", "Explain Screen Region")),
-    { KeyCode::s, optionShift },
-    explainPrompt,
-    InputType::screenCapture,
-    true
-};
-const CustomAction CustomAction::defaultTranslate { translateID,
-                                                    QStringLiteral(QT_TRANSLATE_NOOP(
-                                                        "CustomAction", "Translate to English")),
-                                                    { KeyCode::t, optionShift },
-                                                    translatePrompt,
-                                                    InputType::textSelection,
-                                                    true };
+    explainScreenID, QStringLiteral(QT_TRANSLATE_NOOP("CustomAction", "Explain Screen Region")),
+    {KeyCode::s, optionShift}, explainPrompt, InputType::screenCapture, true};
+const CustomAction CustomAction::defaultTranslate {
+    translateID, QStringLiteral(QT_TRANSLATE_NOOP("CustomAction", "Translate to English")),
+    {KeyCode::t, optionShift}, translatePrompt, InputType::textSelection, true};
 
 QList<CustomAction> CustomAction::defaultActions()
 {
-    return { defaultExplainText, defaultExplainScreen, defaultTranslate };
+    return {defaultExplainText, defaultExplainScreen, defaultTranslate};
 }
 
 QString CustomAction::displayName() const

@@ -6,7 +6,8 @@ OCRError::OCRError(Kind kind, const QString &payload)
     : m_kind(kind)
     , m_payload(payload)
     , m_what(errorDescription().toUtf8())
-{ }
+{
+}
 
 OCRError OCRError::visionError(const QString &underlyingDescription)
 {
