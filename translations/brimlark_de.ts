@@ -1049,6 +1049,18 @@
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
     </message>
+    <message>
+        <source>Read Selection &amp;Directly</source>
+        <translation>Auswahl &amp;direkt lesen</translation>
+    </message>
+    <message>
+        <source>In a Wayland session Brimlark always reads the highlighted text directly.</source>
+        <translation>In einer Wayland-Sitzung liest Brimlark den markierten Text immer direkt.</translation>
+    </message>
+    <message>
+        <source>Take the highlighted text as it is, without sending a copy shortcut and without touching the clipboard.</source>
+        <translation>Den markierten Text direkt übernehmen, ohne Kopier-Tastenkürzel und ohne die Zwischenablage anzutasten.</translation>
+    </message>
 </context>
 <context>
     <name>UnreadableActionsAlert</name>

@@ -1049,6 +1049,18 @@
         <source>&amp;Quit</source>
         <translation>&amp;Quitter</translation>
     </message>
+    <message>
+        <source>Read Selection &amp;Directly</source>
+        <translation>Lire la sélection &amp;directement</translation>
+    </message>
+    <message>
+        <source>In a Wayland session Brimlark always reads the highlighted text directly.</source>
+        <translation>Dans une session Wayland, Brimlark lit toujours directement le texte sélectionné.</translation>
+    </message>
+    <message>
+        <source>Take the highlighted text as it is, without sending a copy shortcut and without touching the clipboard.</source>
+        <translation>Prendre le texte sélectionné tel quel, sans envoyer de raccourci de copie et sans toucher au presse-papiers.</translation>
+    </message>
 </context>
 <context>
     <name>UnreadableActionsAlert</name>
