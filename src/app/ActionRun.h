@@ -35,9 +35,7 @@ public:
     };
 
     // What the popup says when the store answered that no key is stored.
-    static inline const QString noAPIKeyMessage =
-        QStringLiteral("API key not configured. Click the Brimlark icon in the system tray to set "
-                       "up your API key.");
+    static QString noAPIKeyMessage();
 
     ActionRun(CustomAction action, TextSource source, Services services, QObject *parent = nullptr);
 

@@ -223,7 +223,7 @@ void AppDelegate::triggerActionWithText(const CustomAction &action)
     }
     cancelCurrentRun();
     m_replacer.beginRun(action);
-    m_services.popup.show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
+    m_services.popup.show({ .originalText = tr("Getting text..."), .isLoading = true });
     startRun(action, m_replacer.trackingWindow(RunTextSources::selectedText(m_services.clipboard)));
 }
 
@@ -245,9 +245,8 @@ void AppDelegate::triggerActionWithOCR(const CustomAction &action)
                          if (!delegate || !image || token.isCancelled())
                              return done({}, std::make_exception_ptr(CancelledError()));
                          Services &services = delegate->m_services;
-                         services.popup.show(
-                             { .originalText = QStringLiteral("Extracting text from image..."),
-                               .isLoading = true });
+                         services.popup.show({ .originalText = tr("Extracting text from image..."),
+                                               .isLoading = true });
                          RunTextSources::recognizedText(services.ocr, services.systemClipboard,
                                                         std::move(*image))(token, done);
                      });
@@ -332,17 +331,17 @@ void AppDelegate::showAccessibilityAlert()
     // that lets us read the selection; there is no permission to grant on Linux, so the alert
     // says what kind of session is needed. In a Wayland session it is about the selection only.
     if (PlatformServices::isWaylandSession()) {
-        showAlert(m_accessibilityAlert, QStringLiteral("Selected Text Not Available"),
-                  QStringLiteral("This desktop's compositor does not let other programs read the "
-                                 "selected text, so Brimlark cannot see it here. Please log in to "
-                                 "an X11 session (for example \"GNOME on Xorg\" on the login "
-                                 "screen) and start Brimlark again."));
+        showAlert(m_accessibilityAlert, tr("Selected Text Not Available"),
+                  tr("This desktop's compositor does not let other programs read the "
+                     "selected text, so Brimlark cannot see it here. Please log in to "
+                     "an X11 session (for example \"GNOME on Xorg\" on the login "
+                     "screen) and start Brimlark again."));
         return;
     }
-    showAlert(m_accessibilityAlert, QStringLiteral("Accessibility Permission Required"),
-              QStringLiteral("Brimlark needs an X11 session to copy selected text and to see its "
-                             "hotkeys. Please log in to an X11 session (for example \"GNOME on "
-                             "Xorg\" on the login screen) and start Brimlark again."));
+    showAlert(m_accessibilityAlert, tr("Accessibility Permission Required"),
+              tr("Brimlark needs an X11 session to copy selected text and to see its "
+                 "hotkeys. Please log in to an X11 session (for example \"GNOME on "
+                 "Xorg\" on the login screen) and start Brimlark again."));
 }
 
 void AppDelegate::showScreenRecordingAlert()
@@ -350,14 +349,14 @@ void AppDelegate::showScreenRecordingAlert()
     // An X11 display can always be read; a Wayland session lets other programs read the screen
     // only through its desktop portal.
     const QString text = PlatformServices::isWaylandSession()
-        ? QStringLiteral("This desktop offers no screenshots to other programs, so Brimlark "
-                         "cannot capture screen regions for OCR here. Please install the "
-                         "desktop's screenshot portal (xdg-desktop-portal with the backend for "
-                         "this desktop) and try again.")
-        : QStringLiteral("Brimlark needs an X11 session to capture screen regions for OCR. "
-                         "Please log in to an X11 session (for example \"GNOME on Xorg\" on the "
-                         "login screen) and start Brimlark again.");
-    showAlert(m_screenRecordingAlert, QStringLiteral("Screen Recording Permission Required"), text);
+        ? tr("This desktop offers no screenshots to other programs, so Brimlark "
+             "cannot capture screen regions for OCR here. Please install the "
+             "desktop's screenshot portal (xdg-desktop-portal with the backend for "
+             "this desktop) and try again.")
+        : tr("Brimlark needs an X11 session to capture screen regions for OCR. "
+             "Please log in to an X11 session (for example \"GNOME on Xorg\" on the "
+             "login screen) and start Brimlark again.");
+    showAlert(m_screenRecordingAlert, tr("Screen Recording Permission Required"), text);
 }
 
 void AppDelegate::showAlert(QPointer<QMessageBox> &alert, const QString &title, const QString &text)

@@ -1,5 +1,7 @@
 #include "models/CustomAction.h"
 
+#include <QCoreApplication>
+
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -130,6 +132,17 @@ QString CustomAction::rawValue(InputType inputType)
     Q_UNREACHABLE();
 }
 
+QString CustomAction::displayName(InputType inputType)
+{
+    switch (inputType) {
+    case InputType::textSelection:
+        return QCoreApplication::translate("CustomAction", "Text Selection");
+    case InputType::screenCapture:
+        return QCoreApplication::translate("CustomAction", "Screen Capture (OCR)");
+    }
+    Q_UNREACHABLE();
+}
+
 std::optional<CustomAction::InputType> CustomAction::inputTypeFromRawValue(const QString &rawValue)
 {
     for (InputType candidate : {InputType::textSelection, InputType::screenCapture}) {
@@ -143,19 +156,30 @@ const QUuid CustomAction::explainTextID {QStringLiteral("00000000-0000-0000-0000
 const QUuid CustomAction::explainScreenID {QStringLiteral("00000000-0000-0000-0000-000000000002")};
 const QUuid CustomAction::translateID {QStringLiteral("00000000-0000-0000-0000-000000000003")};
 
+// The names are translated where they are shown (displayName), never where they are stored.
 const CustomAction CustomAction::defaultExplainText {
-    explainTextID,  QStringLiteral("Explain Selected Text"), {KeyCode::e, optionShift}, explainPrompt,
-    InputType::textSelection, true};
+    explainTextID, QStringLiteral(QT_TRANSLATE_NOOP("CustomAction", "Explain Selected Text")),
+    {KeyCode::e, optionShift}, explainPrompt, InputType::textSelection, true};
 const CustomAction CustomAction::defaultExplainScreen {
-    explainScreenID, QStringLiteral("Explain Screen Region"), {KeyCode::s, optionShift}, explainPrompt,
-    InputType::screenCapture, true};
+    explainScreenID, QStringLiteral(QT_TRANSLATE_NOOP("CustomAction", "Explain Screen Region")),
+    {KeyCode::s, optionShift}, explainPrompt, InputType::screenCapture, true};
 const CustomAction CustomAction::defaultTranslate {
-    translateID,    QStringLiteral("Translate to English"), {KeyCode::t, optionShift}, translatePrompt,
-    InputType::textSelection, true};
+    translateID, QStringLiteral(QT_TRANSLATE_NOOP("CustomAction", "Translate to English")),
+    {KeyCode::t, optionShift}, translatePrompt, InputType::textSelection, true};
 
 QList<CustomAction> CustomAction::defaultActions()
 {
     return {defaultExplainText, defaultExplainScreen, defaultTranslate};
+}
+
+QString CustomAction::displayName() const
+{
+    // Also after an edit that kept the name: the user renamed nothing.
+    for (const CustomAction &original : defaultActions()) {
+        if (id == original.id && name == original.name)
+            return QCoreApplication::translate("CustomAction", original.name.toUtf8().constData());
+    }
+    return name;
 }
 
 QByteArray encodeCustomActions(const QList<CustomAction> &actions)

@@ -1,7 +1,5 @@
 #include "models/ReplacementError.h"
 
-#include <QCoreApplication>
-
 ReplacementError::ReplacementError(Kind kind, const QString &payload)
     : m_kind(kind)
     , m_payload(payload)
@@ -10,9 +8,6 @@ ReplacementError::ReplacementError(Kind kind, const QString &payload)
 
 QString ReplacementError::errorDescription() const
 {
-    const auto tr = [](const char *text) {
-        return QCoreApplication::translate("ReplacementError", text);
-    };
     switch (m_kind) {
     case Kind::screenRegion:
         return tr("This answer is about a screen region, so there is no selection to replace. "

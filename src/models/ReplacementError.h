@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <exception>
@@ -9,6 +10,8 @@
 // in the popup; what() gives the same text.
 class ReplacementError : public std::exception
 {
+    Q_DECLARE_TR_FUNCTIONS(ReplacementError)
+
 public:
     enum class Kind {
         // The answer is about a screen region: there is no selection.

@@ -2,6 +2,7 @@
 
 #include "network/TransportError.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 
 #include <algorithm>
@@ -14,21 +15,23 @@ std::exception_ptr transportFailure(const QNetworkReply &reply)
         // Only the transfer timeout, a limit on silence, cancels a reply that we did not abort
         // ourselves; Qt's own text for it ("Operation canceled") would mislead the user.
         const int seconds = std::max(reply.request().transferTimeout() / 1000, 1);
-        return std::make_exception_ptr(
-            TransportError(QNetworkReply::TimeoutError,
-                           QStringLiteral("The request timed out: the service sent nothing for %1.")
-                               .arg(seconds == 1 ? QStringLiteral("a second")
-                                                 : QStringLiteral("%1 seconds").arg(seconds))));
+        return std::make_exception_ptr(TransportError(
+            QNetworkReply::TimeoutError,
+            QCoreApplication::translate(
+                "ReplyErrors", "The request timed out: the service sent nothing for %n second(s).",
+                nullptr, seconds)));
     }
     case QNetworkReply::ContentReSendError:
     case QNetworkReply::RemoteHostClosedError:
         // The request is never sent a second time (see SingleSendBody): say so.
         if (!answered) {
-            return std::make_exception_ptr(TransportError(
-                QNetworkReply::RemoteHostClosedError,
-                QStringLiteral("The service closed the connection without answering. The "
-                               "request was not sent again, since the service may have "
-                               "received it already.")));
+            return std::make_exception_ptr(
+                TransportError(QNetworkReply::RemoteHostClosedError,
+                               QCoreApplication::translate(
+                                   "ReplyErrors",
+                                   "The service closed the connection without answering. The "
+                                   "request was not sent again, since the service may have "
+                                   "received it already.")));
         }
         break;
     default:

@@ -14,9 +14,11 @@ SelectionSourceSetting::SelectionSourceSetting(PreferencesStore &preferences, QO
     }
     qCWarning(lcSettings, "%ls",
               qUtf16Printable(
-                  tr("The setting %1 has the unknown value \"%2\": it must be copy or primary. "
-                     "Brimlark copies the selection meanwhile, as with copy; the line "
-                     "stays as it is until the choice is changed in the menu.")
+                  // A line on standard error: English, as all of them.
+                  QStringLiteral("The setting %1 has the unknown value \"%2\": it must be copy "
+                                 "or primary. Brimlark copies the selection meanwhile, as with "
+                                 "copy; the line stays as it is until the choice is changed in "
+                                 "the menu.")
                       .arg(key, stored.trimmed())));
 }
 

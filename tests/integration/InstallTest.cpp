@@ -134,6 +134,12 @@ TEST_F(InstallTest, TheLauncherEntryIsValidAndStartsTheInstalledProgram)
     EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("StartupNotify")), "false");
     EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Icon")), appId);
     EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Exec")), u'"' + program() + u'"');
+    // Launchers show it in the languages the program has.
+    EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Comment[de]")),
+              QStringLiteral("Markierten Text mit einem Sprachmodell erklären oder umformen"));
+    EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Comment[fr]")),
+              QStringLiteral("Expliquer ou transformer le texte sélectionné avec un modèle de "
+                             "langage"));
 
     // GLib's launcher reads Exec as a desktop would and starts the program, which then answers
     // the installed binary's --quit.

@@ -394,7 +394,7 @@ TEST_F(TrayX11Test, AboutOpensAfterTheMenuClosedAndIsShownAgainWhereItWas)
         texts << label->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Version " BRIMLARK_VERSION)))
         << qPrintable(texts.join('|'));
-    EXPECT_TRUE(texts.contains(AboutView::descriptionText));
+    EXPECT_TRUE(texts.contains(AboutView::descriptionText()));
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("tray-about-window"));
 

@@ -21,14 +21,14 @@ APIKeyInputView::APIKeyInputView(KeychainManager &keychain, OpenAIAPIService &se
                                  QWidget *parent)
     : QDialog(parent)
     , m_keychain(keychain)
-    , m_saveButton(new QPushButton(QStringLiteral("&Save"), this))
+    , m_saveButton(new QPushButton(tr("&Save"), this))
     , m_form(new APIKeyForm(keychain, service,
                             { .previousKey = APIKeyConnectionTest::PreviousKey::restoreOnFailure,
                               .tooltips = APIKeyField::Tooltips::shown,
                               .failureFont = TestResultRow::FailureFont::caption },
                             m_saveButton, this))
-    , m_removeButton(new QPushButton(QStringLiteral("&Remove Key"), this))
-    , m_cancelButton(new QPushButton(QStringLiteral("&Cancel"), this))
+    , m_removeButton(new QPushButton(tr("&Remove Key"), this))
+    , m_cancelButton(new QPushButton(tr("&Cancel"), this))
 {
     const KeyAudience audience(service);
     setWindowTitle(audience.title());

@@ -28,7 +28,7 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(Services services,
                                              QWidget *parent)
     : QWidget(parent)
     , m_setIsPresented(std::move(setIsPresented))
-    , m_saveButton(new ProminentButton(QStringLiteral("&Save && Continue"), this))
+    , m_saveButton(new ProminentButton(tr("&Save && Continue"), this))
     , m_form(new APIKeyForm(services.keychain, services.service,
                             { .previousKey = APIKeyConnectionTest::PreviousKey::keep,
                               .tooltips = APIKeyField::Tooltips::none,
@@ -50,7 +50,7 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(Services services,
             .pixmap(48, 48));
     layout->addWidget(symbol, 0, Qt::AlignHCenter);
 
-    auto *title = new QLabel(QStringLiteral("Welcome to Brimlark"), this);
+    auto *title = new QLabel(tr("Welcome to Brimlark"), this);
     title->setFont(DesktopStyle::systemFont(22, QFont::DemiBold));
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
@@ -61,7 +61,7 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(Services services,
 
     auto *keyColumn = new QVBoxLayout;
     keyColumn->setSpacing(8);
-    auto *keyLabel = new QLabel(QStringLiteral("&API Key"), this);
+    auto *keyLabel = new QLabel(tr("&API Key"), this);
     keyLabel->setFont(DesktopStyle::systemFont(12, QFont::Medium));
     keyLabel->setBuddy(m_form->keyField()->lineEdit());
     keyColumn->addWidget(keyLabel);
@@ -70,8 +70,8 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(Services services,
     // Only OpenAI's keys come from OpenAI's page.
     QPushButton *link = nullptr;
     if (audience.isOpenAI()) {
-        link = APIKeyDialogParts::linkButton(QStringLiteral("&Get an API key from OpenAI"),
-                                             apiKeysPage, 10, this);
+        link =
+            APIKeyDialogParts::linkButton(tr("&Get an API key from OpenAI"), apiKeysPage, 10, this);
         link->setObjectName(QStringLiteral("apiKeysLink"));
         keyColumn->addWidget(link, 0, Qt::AlignLeft);
     }

@@ -191,7 +191,7 @@ ExplanationPopupController::buildPanel(bool composited, ConversationView::Refres
             &ExplanationPopupController::replaceSelectionRequested, Qt::QueuedConnection);
     const QMargins margins = view->cardMargins();
     auto *panel = new PopupPanel(margins, minimumSize, maximumSize);
-    panel->setAccessibleName(QStringLiteral("Brimlark answer"));
+    panel->setAccessibleName(tr("Brimlark answer"));
     if (composited)
         panel->setAttribute(Qt::WA_TranslucentBackground);
     else

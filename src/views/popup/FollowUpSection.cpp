@@ -45,8 +45,8 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     auto *fieldLayout = new QHBoxLayout(m_fieldBox);
     fieldLayout->setContentsMargins(10, 8, 10, 8);
     m_field->setObjectName(QStringLiteral("followUpField"));
-    m_field->setPlaceholderText(QStringLiteral("Ask a follow-up question..."));
-    m_field->setAccessibleName(QStringLiteral("Follow-up question"));
+    m_field->setPlaceholderText(tr("Ask a follow-up question..."));
+    m_field->setAccessibleName(tr("Follow-up question"));
     m_field->setFont(DesktopStyle::systemFont(13));
     fieldLayout->addWidget(m_field);
     inputRow->addWidget(m_fieldBox, 1);
@@ -57,8 +57,8 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     // Tab reaches the buttons once the user has moved the keyboard into the popup; a click
     // leaves the focus where it was.
     m_sendButton->setFocusPolicy(Qt::TabFocus);
-    m_sendButton->setAccessibleName(QStringLiteral("Send"));
-    m_sendButton->setToolTip(QStringLiteral("Send (Return)"));
+    m_sendButton->setAccessibleName(tr("Send"));
+    m_sendButton->setToolTip(tr("Send (Return)"));
     m_sendButton->setCursor(Qt::ArrowCursor);
     m_sendButton->setStyleSheet(PopupStyle::symbolButtonStyleSheet(sendSymbolSize));
     inputRow->addWidget(m_sendButton, 0, Qt::AlignVCenter);
@@ -155,8 +155,7 @@ void FollowUpSection::updateControls()
             icon.addPixmap(send, mode);
         m_sendButton->setIcon(icon);
 
-        const QString copyLabel =
-            m_copied ? QStringLiteral("Copied!") : QStringLiteral("Copy Result");
+        const QString copyLabel = m_copied ? tr("Copied!") : tr("Copy Result");
         m_copyButton->setText(copyLabel);
         m_copyButton->setIcon(
             popupSymbolIcon(m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),

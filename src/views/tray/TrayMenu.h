@@ -33,9 +33,6 @@ public:
         const SystemClipboard &systemClipboard;
     };
 
-    static inline const QString manageActionsUnavailable =
-        QStringLiteral("The actions settings window is not available in this version.");
-
     TrayMenu(Services services, TrayMenuCallbacks callbacks, QWidget *parent = nullptr);
 
 protected:
