@@ -1,6 +1,7 @@
 """Measures the real programs on the test display that tests/support/testenv.py provides (Xvfb,
 openbox, a private bus with gnome-keyring): start-up, idle cost and threads of Brimlark beside
-the peers, the hotkey to the popup and to the request sent, and long answers streamed from the
+the peers, the hotkey to the popup and to the request sent (the selection copied, or read from
+PRIMARY), and long answers streamed from the
 local chat stand-in. Prints one JSON object with the figures."""
 
 import argparse
@@ -257,19 +258,45 @@ def store_api_key():
                    input=b"sk-bench", check=True)
 
 
-def answers(display, build, runs, request_runs, token_count, pace):
-    work = tempfile.mkdtemp(prefix="brimlark-bench-")
-    stand_in = StandIn(work)
+def start_session(display, build, extra_settings=""):
+    """The chat stand-in, the settings pointing at it, the front application with its text
+    selected, and the program started: (stand_in, front, program)."""
+    stand_in = StandIn(tempfile.mkdtemp(prefix="brimlark-bench-"))
     config = os.path.join(os.environ["XDG_CONFIG_HOME"], "brimlark")
     os.makedirs(config, exist_ok=True)
     with open(os.path.join(config, "brimlark.conf"), "w") as settings:
         settings.write(f"apiBaseURL = https://127.0.0.1:{stand_in.port}/v1\n"
-                       f"caCertificates = {stand_in.ca}\n")
+                       f"caCertificates = {stand_in.ca}\n" + extra_settings)
     front = subprocess.Popen([os.path.join(build, "tests", "x11", "brimlark_front_app"), "--text",
                               "Explain this", "--select"], stdout=subprocess.PIPE, text=True)
     front.stdout.readline()
     program, _ = start_docked(display, [os.path.join(build, "brimlark")])
     time.sleep(2)
+    return stand_in, front, program
+
+
+def end_session(stand_in, front, program):
+    stop(program)
+    front.terminate()
+    stand_in.close()
+
+
+def request_sent_ms(display, stand_in, first_request, runs):
+    """Hotkey presses timed to the arrival of their request at the stand-in."""
+    sent = []
+    for index in range(first_request, first_request + runs):
+        display.drain()
+        stand_in.command(op="enqueue", response=stream_script(answer_tokens(5), 0))
+        pressed = display.press("alt", "shift", "e")
+        sent.append((stand_in.received_at(index) - pressed) * 1000)
+        time.sleep(0.3)
+        display.press("Escape")
+        time.sleep(0.3)
+    return sent
+
+
+def answers(display, build, runs, request_runs, token_count, pace):
+    stand_in, front, program = start_session(display, build)
     pid = program.pid
     figures = {"start_threads": threads(pid), "popup_ms": [], "requests": 0}
     tokens = answer_tokens(token_count)
@@ -318,24 +345,28 @@ def answers(display, build, runs, request_runs, token_count, pace):
         time.sleep(0.5)
         display.press("Escape")
         time.sleep(0.5)
-    figures["request_sent_ms"] = []
-    for _ in range(request_runs):
-        display.drain()
-        stand_in.command(op="enqueue", response=stream_script(tokens[:5], 0))
-        pressed = display.press("alt", "shift", "e")
-        figures["request_sent_ms"].append(
-            (stand_in.received_at(figures["requests"]) - pressed) * 1000)
-        figures["requests"] += 1
-        time.sleep(0.3)
-        display.press("Escape")
-        time.sleep(0.3)
+    figures["request_sent_ms"] = request_sent_ms(display, stand_in, figures["requests"],
+                                                 request_runs)
+    figures["requests"] += request_runs
     log(f"hotkey to request sent (ms): {figures['request_sent_ms']}")
     time.sleep(3)
     figures["idle_threads_after_popups"] = threads(pid)
-    stop(program)
-    front.terminate()
-    stand_in.close()
+    end_session(stand_in, front, program)
     return figures
+
+
+def primary_request_sent(display, build, runs):
+    """Hotkey to request with selectionSource = primary: no copy is waited for. The front
+    application's text is selected by keyboard, so it owns PRIMARY and answers at once."""
+    session = start_session(display, build, "selectionSource = primary\n")
+    display.press("control", "a")
+    time.sleep(0.3)
+    # The first press also sets up the connection, as the copied runs' earlier answers did.
+    request_sent_ms(display, session[0], 0, 1)
+    sent = request_sent_ms(display, session[0], 1, runs)
+    log(f"hotkey to request sent, PRIMARY read (ms): {sent}")
+    end_session(*session)
+    return sent
 
 
 def main():
@@ -365,6 +396,8 @@ def main():
     results["hotkeys_ready_ms"] = ready
     results["answers"] = answers(display, options.build, options.popups, options.request_runs,
                                  options.tokens, options.pace)
+    results["answers"]["request_sent_primary_ms"] = primary_request_sent(
+        display, options.build, options.request_runs)
     stop(tray)
     print(json.dumps(results))
 

@@ -74,13 +74,17 @@ def first_token_rows(drawn):
             f"{figure(max(drawn, default=None), ' ms')} | {len(drawn)} |"]
 
 
-def request_sent_rows(sent):
+def request_sent_rows(sent, primary):
     """The selection capture's part of the wait: the front application copies at once, so this
-    is the copy keystroke, the wait for the copy, the restore and the request's way out."""
-    return [f"| hotkey (XTest) → request received by the chat stand-in | "
-            f"{figure(statistics.median(sent) if sent else None, ' ms')} | "
-            f"{figure(min(sent, default=None), ' ms')} | "
-            f"{figure(max(sent, default=None), ' ms')} | {len(sent)} |"]
+    is the copy keystroke, the wait for the copy, the restore and the request's way out; with
+    selectionSource = primary only the read of PRIMARY and the request's way out."""
+    rows = []
+    for how, times in [("selection copied", sent), ("PRIMARY read", primary)]:
+        rows.append(f"| hotkey (XTest) → request received by the chat stand-in, {how} | "
+                    f"{figure(statistics.median(times) if times else None, ' ms')} | "
+                    f"{figure(min(times, default=None), ' ms')} | "
+                    f"{figure(max(times, default=None), ' ms')} | {len(times)} |")
+    return rows
 
 
 def desktop_tables(results):
@@ -109,7 +113,8 @@ def desktop_tables(results):
               f"{figure(min(popup, default=None), ' ms')} | "
               f"{figure(max(popup, default=None), ' ms')} | {len(popup)} |",
               *first_token_rows(answers.get("first_token_ms", [])),
-              *request_sent_rows(answers.get("request_sent_ms", [])),
+              *request_sent_rows(answers.get("request_sent_ms", []),
+                                 answers.get("request_sent_primary_ms", [])),
               "", "| 5,000-token answer | CPU | last byte → last token drawn | "
               "last byte → main thread idle | peak RSS | RSS 5 s after close | "
               "threads after close |",

@@ -10,6 +10,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/PointerPosition.h"
 #include "platform/SystemClipboard.h"
+#include "services/ClipboardManager.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/UpdateManager.h"
@@ -107,8 +108,10 @@ void AppDelegate::buildTrayMenu()
     };
     callbacks.onQuit = [] { QCoreApplication::quit(); };
 
-    const TrayMenu::Services menuServices { m_services.actions, m_services.launchAtLogin,
-                                            m_services.updates, m_services.keychain };
+    const TrayMenu::Services menuServices {
+        m_services.actions,  m_services.launchAtLogin,   m_services.updates,
+        m_services.keychain, m_services.selectionSource, m_services.systemClipboard,
+    };
     m_popover.reset();
     m_trayController = std::make_unique<TrayController>(menuServices, callbacks);
     m_popover =
@@ -213,7 +216,7 @@ void AppDelegate::triggerAction(const CustomAction &action)
 void AppDelegate::triggerActionWithText(const CustomAction &action)
 {
     if (!m_services.accessibility.isProcessTrusted()
-        && !m_services.systemClipboard.readsSelectedTextFromPrimary()) {
+        && m_services.clipboard.selectionSource() != SelectionSourceSetting::Source::primary) {
         showAccessibilityAlert();
         return;
     }

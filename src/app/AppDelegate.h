@@ -30,6 +30,7 @@ class OpenAIAPIService;
 class SystemClipboard;
 class PointerPosition;
 class ScreenCaptureManager;
+class SelectionSourceSetting;
 class TrayController;
 class UpdateManager;
 
@@ -54,6 +55,7 @@ public:
         ScreenCaptureManager &screenCapture;
         OCRManager &ocr;
         SystemClipboard &systemClipboard;
+        SelectionSourceSetting &selectionSource;
     };
 
     // Windows open this long after the popover closed for them.

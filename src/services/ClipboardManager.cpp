@@ -110,7 +110,14 @@ void ClipboardManager::startNext()
                 self->startNext();
         },
         this);
-    m_capture->start();
+    m_capture->start(selectionSource());
+}
+
+SelectionSourceSetting::Source ClipboardManager::selectionSource() const
+{
+    return m_systemClipboard.readsSelectedTextFromPrimary()
+        ? SelectionSourceSetting::Source::primary
+        : m_selectionSource;
 }
 
 void ClipboardManager::onClipboardChanged()

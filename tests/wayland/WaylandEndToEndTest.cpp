@@ -17,7 +17,9 @@
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
+#include "views/tray/TrayController.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -166,6 +168,19 @@ TEST_F(WaylandEndToEndTest, ActionOnAWaylandSelectionStreamsTheAnswerAndLeavesTh
 
     EXPECT_EQ(selection({}), QByteArray("the user's clipboard"));
     EXPECT_EQ(selection({ QStringLiteral("--primary") }), selected.toUtf8());
+}
+
+// Whatever selectionSource says (copy by default), PRIMARY is what the compositor hands out, and
+// the menu's switch says so rather than offer a choice that changes nothing.
+TEST_F(WaylandEndToEndTest, TheMenuShowsTheSelectionAsAlwaysReadDirectly)
+{
+    const QAction *entry = X11Test::menuEntry(m_app->delegate().trayController()->menu(),
+                                              QStringLiteral("Read Selection Directly"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isChecked());
+    EXPECT_FALSE(entry->isEnabled());
+    EXPECT_TRUE(entry->toolTip().contains(QStringLiteral("Wayland session")))
+        << qPrintable(entry->toolTip());
 }
 
 TEST_F(WaylandEndToEndTest, NothingSelectedKeepsItsMessageAndAsksNothing)

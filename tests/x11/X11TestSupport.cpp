@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -256,6 +258,46 @@ QMap<QString, QByteArray> clipboardTargets()
             result.insert(target, data);
     }
     return result;
+}
+
+namespace {
+
+// Runs `use` with a connection of its own and the atom `name` on it.
+template<typename Use> void withSelectionAtom(const char *name, Use use)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(connection)) {
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        if (atom)
+            use(connection, atom->atom);
+        free(atom);
+    }
+    xcb_disconnect(connection);
+}
+
+} // namespace
+
+quint32 selectionOwner(const char *name)
+{
+    quint32 owner = XCB_NONE;
+    withSelectionAtom(name, [&](xcb_connection_t *connection, xcb_atom_t selection) {
+        xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, selection), nullptr);
+        if (reply)
+            owner = reply->owner;
+        free(reply);
+    });
+    return owner;
+}
+
+void clearSelection(const char *name)
+{
+    withSelectionAtom(name, [](xcb_connection_t *connection, xcb_atom_t selection) {
+        xcb_set_selection_owner(connection, XCB_NONE, selection, XCB_CURRENT_TIME);
+        // A round trip: the server has handled it before the connection goes.
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    });
 }
 
 FrontApp::FrontApp(const QStringList &arguments, const QProcessEnvironment &environment)

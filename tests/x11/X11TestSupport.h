@@ -64,6 +64,10 @@ using StandInSettings::writeSettingsFor;
 
 // The CLIPBOARD's data targets (pseudo-targets left out) with each one's bytes, read by xclip.
 QMap<QString, QByteArray> clipboardTargets();
+// The window that owns the selection `name` ("PRIMARY", "CLIPBOARD"), or 0 for none.
+quint32 selectionOwner(const char *name);
+// Leaves the selection `name` without an owner, as when its owner has gone.
+void clearSelection(const char *name);
 
 // The test suite's front application (tests/support/FrontApp.cpp) as a separate process.
 class FrontApp

@@ -1,7 +1,9 @@
 #include "views/tray/TrayMenu.h"
 
+#include "platform/SystemClipboard.h"
 #include "services/CustomActionManager.h"
 #include "services/LaunchAtLoginManager.h"
+#include "services/SelectionSourceSetting.h"
 #include "services/UpdateManager.h"
 #include "services/keyring/KeychainManager.h"
 #include "utilities/BrimlarkColors.h"
@@ -40,6 +42,35 @@ TrayMenu::TrayMenu(Services services, TrayMenuCallbacks callbacks, QWidget *pare
     });
     connect(&m_services.launchAtLogin, &LaunchAtLoginManager::isEnabledChanged, this,
             [this](bool isEnabled) { m_launchAtLoginEntry->setChecked(isEnabled); });
+    connect(&m_services.selectionSource, &SelectionSourceSetting::sourceChanged, this,
+            [this](SelectionSourceSetting::Source source) {
+                if (m_selectionSourceEntry->isEnabled())
+                    m_selectionSourceEntry->setChecked(source
+                                                       == SelectionSourceSetting::Source::primary);
+            });
+}
+
+void TrayMenu::addSelectionSourceEntry()
+{
+    m_selectionSourceEntry = addAction(tr("Read Selection &Directly"));
+    m_selectionSourceEntry->setCheckable(true);
+    if (m_services.systemClipboard.readsSelectedTextFromPrimary()) {
+        m_selectionSourceEntry->setChecked(true);
+        m_selectionSourceEntry->setEnabled(false);
+        m_selectionSourceEntry->setToolTip(
+            tr("In a Wayland session Brimlark always reads the highlighted text directly."));
+        return;
+    }
+    m_selectionSourceEntry->setChecked(m_services.selectionSource.source()
+                                       == SelectionSourceSetting::Source::primary);
+    m_selectionSourceEntry->setToolTip(
+        tr("Take the highlighted text as it is, without sending a copy shortcut and without "
+           "touching the clipboard."));
+    connect(m_selectionSourceEntry, &QAction::triggered, &m_services.selectionSource,
+            [&setting = m_services.selectionSource](bool isChecked) {
+                setting.setSource(isChecked ? SelectionSourceSetting::Source::primary
+                                            : SelectionSourceSetting::Source::copy);
+            });
 }
 
 void TrayMenu::keyPressEvent(QKeyEvent *event)
@@ -98,6 +129,8 @@ void TrayMenu::rebuild(KeyCheck keyCheck)
         m_services.keychain.hasAPIKey(apiKey, [apiKey](const KeychainManager::KeyPresence &key) {
             apiKey->setChecked(key.hasKey);
         });
+
+    addSelectionSourceEntry();
 
     m_launchAtLoginEntry = addAction(QStringLiteral("&Launch at Login"));
     m_launchAtLoginEntry->setCheckable(true);
