@@ -33,7 +33,7 @@ STAND_IN = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "
 SHOTS = ("welcome", "welcome-refused", "tray-menu", "popup-answer", "popup", "popup-keyboard",
          "actions", "editor", "service", "key-dialog", "about")
 BACKGROUND = "#4a5a70"
-# Another server, as the README's example of a local one: Ollama's port and a model of its.
+# Another server, as in the README's example of a local one: Ollama's port and a model of its.
 STAND_IN_PORT = 11434
 MODEL = "llama3.1"
 MARGIN = 16
@@ -147,7 +147,9 @@ def click(point):
 
 def client_geometry(window):
     info = run("xwininfo", "-id", str(window))
-    number = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))  # noqa: E731
+
+    def number(label):
+        return int(re.search(label + r":\s+(-?\d+)", info).group(1))
     return Rect(number("Absolute upper-left X"), number("Absolute upper-left Y"),
                 number("Width"), number("Height"))
 
@@ -324,11 +326,20 @@ class StandIn:
             command["path"] = path
         self.command(**command)
 
-    def answered(self, count):
-        """Whether `count` chat requests were answered in full (the connection test's too)."""
+    def chat_answers(self):
+        """How many chat requests were answered in full (the connection test's too)."""
         requests = self.command(op="requests")["requests"]
-        done = [r for r in requests if "answered_at" in r and "/chat/completions" in r["path"]]
-        return len(done) >= count
+        return len([r for r in requests
+                    if "answered_at" in r and "/chat/completions" in r["path"]])
+
+    def answer(self, script, ask, what):
+        """Answers the chat request that `ask` makes with `script`; gives what `ask` gave, once
+        the answer is out."""
+        before = self.chat_answers()
+        self.enqueue(script)
+        result = ask()
+        wait_for(lambda: self.chat_answers() > before, what)
+        return result
 
     def stop(self):
         self.process.stdin.close()
@@ -410,9 +421,9 @@ class Session:
         """The welcome window with another server set, after its test refused the key."""
         window = self.welcome_window()
         self.type_into_key_field(window, "sk-wrong")
-        self.stand_in.enqueue(json_answer(401, REFUSAL))
-        self.program.press("Test Connection", ("push button",))
-        wait_for(lambda: self.stand_in.answered(1), "the connection test")
+        self.stand_in.answer(json_answer(401, REFUSAL),
+                             lambda: self.program.press("Test Connection", ("push button",)),
+                             "the connection test")
         pump(1.0)
         self.shot("welcome-refused", frame_geometry(window))
         self.type_into_key_field(window, "sk-brimlark-screenshots")
@@ -451,7 +462,8 @@ class Session:
         return self.opened(lambda: self.program.press(entry), entry)
 
     def popup(self):
-        """The popup beside the pointer over the editor, after an answer and a follow-up."""
+        """The popup beside the pointer over the editor: the answer from its top, after a
+        follow-up question, and with the keyboard moved in by the focus key."""
         notes = os.path.join(self.scratch, "parse.py")
         with open(notes, "w") as file:
             file.write(SELECTED_TEXT)
@@ -462,53 +474,54 @@ class Session:
                                        else None)(active_window()), "the editor's window")
             run("xdotool", "windowmove", str(window), "60", "80")
             run("xdotool", "windowsize", str(window), "520", "380")
-            text = wait_for(lambda: text_view(editor.pid), "the editor's text")
+            page = extents(wait_for(lambda: text_view(editor.pid), "the editor's text"))
             pump(0.5)
-            key("ctrl+a")
-            page = extents(text)
 
             def around(panel):
                 """From the selected text to the popup's far corner."""
                 card = client_geometry(panel).grown(MARGIN)
                 return Rect(page.x, page.y, card.x + card.width - page.x,
                             card.y + card.height - page.y)
-            run("xdotool", "mousemove", str(page.x + 300), str(page.y + 36))
-            self.stand_in.enqueue(streamed(ANSWER))
-            panel = self.opened(lambda: key("alt+shift+e"), "the popup")
-            wait_for(lambda: self.stand_in.answered(2), "the answer")
-            pump(1.0)
-            # The answer from its top, scrolled there with the wheel.
+
+            panel = self.explain_selection(page)
             run("xdotool", "mousemove", *[str(n) for n in client_geometry(panel).center()])
-            run("xdotool", "click", "--repeat", "20", "--delay", "30", "4")
+            run("xdotool", "click", "--repeat", "20", "--delay", "30", "4")  # the wheel, up
             self.shot("popup-answer", around(panel))
             field = wait_for(lambda: self.program.editable_in(client_geometry(panel)),
                              "the follow-up field")
             click(extents(field).center())
             type_text(QUESTION)
-            self.stand_in.enqueue(streamed(FOLLOW_UP_ANSWER))
-            key("Return")
-            wait_for(lambda: self.stand_in.answered(3), "the follow-up's answer")
+            self.stand_in.answer(streamed(FOLLOW_UP_ANSWER), lambda: key("Return"),
+                                 "the follow-up's answer")
             pump(1.5)
             self.shot("popup", around(panel))
-            # The keyboard's way in, then typing: into the popup's question field.
-            key("Escape")
-            wait_for(lambda: panel not in self.program.windows(), "the popup to close")
+            self.close_popup(panel)
+
             run("xdotool", "windowactivate", "--sync", str(window))
-            key("ctrl+a")
-            run("xdotool", "mousemove", str(page.x + 300), str(page.y + 36))
-            self.stand_in.enqueue(streamed(ANSWER))
-            panel = self.opened(lambda: key("alt+shift+e"), "the popup")
-            wait_for(lambda: self.stand_in.answered(4), "the answer")
-            pump(1.0)
+            panel = self.explain_selection(page)
             key("alt+shift+Return")
             pump(0.5)
             type_text(QUESTION)
             self.shot("popup-keyboard", around(panel))
-            key("Escape")
-            wait_for(lambda: panel not in self.program.windows(), "the popup to close")
+            self.close_popup(panel)
         finally:
             editor.terminate()
             editor.wait(timeout=10)
+
+    def explain_selection(self, page):
+        """The popup of the hotkey on all the editor's text, with the pointer beside it, once
+        its answer is in."""
+        key("ctrl+a")
+        run("xdotool", "mousemove", str(page.x + 300), str(page.y + 36))
+        panel = self.stand_in.answer(
+            streamed(ANSWER), lambda: self.opened(lambda: key("alt+shift+e"), "the popup"),
+            "the answer")
+        pump(1.0)
+        return panel
+
+    def close_popup(self, panel):
+        key("Escape")
+        wait_for(lambda: panel not in self.program.windows(), "the popup to close")
 
     def settings(self):
         """The actions window, its editor and its service sheet."""
