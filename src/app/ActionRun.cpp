@@ -94,10 +94,12 @@ void ActionRun::streamAnswer(const QString &capturedText)
                   if (error)
                       return fail(error);
                   m_isDone = true;
-                  if (!isCancelled())
+                  if (!isCancelled()) {
                       m_services.popup.updateContent({ .originalText = m_capturedText,
                                                        .explanation = m_answer,
                                                        .note = answerEndNote(end) });
+                      Q_EMIT answered();
+                  }
                   finish();
               } });
 }

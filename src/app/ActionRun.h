@@ -53,6 +53,9 @@ public:
     static QString fillPrompt(const QString &prompt, const QString &text);
 
 Q_SIGNALS:
+    // The answer has ended without failing (complete, or cut off as its note says), before
+    // finished; the popup gets it through an update already posted.
+    void answered();
     void finished();
 
 private:

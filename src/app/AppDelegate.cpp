@@ -45,6 +45,7 @@ AppDelegate::AppDelegate(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_heapRelease(heapReleaseDelay)
+    , m_replacer(services.clipboard, services.windowActivation, services.popup)
 {
     connect(&m_services.popup, &ExplanationPopupController::followUpAsked, this,
             &AppDelegate::askFollowUp);
@@ -221,8 +222,9 @@ void AppDelegate::triggerActionWithText(const CustomAction &action)
         return;
     }
     cancelCurrentRun();
+    m_replacer.beginRun(action);
     m_services.popup.show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
-    startRun(action, RunTextSources::selectedText(m_services.clipboard));
+    startRun(action, m_replacer.trackingWindow(RunTextSources::selectedText(m_services.clipboard)));
 }
 
 void AppDelegate::triggerActionWithOCR(const CustomAction &action)
@@ -230,6 +232,7 @@ void AppDelegate::triggerActionWithOCR(const CustomAction &action)
     // The old run stops before the user starts drawing; the new one lets the user draw once it
     // has the key, and shows its popup once a region is drawn.
     cancelCurrentRun();
+    m_replacer.beginRun(action);
     const QPointer<AppDelegate> delegate(this);
     startRun(action,
              [delegate](const CancellationToken &token,
@@ -256,6 +259,7 @@ void AppDelegate::startRun(const CustomAction &action, ActionRun::TextSource sou
     auto *run = new ActionRun(action, std::move(source),
                               { m_services.keychain, m_services.chat, m_services.popup }, this);
     connect(run, &ActionRun::finished, run, &QObject::deleteLater);
+    connect(run, &ActionRun::answered, &m_replacer, &SelectionReplacer::onAnswerEnded);
     m_currentStreamingTask = run;
     run->start();
     // The request follows once the key and the text are in (a copied selection, a recognised

@@ -3,6 +3,7 @@
 #include "app/ActionRun.h"
 #include "app/HeapRelease.h"
 #include "app/InstanceRequest.h"
+#include "app/SelectionReplacer.h"
 #include "models/CustomAction.h"
 
 #include <QObject>
@@ -56,6 +57,7 @@ public:
         OCRManager &ocr;
         SystemClipboard &systemClipboard;
         SelectionSourceSetting &selectionSource;
+        WindowActivation &windowActivation;
     };
 
     // Windows open this long after the popover closed for them.
@@ -130,5 +132,6 @@ private:
     QPointer<QMessageBox> m_accessibilityAlert;
     QPointer<QMessageBox> m_screenRecordingAlert;
     HeapRelease m_heapRelease;
+    SelectionReplacer m_replacer;
     LaunchDelays m_launchDelays;
 };

@@ -61,7 +61,8 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           *m_openAIAPIService, *m_popupController, m_platform.inputAccess(),
           *m_launchAtLoginManager, *m_updateManager, *m_aboutWindowController,
           m_platform.pointerPosition(), *m_screenCaptureManager, *m_ocrManager,
-          m_platform.systemClipboard(), *m_selectionSourceSetting }))
+          m_platform.systemClipboard(), *m_selectionSourceSetting,
+          m_platform.windowActivation() }))
 {
     // A change in the menu holds from the next capture on.
     m_clipboardManager->setSelectionSource(m_selectionSourceSetting->source());

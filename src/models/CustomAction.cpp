@@ -59,7 +59,7 @@ quint64 requireUnsigned(const Json &object, const char *key, quint64 maximum,
 
 Json encodeAction(const CustomAction &action)
 {
-    return Json {
+    Json object {
         {"id", action.id.toString(QUuid::WithoutBraces).toUpper().toStdString()},
         {"name", action.name.toStdString()},
         {"hotkey", {{"keyCode", action.hotkey.keyCode}, {"modifiers", action.hotkey.modifiers}}},
@@ -67,6 +67,9 @@ Json encodeAction(const CustomAction &action)
         {"inputType", CustomAction::rawValue(action.inputType).toStdString()},
         {"isDefault", action.isDefault},
     };
+    if (action.replacesSelection)
+        object["replacesSelection"] = true;
+    return object;
 }
 
 CustomAction decodeAction(const Json &object, const std::string &where)
@@ -97,12 +100,21 @@ CustomAction decodeAction(const Json &object, const std::string &where)
     if (!isDefault.is_boolean())
         fail(where + ": \"isDefault\" is not a boolean");
 
+    // Optional: lists stored before the option existed have no such key.
+    bool replacesSelection = false;
+    if (const auto found = object.find("replacesSelection"); found != object.end()) {
+        if (!found->is_boolean())
+            fail(where + ": \"replacesSelection\" is not a boolean");
+        replacesSelection = found->get<bool>();
+    }
+
     return CustomAction {id,
                          requireString(object, "name", where),
                          {keyCode, modifiers},
                          requireString(object, "prompt", where),
                          *inputType,
-                         isDefault.get<bool>()};
+                         isDefault.get<bool>(),
+                         replacesSelection};
 }
 
 } // namespace

@@ -25,6 +25,10 @@ struct CustomAction
     QString prompt;
     InputType inputType;
     bool isDefault;
+    // The answer replaces the selection it was about as soon as it is complete (transform
+    // actions: fix the grammar, translate). Stored only when set, so lists written before it
+    // existed read as they are, and lists without it read as off.
+    bool replacesSelection = false;
 
     friend bool operator==(const CustomAction &, const CustomAction &) = default;
 

@@ -2,6 +2,7 @@
 
 #include "platform/SystemClipboard.h"
 #include "services/SelectionSourceSetting.h"
+#include "services/SelectionReplacement.h"
 #include "utilities/Cancellation.h"
 
 #include <QDeadlineTimer>
@@ -89,18 +90,33 @@ public:
     void setSelectionSource(SelectionSourceSetting::Source source) { m_selectionSource = source; }
     // The source in force: PRIMARY also where the platform reads the selection only from there.
     SelectionSourceSetting::Source selectionSource() const;
+    // Puts `target.text` where the selection of `target.window` is, through the clipboard and
+    // the window's paste shortcut, and puts the clipboard back afterwards (SelectionReplacement).
+    // Queued with the captures, so that no two of them save and restore the clipboard at once,
+    // and started only once no late copy of an earlier capture can land any more. `done` runs
+    // once, on the main thread, never inside this call.
+    void replaceSelection(WindowActivation &windows, SelectionReplacement::Target target,
+                          SelectionReplacement::Ended done);
 
     // The copy command for a focused window of this WM_CLASS (instance and class).
     static CopyCommand copyCommandFor(const QStringList &windowClass);
 
 private:
+    struct Replacement
+    {
+        WindowActivation *windows;
+        SelectionReplacement::Target target;
+        SelectionReplacement::Ended done;
+    };
     struct Request
     {
         CancellationToken token;
         Completion completion;
+        std::optional<Replacement> replacement {};
     };
 
     void startNext();
+    void startReplacement(Replacement replacement);
     void onClipboardChanged();
     // Takes over the copies a capture left pending.
     void watch(PendingCopies pending);
@@ -113,6 +129,7 @@ private:
     SelectionSourceSetting::Source m_selectionSource = SelectionSourceSetting::Source::copy;
     std::deque<Request> m_waiting;
     QPointer<SelectionCapture> m_capture;
+    QPointer<SelectionReplacement> m_replacement;
     // Between captures; a running one holds them itself.
     PendingCopies m_pending;
     QTimer m_pendingExpiry;

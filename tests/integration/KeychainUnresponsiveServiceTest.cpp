@@ -256,7 +256,7 @@ protected:
     AppDelegate m_delegate { { m_actions, m_hotkeys, m_keychain, m_clipboard, m_chat, m_popup,
                                m_trust, m_launchAtLogin, m_updates, m_about, m_pointer,
                                m_screenCapture, m_ocr, m_platform->systemClipboard(),
-                               m_selectionSource } };
+                               m_selectionSource, m_platform->windowActivation() } };
 };
 
 } // namespace

@@ -350,9 +350,11 @@ TEST_F(DialogsX11Test, TheActionsWindowAndItsDialogsAreOrdinaryWindowsDrivenByTh
     EXPECT_TRUE(name->hasFocus());
     // Save is left out while it is disabled (no prompt yet); the input kinds are one stop, at
     // the checked one, as radio buttons are, and the arrows choose between them.
-    EXPECT_EQ(tabThrough(4),
-              (QStringList { QStringLiteral("textSelectionButton"), QStringLiteral("promptEditor"),
-                             QStringLiteral("cancelButton"), QStringLiteral("nameField") }));
+    EXPECT_EQ(
+        tabThrough(5),
+        (QStringList { QStringLiteral("textSelectionButton"),
+                       QStringLiteral("replaceSelectionCheckBox"), QStringLiteral("promptEditor"),
+                       QStringLiteral("cancelButton"), QStringLiteral("nameField") }));
     press(QStringLiteral("Tab"));
     press(QStringLiteral("Right"));
     auto *screenCapture =

@@ -187,6 +187,8 @@ ExplanationPopupController::buildPanel(bool composited, ConversationView::Refres
         composited ? ExplanationPopupView::Backdrop::composited
                    : ExplanationPopupView::Backdrop::opaque,
         refresh);
+    connect(view, &ExplanationPopupView::replaceSelectionRequested, this,
+            &ExplanationPopupController::replaceSelectionRequested, Qt::QueuedConnection);
     const QMargins margins = view->cardMargins();
     auto *panel = new PopupPanel(margins, minimumSize, maximumSize);
     panel->setAccessibleName(QStringLiteral("Brimlark answer"));

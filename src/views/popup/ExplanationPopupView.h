@@ -38,6 +38,10 @@ public:
     // waits for the answer to finish.
     void takeFocus();
 
+Q_SIGNALS:
+    // "Replace Selection" was pressed.
+    void replaceSelectionRequested();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

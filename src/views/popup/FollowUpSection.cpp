@@ -9,6 +9,7 @@
 #include "views/popup/PopupStyle.h"
 #include "views/popup/PopupSymbols.h"
 #include "views/popup/PopupText.h"
+#include "views/popup/ReplaceSelectionButton.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     , m_fieldBox(new RoundedBox(6, &DesktopStyle::textBackground, this))
     , m_field(new ActivatingTextField(m_fieldBox))
     , m_sendButton(new QToolButton(this))
+    , m_replaceButton(new ReplaceSelectionButton(state, this))
     , m_copyButton(new QPushButton(this))
 {
     auto *outer = new QVBoxLayout(this);
@@ -64,6 +66,7 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
 
     auto *copyRow = new QHBoxLayout;
     copyRow->addStretch();
+    copyRow->addWidget(m_replaceButton);
     m_copyButton->setObjectName(QStringLiteral("copyButton"));
     m_copyButton->setFont(DesktopStyle::systemFont(11));
     m_copyButton->setIconSize(QSize(copySymbolSize, copySymbolSize));
@@ -72,7 +75,8 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     copyRow->addWidget(m_copyButton);
     outer->addLayout(copyRow);
     setTabOrder(m_field, m_sendButton);
-    setTabOrder(m_sendButton, m_copyButton);
+    setTabOrder(m_sendButton, m_replaceButton);
+    setTabOrder(m_replaceButton, m_copyButton);
 
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_followUpText = text;
@@ -81,6 +85,8 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     connect(m_field, &ActivatingTextField::submitted, this, &FollowUpSection::sendFollowUp);
     connect(m_sendButton, &QToolButton::clicked, this, &FollowUpSection::sendFollowUp);
     connect(m_copyButton, &QPushButton::clicked, this, &FollowUpSection::copyResult);
+    connect(m_replaceButton, &ReplaceSelectionButton::replaceRequested, this,
+            &FollowUpSection::replaceSelectionRequested);
     connect(&m_state, &PopupState::isLoadingChanged, this, &FollowUpSection::updateControls);
     updateControls();
 }

@@ -10,6 +10,7 @@
 #include "views/widgets/ReadingOrder.h"
 #include "views/widgets/RoundedBox.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,7 @@ ActionEditorView::ActionEditorView(std::optional<CustomAction> action, Services 
         m_promptEditor->setPlainText(m_action->prompt);
         m_inputType = m_action->inputType;
         m_hotkey = m_action->hotkey;
+        m_replaceCheckBox->setChecked(m_action->replacesSelection);
     }
     setInputType(m_inputType);
     m_saveButton->setEnabled(!m_promptEditor->toPlainText().isEmpty());
@@ -117,7 +119,15 @@ QWidget *ActionEditorView::buildForm()
             [this] { setInputType(CustomAction::InputType::textSelection); });
     connect(m_screenCaptureButton, &InputTypeButton::clicked, this,
             [this] { setInputType(CustomAction::InputType::screenCapture); });
-    section(QStringLiteral("Input"), kinds);
+    // Transform actions (fix the grammar, translate) become one key press. Offered for selected
+    // text only: a screen region has no selection to replace.
+    m_replaceCheckBox =
+        new QCheckBox(tr("R&eplace the selection when the answer is complete"), content);
+    m_replaceCheckBox->setObjectName(QStringLiteral("replaceSelectionCheckBox"));
+    m_replaceCheckBox->setToolTip(
+        tr("The answer is pasted over the selected text as soon as it has arrived, and the "
+           "popup closes; the application's Undo brings the text back"));
+    section(QStringLiteral("Input"), kinds, m_replaceCheckBox);
 
     auto *promptBox = new RoundedBox(6, DesktopStyle::textBackground, content);
     promptBox->setFixedHeight(140);
@@ -249,7 +259,9 @@ void ActionEditorView::save()
                                m_hotkey,
                                prompt,
                                m_inputType,
-                               false };
+                               false,
+                               m_inputType == CustomAction::InputType::textSelection
+                                   && m_replaceCheckBox->isChecked() };
     if (onSave)
         onSave(saved);
 }
@@ -270,6 +282,7 @@ void ActionEditorView::setInputType(CustomAction::InputType inputType)
     m_inputType = inputType;
     m_textSelectionButton->setChecked(inputType == CustomAction::InputType::textSelection);
     m_screenCaptureButton->setChecked(inputType == CustomAction::InputType::screenCapture);
+    m_replaceCheckBox->setEnabled(inputType == CustomAction::InputType::textSelection);
 }
 
 void ActionEditorView::updateHotkeyRow()
