@@ -236,6 +236,16 @@
         <source>&amp;Delete</source>
         <translation>&amp;Löschen</translation>
     </message>
+    <message>
+        <source>Edit %1</source>
+        <comment>The Edit button of an action&apos;s row</comment>
+        <translation>%1 bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete %1</source>
+        <comment>The Delete button of an action&apos;s row</comment>
+        <translation>%1 löschen</translation>
+    </message>
 </context>
 <context>
     <name>ActionRun</name>

@@ -236,6 +236,16 @@
         <source>&amp;Delete</source>
         <translation>&amp;Supprimer</translation>
     </message>
+    <message>
+        <source>Edit %1</source>
+        <comment>The Edit button of an action&apos;s row</comment>
+        <translation>Modifier %1</translation>
+    </message>
+    <message>
+        <source>Delete %1</source>
+        <comment>The Delete button of an action&apos;s row</comment>
+        <translation>Supprimer %1</translation>
+    </message>
 </context>
 <context>
     <name>ActionRun</name>

@@ -22,6 +22,7 @@
 #include "views/settings/ActionsSettingsWindowController.h"
 #include "views/settings/UnreadableActionsAlert.h"
 #include "views/tray/BrimlarkIcon.h"
+#include "views/widgets/WindowAccessible.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -93,6 +94,8 @@ BrimlarkApp::~BrimlarkApp() = default;
 
 void BrimlarkApp::launch()
 {
+    // The actions window and the other windows that are plain widgets read as windows.
+    WindowAccessible::install();
     m_delegate->finishLaunching();
     // Rendered from SVG once the hotkeys and the tray icon are up: no window shows before.
     QGuiApplication::setWindowIcon(BrimlarkIcon::applicationIcon());

@@ -80,8 +80,8 @@ TEST_F(ActionEditorTest, ANewActionStartsEmptyWithAltShift1AndSavesWithItsRules)
     EXPECT_EQ(child<QLineEdit>(*view, "nameField")->placeholderText(),
               QStringLiteral("Action name"));
     EXPECT_EQ(box(*view), QStringLiteral("Alt+Shift+1"));
-    EXPECT_TRUE(child<InputTypeButton>(*view, "textSelectionButton")->isSelected());
-    EXPECT_FALSE(child<InputTypeButton>(*view, "screenCaptureButton")->isSelected());
+    EXPECT_TRUE(child<InputTypeButton>(*view, "textSelectionButton")->isChecked());
+    EXPECT_FALSE(child<InputTypeButton>(*view, "screenCaptureButton")->isChecked());
     auto *save = child<QPushButton>(*view, "saveButton");
     EXPECT_FALSE(save->isEnabled());
     save->click();
@@ -92,8 +92,8 @@ TEST_F(ActionEditorTest, ANewActionStartsEmptyWithAltShift1AndSavesWithItsRules)
     EXPECT_TRUE(save->isEnabled());
     prompt->setPlainText(QStringLiteral("  Summarise: {text}\n"));
     child<InputTypeButton>(*view, "screenCaptureButton")->click();
-    EXPECT_TRUE(child<InputTypeButton>(*view, "screenCaptureButton")->isSelected());
-    EXPECT_FALSE(child<InputTypeButton>(*view, "textSelectionButton")->isSelected());
+    EXPECT_TRUE(child<InputTypeButton>(*view, "screenCaptureButton")->isChecked());
+    EXPECT_FALSE(child<InputTypeButton>(*view, "textSelectionButton")->isChecked());
     save->click();
     save->click();
 

@@ -1,6 +1,7 @@
 #include "MarkdownTestPrinters.h"
 
 #include "support/DarkPalette.h"
+#include "support/UrlRecorder.h"
 
 #include "views/markdown/BulletListView.h"
 #include "views/markdown/CodeBlockView.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -599,27 +599,10 @@ TEST(StyledTextLabel, MouseSelectionIsCopiedWithTheKeyboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("this"));
 }
 
-} // namespace
-
-// Receives the URLs that QDesktopServices would hand to the browser.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
-namespace {
-
 TEST(StyledTextLabel, ClickingALinkOpensWebAddressesOnly)
 {
-    UrlRecorder recorder;
-    for (const char *scheme : { "https", "javascript", "file" })
-        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+    UrlRecorder recorder(
+        { QStringLiteral("https"), QStringLiteral("javascript"), QStringLiteral("file") });
 
     MarkdownTextView view;
     view.setMarkdown("[web](https://example.com/page)\n[script](javascript:alert(1))\n"
@@ -633,8 +616,6 @@ TEST(StyledTextLabel, ClickingALinkOpensWebAddressesOnly)
         ASSERT_NE(label, nullptr);
         QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, label->height() / 2));
     }
-    for (const char *scheme : { "https", "javascript", "file" })
-        QDesktopServices::unsetUrlHandler(scheme);
     EXPECT_EQ(recorder.urls, QList<QUrl>({ QUrl("https://example.com/page") }));
 }
 
@@ -674,5 +655,3 @@ TEST(MarkdownTextView, RendersASampleAnswerToPngs)
 }
 
 } // namespace
-
-#include "MarkdownViewsTest.moc"

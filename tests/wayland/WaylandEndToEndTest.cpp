@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,20 +70,13 @@ QByteArray selection(const QStringList &options)
 // Where sway shows our floating windows, in output coordinates.
 QList<QRect> floatingWindowRects()
 {
-    const QJsonDocument tree = QJsonDocument::fromJson(
-        run(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_tree") }));
     QList<QRect> rects;
-    std::function<void(const QJsonObject &)> visit = [&](const QJsonObject &node) {
-        for (const QJsonValue &floating : node[QStringLiteral("floating_nodes")].toArray()) {
-            const QJsonObject rect = floating[QStringLiteral("rect")].toObject();
-            rects << QRect(rect[QStringLiteral("x")].toInt(), rect[QStringLiteral("y")].toInt(),
-                           rect[QStringLiteral("width")].toInt(),
-                           rect[QStringLiteral("height")].toInt());
-        }
-        for (const QJsonValue &child : node[QStringLiteral("nodes")].toArray())
-            visit(child.toObject());
-    };
-    visit(tree.object());
+    for (const QJsonObject &window : X11Test::swayFloatingWindows()) {
+        const QJsonObject rect = window[QStringLiteral("rect")].toObject();
+        rects << QRect(rect[QStringLiteral("x")].toInt(), rect[QStringLiteral("y")].toInt(),
+                       rect[QStringLiteral("width")].toInt(),
+                       rect[QStringLiteral("height")].toInt());
+    }
     return rects;
 }
 

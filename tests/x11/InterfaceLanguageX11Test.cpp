@@ -1,6 +1,7 @@
 // The program binary started in a German or French session (LANGUAGE, LANG): its tray menu,
 // its windows and its popup's errors in that language, read as a screen reader reads them
 // from the real AT-SPI bus, and screenshots of what the user sees.
+#include "AccessibleTree.h"
 #include "X11TestSupport.h"
 #include "support/QtPrinters.h"
 #include "support/SyncKeychain.h"
@@ -56,8 +57,9 @@ const Language german {
     QStringLiteral("Aktionen"),
     { QStringLiteral("Markierten Text erklären"), QStringLiteral("Textauswahl"),
       QStringLiteral("Bildschirmaufnahme (OCR)"), QStringLiteral("Standard"),
-      QStringLiteral("Bearbeiten"), QStringLiteral("Aktion hinzufügen"), QStringLiteral("Dienst …"),
-      QStringLiteral("Fertig") },
+      QStringLiteral("Markierten Text erklären bearbeiten"),
+      QStringLiteral("Ins Englische übersetzen löschen"), QStringLiteral("Aktion hinzufügen"),
+      QStringLiteral("Dienst …"), QStringLiteral("Fertig") },
     "alt+h",
     QStringLiteral("Neue Aktion"),
     "alt+d",
@@ -79,19 +81,13 @@ const Language french {
     QStringLiteral("Actions"),
     { QStringLiteral("Expliquer le texte sélectionné"), QStringLiteral("Sélection de texte"),
       QStringLiteral("Capture d’écran (OCR)"), QStringLiteral("Par défaut"),
-      QStringLiteral("Modifier"), QStringLiteral("Ajouter une action"), QStringLiteral("Service…"),
-      QStringLiteral("Terminé") },
+      QStringLiteral("Modifier Expliquer le texte sélectionné"),
+      QStringLiteral("Supprimer Traduire en anglais"), QStringLiteral("Ajouter une action"),
+      QStringLiteral("Service…"), QStringLiteral("Terminé") },
     "alt+a",
     QStringLiteral("Nouvelle action"),
     "alt+v",
     QStringLiteral("Service"),
-};
-
-struct AccessibleNode
-{
-    QString role;
-    QString name;
-    QString text;
 };
 
 class InterfaceLanguageX11Test : public testing::TestWithParam<Language>
@@ -145,33 +141,12 @@ protected:
         return menu;
     }
 
-    // What the program shows now, as the screen reader gets it from the AT-SPI bus.
-    QList<AccessibleNode> readTree()
-    {
-        int exitCode = -1;
-        const QByteArray output =
-            X11Test::run(QStringLiteral("/usr/bin/python3"),
-                         { QStringLiteral(BRIMLARK_ATSPI_READER), QStringLiteral("tree"),
-                           QString::number(m_program.processId()) },
-                         &exitCode);
-        QList<AccessibleNode> nodes;
-        if (exitCode != 0)
-            return nodes;
-        for (const QByteArray &line : output.split('\n')) {
-            const QJsonObject entry = QJsonDocument::fromJson(line).object();
-            if (!entry.isEmpty())
-                nodes.append({ entry[QStringLiteral("role")].toString(),
-                               entry[QStringLiteral("name")].toString(),
-                               entry[QStringLiteral("text")].toString() });
-        }
-        return nodes;
-    }
     // Every name and text shown, for checks that do not care which widget shows them.
     QStringList shownTexts()
     {
         QStringList texts;
-        for (const AccessibleNode &node : readTree())
-            texts << node.name << node.text;
+        for (const AccessibleTree::Node &node : AccessibleTree::read(m_program.processId()))
+            texts << node.name << node.text.value_or(QString());
         texts.removeAll(QString());
         return texts;
     }

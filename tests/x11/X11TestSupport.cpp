@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QThread>
@@ -213,6 +215,21 @@ void saveScreenshot(const QString &name)
         run(QStringLiteral("grim"), { file });
     else
         run(QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"), file });
+}
+
+QList<QJsonObject> swayFloatingWindows()
+{
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        run(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_tree") }));
+    QList<QJsonObject> windows;
+    std::function<void(const QJsonObject &)> visit = [&](const QJsonObject &node) {
+        for (const QJsonValue &floating : node[QStringLiteral("floating_nodes")].toArray())
+            windows << floating.toObject();
+        for (const QJsonValue &child : node[QStringLiteral("nodes")].toArray())
+            visit(child.toObject());
+    };
+    visit(tree.object());
+    return windows;
 }
 
 QMap<QString, QByteArray> clipboardTargets()

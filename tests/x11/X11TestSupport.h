@@ -3,6 +3,8 @@
 #include "support/StandInSettings.h"
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QPoint>
 #include <QProcess>
@@ -53,6 +55,9 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 3000);
 void pump(int ms);
 // Saves what the screen shows to $BRIMLARK_TEST_ARTIFACTS/<name>.png.
 void saveScreenshot(const QString &name);
+// In a sway session: its floating windows as `swaymsg -t get_tree` describes them (app_id,
+// rect in output coordinates, ...).
+QList<QJsonObject> swayFloatingWindows();
 
 using StandInSettings::settingsFilePath;
 using StandInSettings::writeSettingsFor;

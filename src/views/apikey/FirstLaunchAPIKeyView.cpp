@@ -9,6 +9,7 @@
 #include "views/popup/PopupSymbols.h"
 #include "views/widgets/DesktopStyle.h"
 #include "views/widgets/ProminentButton.h"
+#include "views/widgets/ReadingOrder.h"
 #include "views/widgets/TabOrder.h"
 
 #include <QHBoxLayout>
@@ -90,10 +91,12 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(Services services,
     layout->addLayout(buttons);
     layout->addStretch();
 
-    // Return saves; Tab follows the rows as they stand, although Save was made first.
+    // Return saves; Tab and screen readers follow the rows as they stand, although Save was
+    // made first.
     m_saveButton->setDefault(true);
     TabOrder::chain({ m_form->keyField()->lineEdit(), m_form->keyField()->showHideButton(), link,
                       m_launchAtLogin, m_form->testButton(), m_saveButton });
+    ReadingOrder::followLayout(*this);
     connect(m_saveButton, &QPushButton::clicked, this, &FirstLaunchAPIKeyView::save);
 }
 

@@ -7,6 +7,7 @@
 #include "views/widgets/Divider.h"
 #include "views/widgets/MinimumSizeFollowsContent.h"
 #include "views/widgets/ProminentButton.h"
+#include "views/widgets/ReadingOrder.h"
 #include "views/widgets/RoundedBox.h"
 
 #include <QCheckBox>
@@ -49,6 +50,8 @@ ActionEditorView::ActionEditorView(std::optional<CustomAction> action, Services 
     connect(m_recorder, &ActionHotkeyRecorder::recordedComboChanged, this,
             &ActionEditorView::updateHotkeyRow);
     updateHotkeyRow();
+    // Each section's title before its field, as a screen reader reads them.
+    ReadingOrder::followLayout(*this);
     // Typing starts with the name, for a new action and an edited one alike.
     m_nameField->setFocus();
 }
@@ -132,6 +135,8 @@ QWidget *ActionEditorView::buildForm()
     promptLayout->setContentsMargins(4, 4, 4, 4);
     m_promptEditor = new QPlainTextEdit(promptBox);
     m_promptEditor->setObjectName(QStringLiteral("promptEditor"));
+    // Its title is no sibling of the editor's, so Qt cannot name the editor after it.
+    m_promptEditor->setAccessibleName(QStringLiteral("Prompt"));
     m_promptEditor->setFont(DesktopStyle::systemFont(13));
     m_promptEditor->setFrameShape(QFrame::NoFrame);
     m_promptEditor->setTabChangesFocus(true);
@@ -279,8 +284,8 @@ void ActionEditorView::reject()
 void ActionEditorView::setInputType(CustomAction::InputType inputType)
 {
     m_inputType = inputType;
-    m_textSelectionButton->setSelected(inputType == CustomAction::InputType::textSelection);
-    m_screenCaptureButton->setSelected(inputType == CustomAction::InputType::screenCapture);
+    m_textSelectionButton->setChecked(inputType == CustomAction::InputType::textSelection);
+    m_screenCaptureButton->setChecked(inputType == CustomAction::InputType::screenCapture);
     m_replaceCheckBox->setEnabled(inputType == CustomAction::InputType::textSelection);
 }
 

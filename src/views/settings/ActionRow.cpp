@@ -99,6 +99,9 @@ ActionRow::ActionRow(const CustomAction &action, std::function<void()> onEdit,
     // Every row's buttons have the same access keys: Alt+E and Alt+L go from row to row.
     auto *edit = SettingsParts::smallButton(tr("&Edit"), this);
     edit->setObjectName(QStringLiteral("editButton"));
+    // A screen reader hears which row's button it is on, not "Edit" once per row.
+    edit->setAccessibleName(
+        tr("Edit %1", "The Edit button of an action's row").arg(action.displayName()));
     edit->setFont(DesktopStyle::systemFont(11));
     edit->setIcon(
         popupSymbolIcon(QStringLiteral("pencil"), 11, DesktopStyle::primaryText(palette())));
@@ -110,6 +113,8 @@ ActionRow::ActionRow(const CustomAction &action, std::function<void()> onEdit,
 
     auto *trash = new QToolButton(this);
     trash->setObjectName(QStringLiteral("deleteButton"));
+    trash->setAccessibleName(
+        tr("Delete %1", "The Delete button of an action's row").arg(action.displayName()));
     trash->setIcon(popupSymbolIcon(QStringLiteral("trash"), 12, QColor(0xd7, 0x3a, 0x31)));
     trash->setIconSize(QSize(12, 12));
     // The text is not shown, but gives the access key.
