@@ -26,7 +26,6 @@
 #include <atomic>
 #include <poll.h>
 #include <thread>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -694,16 +693,10 @@ getSelection().selectAllChildren(document.getElementById('text'));
 document.title = 'ready';
 </script></body></html>)");
     }
-    QStringList arguments = { QStringLiteral("--no-first-run"),
-                              QStringLiteral("--disable-background-networking"),
-                              QStringLiteral("--disable-component-update"),
-                              QStringLiteral("--disable-sync"),
-                              QStringLiteral("--user-data-dir=") + m_folder.filePath("profile"),
-                              QStringLiteral("--window-size=600,300"),
-                              QStringLiteral("--app=file://%1#%2").arg(page).arg(GetParam()) };
-    if (::geteuid() == 0)
-        arguments << QStringLiteral("--no-sandbox");
-    X11Test::DesktopApp chromium(QStringLiteral("chromium"), arguments);
+    X11Test::DesktopApp chromium(
+        QStringLiteral("chromium"),
+        X11Test::chromiumAppArguments(QStringLiteral("file://%1#%2").arg(page).arg(GetParam()),
+                                      m_folder.filePath("profile")));
     ASSERT_TRUE(X11Test::waitUntil(
         [] { return !X11Test::visibleWindowsNamed(QStringLiteral("^ready$")).isEmpty(); }, 30000));
     ASSERT_TRUE(chromium.waitForFocus(QStringLiteral("Chromium")));
@@ -829,16 +822,9 @@ getSelection().selectAllChildren(document.getElementById('text'));
 document.title = 'ready';
 </script></body></html>)");
     }
-    QStringList arguments = { QStringLiteral("--no-first-run"),
-                              QStringLiteral("--disable-background-networking"),
-                              QStringLiteral("--disable-component-update"),
-                              QStringLiteral("--disable-sync"),
-                              QStringLiteral("--user-data-dir=") + m_folder.filePath("profile"),
-                              QStringLiteral("--window-size=600,300"),
-                              QStringLiteral("--app=file://") + page };
-    if (::geteuid() == 0)
-        arguments << QStringLiteral("--no-sandbox");
-    X11Test::DesktopApp chromium(QStringLiteral("chromium"), arguments);
+    X11Test::DesktopApp chromium(QStringLiteral("chromium"),
+                                 X11Test::chromiumAppArguments(QStringLiteral("file://") + page,
+                                                               m_folder.filePath("profile")));
     ASSERT_TRUE(X11Test::waitUntil(
         [] { return !X11Test::visibleWindowsNamed(QStringLiteral("^ready$")).isEmpty(); }, 30000));
     ASSERT_TRUE(chromium.waitForFocus(QStringLiteral("Chromium")));

@@ -12,8 +12,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 using X11Test::FrontApp;
@@ -254,16 +252,9 @@ area.setSelectionRange(0, 33);
 show();
 </script></body></html>)");
     }
-    QStringList arguments = { QStringLiteral("--no-first-run"),
-                              QStringLiteral("--disable-background-networking"),
-                              QStringLiteral("--disable-component-update"),
-                              QStringLiteral("--disable-sync"),
-                              QStringLiteral("--user-data-dir=") + m_folder.filePath("profile"),
-                              QStringLiteral("--window-size=600,300"),
-                              QStringLiteral("--app=file://") + page };
-    if (::geteuid() == 0)
-        arguments << QStringLiteral("--no-sandbox");
-    X11Test::DesktopApp chromium(QStringLiteral("chromium"), arguments);
+    X11Test::DesktopApp chromium(QStringLiteral("chromium"),
+                                 X11Test::chromiumAppArguments(QStringLiteral("file://") + page,
+                                                               m_folder.filePath("profile")));
     ASSERT_TRUE(X11Test::waitUntil(
         [] { return !X11Test::visibleWindowsNamed(QStringLiteral("^value:")).isEmpty(); }, 30000));
     ASSERT_TRUE(chromium.waitForFocus(QStringLiteral("Chromium")));

@@ -352,6 +352,21 @@ void FrontApp::readLines()
     }
 }
 
+QStringList chromiumAppArguments(const QString &url, const QString &profileFolder)
+{
+    QStringList arguments = { QStringLiteral("--no-first-run"),
+                              QStringLiteral("--disable-background-networking"),
+                              QStringLiteral("--disable-component-update"),
+                              QStringLiteral("--disable-sync"),
+                              QStringLiteral("--user-data-dir=") + profileFolder,
+                              QStringLiteral("--window-size=600,300"),
+                              QStringLiteral("--app=") + url };
+    // Its sandbox refuses to run as root.
+    if (::geteuid() == 0)
+        arguments << QStringLiteral("--no-sandbox");
+    return arguments;
+}
+
 DesktopApp::DesktopApp(const QString &program, const QStringList &arguments)
 {
     // A group of its own, so that its helper processes (a browser's renderers) stop with it.

@@ -98,6 +98,10 @@ private:
 
 // A real desktop application (a browser, an editor, a terminal), stopped with every process it
 // started when destroyed.
+// Chromium's arguments to show `url` in an app window of 600×300 with its own profile in
+// `profileFolder`, and no first-run page or background traffic to slow it.
+QStringList chromiumAppArguments(const QString &url, const QString &profileFolder);
+
 class DesktopApp
 {
 public:
