@@ -70,10 +70,14 @@ deb: release-tree
 deb-check: deb
 	./scripts/check-deb-on-debian12.sh $(lastword $(wildcard $(RELEASE_DIR)/brimlark_*.deb))
 
-# The README's and the metainfo's picture of the popup, as the screenshot test draws it.
+# The README's and the metainfo's pictures, taken from the program on a test display as a user
+# meets it (scripts/screenshots.py takes others too: SCREENSHOTS= for all of them).
+SCREENSHOTS ?= popup tray-menu welcome actions editor service
+SCREENSHOTS_DIR ?= docs/screenshots
 screenshots: build
-	ctest --test-dir $(BUILD_DIR) -R '^popup_screenshot_test$$' --output-on-failure
-	cp $(BUILD_DIR)/test-artifacts/popup_screenshot_test/popup-follow-up.png docs/screenshots/popup.png
+	python3 tests/support/testenv.py --x11 --keyring --accessibility -- \
+	    /usr/bin/python3 scripts/screenshots.py --program $(BUILD_DIR)/brimlark \
+	    --out $(SCREENSHOTS_DIR) $(SCREENSHOTS)
 
 bootstrap:
 	./scripts/bootstrap.sh

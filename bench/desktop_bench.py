@@ -1,8 +1,9 @@
 """Measures the real programs on the test display that tests/support/testenv.py provides (Xvfb,
 openbox, a private bus with gnome-keyring): start-up, idle cost and threads of Brimlark beside
 the peers, the first and later popups beside a bare Qt program's window, the hotkey to each step
-of an action run (from the program's brimlark.timing lines and from outside) and long answers
-streamed from the local chat stand-in, at once and at the pace of real services. Prints one JSON
+of an action run (from the program's brimlark.timing lines and from outside; the selection
+copied, or read from PRIMARY) and long answers streamed from the local chat stand-in, at once
+and at the pace of real services, beside a bare Qt reader of the same streams. Prints one JSON
 object with the figures."""
 
 import argparse
@@ -519,16 +520,48 @@ def answers(display, build, program, stand_in, runs, request_runs, rounds):
     return figures
 
 
-def start_stand_in():
-    """The chat stand-in, and the program's settings pointing at it."""
-    work = tempfile.mkdtemp(prefix="brimlark-bench-")
-    stand_in = StandIn(work)
+def write_settings(stand_in, extra_settings=""):
+    """The program's settings pointing at the stand-in, and `extra_settings` lines."""
     config = os.path.join(os.environ["XDG_CONFIG_HOME"], "brimlark")
     os.makedirs(config, exist_ok=True)
     with open(os.path.join(config, "brimlark.conf"), "w") as settings:
         settings.write(f"apiBaseURL = https://127.0.0.1:{stand_in.port}/v1\n"
-                       f"caCertificates = {stand_in.ca}\n")
+                       f"caCertificates = {stand_in.ca}\n" + extra_settings)
+
+
+def start_stand_in():
+    """The chat stand-in, and the program's settings pointing at it."""
+    stand_in = StandIn(tempfile.mkdtemp(prefix="brimlark-bench-"))
+    write_settings(stand_in)
     return stand_in
+
+
+def primary_steps(display, program, stand_in, runs):
+    """The way from the key to the first chunk with selectionSource = primary: no copy is
+    waited for. The front application's text is selected by keyboard, so it owns PRIMARY and
+    answers at once."""
+    write_settings(stand_in, "selectionSource = primary\n")
+    process, timing = start_program(display, program)
+    display.press("control", "a")
+    time.sleep(0.3)
+    figures = {step: [] for step in ["mapped"] + RUN_STEPS + ["received"]}
+    # The first press also sets up the connection, as the copied runs' earlier answers did.
+    for press in range(runs + 1):
+        request = len(stand_in.command(op="requests")["requests"])
+        stand_in.command(op="enqueue", response=stream_script(answer_tokens(5), 0))
+        pressed, ms = press_to_map(display)
+        steps = run_steps(timing, stand_in, pressed, ms, request)
+        if press:
+            for step, times in figures.items():
+                if step in steps:
+                    times.append(steps[step])
+        time.sleep(0.3)
+        display.press("Escape")
+        time.sleep(0.3)
+    log(f"hotkey to each step, PRIMARY read (ms): {figures}")
+    stop(process)
+    write_settings(stand_in)
+    return figures
 
 
 def main():
@@ -572,6 +605,8 @@ def main():
                                   options.popup_starts, options.later_popups)
     results["answers"] = answers(display, options.build, program, stand_in, options.popups,
                                  options.request_runs, options.paced_rounds)
+    results["answers"]["steps_primary_ms"] = primary_steps(display, program, stand_in,
+                                                           options.request_runs)
     front.terminate()
     stand_in.close()
     stop(tray)

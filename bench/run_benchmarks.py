@@ -106,7 +106,7 @@ def popup_rows(popups):
 STEP_LABELS = [("mapped", "popup mapped (MapNotify)"),
                ("started", "run started (the hotkey handled)"),
                ("key", "API key read (keyring)"),
-               ("text", "selection copied (the copy and its wait)"),
+               ("text", "selection captured (copied and waited for, or read from PRIMARY)"),
                ("request", "request handed to the connection"),
                ("received", "request received by the chat stand-in (connection set-up, sending)"),
                ("first-chunk", "first chunk read by the program")]
@@ -120,39 +120,38 @@ def median(values):
 def step_rows(popups, answers):
     """From the hotkey to each step of the run, against a local service that answers at once,
     so that every millisecond is the program's or the desktop's: the first press after a start
-    (key read from the keyring, connection opened) and the later ones, beside the bare Qt
-    program's window on the same key. A step's own share is the difference of the medians."""
-    first = popups.get("steps", {}).get("first", [])
-    later = answers.get("steps_ms", {})
+    (key read from the keyring, connection opened), the later ones, and later ones with the
+    selection read from PRIMARY instead of copied, beside the bare Qt program's window on the
+    same key. A step's own share is the difference of the medians."""
+    columns = [("first press after start", [run for run in popups.get("steps", {}).get("first", [])]),
+               ("later presses", answers.get("steps_ms", {})),
+               ("later presses, PRIMARY read", answers.get("steps_primary_ms", {}))]
     floor = median(popups["bare"]["first"] + popups["bare"]["later"])
-    lines = ["| hotkey (XTest) → | first press after start: median | its step's own | "
-             "later presses: median | min–max | its step's own | presses (first, later) |",
-             "|---|---|---|---|---|---|---|"]
-    previous = {"first": 0.0, "later": 0.0}
+    lines = ["| hotkey (XTest) → | " + " | ".join(f"{label}: median | its step's own"
+                                                for label, _ in columns) + " | presses |",
+             "|---|" + "---|---|" * len(columns) + "---|"]
+    previous = [0.0] * len(columns)
     for step, label in STEP_LABELS:
-        cells = []
-        for kind, values in [("first", [run.get(step) for run in first]),
-                             ("later", later.get(step, []))]:
+        cells, counts = [], []
+        for index, (_, runs) in enumerate(columns):
+            values = ([run.get(step) for run in runs] if isinstance(runs, list)
+                      else runs.get(step, []))
+            values = [value for value in values if value is not None]
             value = median(values)
             own = ""
             if value is not None and step != "mapped":
-                own = figure(value - previous[kind], " ms")
-                previous[kind] = value
-            cells.append((value, own, [v for v in values if v is not None]))
-        (first_value, first_own, first_values), (later_value, later_own, later_values) = cells
-        spread_cell = (f"{figure(min(later_values))}–{figure(max(later_values), ' ms')}"
-                       if later_values else "")
-        lines.append(f"| {label} | {figure(first_value, ' ms')} | {first_own} | "
-                     f"{figure(later_value, ' ms')} | {spread_cell} | {later_own} | "
-                     f"{len(first_values)}, {len(later_values)} |")
+                own = figure(value - previous[index], " ms")
+                previous[index] = value
+            cells += [figure(value, " ms"), own]
+            counts.append(str(len(values)))
+        lines.append(f"| {label} | " + " | ".join(cells) + f" | {', '.join(counts)} |")
     drawn = answers.get("first_token_ms", [])
-    own = figure(statistics.median(drawn) - previous["later"], " ms") if drawn else ""
+    own = figure(statistics.median(drawn) - previous[1], " ms") if drawn else ""
     lines.append(f"| first streamed token drawn (read from the screen) | | | "
-                 f"{figure(median(drawn), ' ms')} | "
-                 f"{figure(min(drawn)) if drawn else ''}–{figure(max(drawn), ' ms') if drawn else ''}"
-                 f" | {own} | 0, {len(drawn)} |")
+                 f"{figure(median(drawn), ' ms')} | {own} | | | 0, {len(drawn)}, 0 |")
     lines.append(f"| floor: the bare Qt program's window mapped on the same key | "
-                 f"{figure(floor, ' ms')} | | {figure(floor, ' ms')} | | | |")
+                 f"{figure(floor, ' ms')} | | {figure(floor, ' ms')} | | {figure(floor, ' ms')} "
+                 f"| | |")
     return lines
 
 

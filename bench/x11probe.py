@@ -16,7 +16,7 @@ OVERRIDE_REDIRECT = 512  # XCB_CW_OVERRIDE_REDIRECT
 KEY_PRESS_MASK = 1
 
 # Keycodes of Xvfb's default evdev keymap.
-KEYCODES = {"alt": 64, "shift": 50, "e": 26, "Escape": 9}
+KEYCODES = {"alt": 64, "shift": 50, "control": 37, "a": 38, "e": 26, "Escape": 9}
 
 
 class _GenericEvent(ctypes.Structure):

@@ -56,8 +56,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libsecret-1-0, tesseract-ocr-
 # maintainer script at all: dpkg-shlibdeps runs from this file's pre-build part instead.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_FILE}")
-# A Secret Service keeps the API key; any desktop's will do.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | libkf5wallet-bin")
+# A Secret Service keeps the API key; any desktop's will do. Qt's own catalogues translate its
+# dialog buttons and context menus where the program has the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | libkf5wallet-bin, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "tesseract-ocr-all")
 
 include(CPack)

@@ -9,6 +9,8 @@ packages=(
   g++ cmake ninja-build pkg-config librsvg2-bin dpkg-dev
   # toolkit and libraries
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  # the translations: lupdate and lrelease with their CMake commands, and Qt's own catalogues
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libxcb1-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-keysyms1-dev
   libxkbcommon-dev libxkbcommon-x11-dev libwayland-dev qt6-wayland
   qtkeychain-qt6-dev libsecret-1-0

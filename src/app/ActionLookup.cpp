@@ -14,6 +14,10 @@ std::optional<CustomAction> actionMatching(const QList<CustomAction> &actions,
         [&](const CustomAction &action) {
             return action.name.compare(nameOrID, Qt::CaseInsensitive) == 0;
         },
+        // The name the menu shows, in the user's language.
+        [&](const CustomAction &action) {
+            return action.displayName().compare(nameOrID, Qt::CaseInsensitive) == 0;
+        },
     };
     for (const auto &matches : rules) {
         for (const CustomAction &action : actions) {

@@ -35,6 +35,12 @@ ActionRun::ActionRun(CustomAction action, TextSource source, Services services, 
     , m_services(services)
 { }
 
+QString ActionRun::noAPIKeyMessage()
+{
+    return tr("API key not configured. Click the Brimlark icon in the system tray to set up your "
+              "API key.");
+}
+
 QString ActionRun::fillPrompt(const QString &prompt, const QString &text)
 {
     return QString(prompt).replace(QStringLiteral("{text}"), text);
@@ -70,7 +76,7 @@ void ActionRun::useKey(const std::optional<QString> &key, const QString &problem
         // Shown, not updated: a screen action has no popup on screen yet.
         m_isDone = true;
         m_services.popup.show({ .error = problem.isEmpty()
-                                    ? noAPIKeyMessage
+                                    ? noAPIKeyMessage()
                                     : BrimlarkError::keyUnavailable(problem).errorDescription() });
         return finish();
     }
@@ -120,10 +126,12 @@ void ActionRun::streamAnswer(const QString &capturedText)
                   if (error)
                       return fail(error);
                   m_isDone = true;
-                  if (!isCancelled())
+                  if (!isCancelled()) {
                       m_services.popup.updateContent({ .originalText = m_capturedText,
                                                        .explanation = m_answer,
                                                        .note = answerEndNote(end) });
+                      Q_EMIT answered();
+                  }
                   finish();
               } });
     logStep("request");

@@ -35,9 +35,7 @@ public:
     };
 
     // What the popup says when the store answered that no key is stored.
-    static inline const QString noAPIKeyMessage =
-        QStringLiteral("API key not configured. Click the Brimlark icon in the system tray to set "
-                       "up your API key.");
+    static QString noAPIKeyMessage();
 
     ActionRun(CustomAction action, TextSource source, Services services, QObject *parent = nullptr);
 
@@ -53,6 +51,9 @@ public:
     static QString fillPrompt(const QString &prompt, const QString &text);
 
 Q_SIGNALS:
+    // The answer has ended without failing (complete, or cut off as its note says), before
+    // finished; the popup gets it through an update already posted.
+    void answered();
     void finished();
 
 private:

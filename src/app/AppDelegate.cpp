@@ -10,6 +10,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/PointerPosition.h"
 #include "platform/SystemClipboard.h"
+#include "services/ClipboardManager.h"
 #include "services/CustomActionManager.h"
 #include "services/HotkeyManager.h"
 #include "services/UpdateManager.h"
@@ -44,6 +45,7 @@ AppDelegate::AppDelegate(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_heapRelease(heapReleaseDelay)
+    , m_replacer(services.clipboard, services.windowActivation, services.popup)
 {
     connect(&m_services.popup, &ExplanationPopupController::followUpAsked, this,
             &AppDelegate::askFollowUp);
@@ -107,8 +109,10 @@ void AppDelegate::buildTrayMenu()
     };
     callbacks.onQuit = [] { QCoreApplication::quit(); };
 
-    const TrayMenu::Services menuServices { m_services.actions, m_services.launchAtLogin,
-                                            m_services.updates, m_services.keychain };
+    const TrayMenu::Services menuServices {
+        m_services.actions,  m_services.launchAtLogin,   m_services.updates,
+        m_services.keychain, m_services.selectionSource, m_services.systemClipboard,
+    };
     m_popover.reset();
     m_trayController = std::make_unique<TrayController>(menuServices, callbacks);
     m_popover =
@@ -213,13 +217,14 @@ void AppDelegate::triggerAction(const CustomAction &action)
 void AppDelegate::triggerActionWithText(const CustomAction &action)
 {
     if (!m_services.accessibility.isProcessTrusted()
-        && !m_services.systemClipboard.readsSelectedTextFromPrimary()) {
+        && m_services.clipboard.selectionSource() != SelectionSourceSetting::Source::primary) {
         showAccessibilityAlert();
         return;
     }
     cancelCurrentRun();
-    m_services.popup.show({ .originalText = QStringLiteral("Getting text..."), .isLoading = true });
-    startRun(action, RunTextSources::selectedText(m_services.clipboard));
+    m_replacer.beginRun(action);
+    m_services.popup.show({ .originalText = tr("Getting text..."), .isLoading = true });
+    startRun(action, m_replacer.trackingWindow(RunTextSources::selectedText(m_services.clipboard)));
 }
 
 void AppDelegate::triggerActionWithOCR(const CustomAction &action)
@@ -227,6 +232,7 @@ void AppDelegate::triggerActionWithOCR(const CustomAction &action)
     // The old run stops before the user starts drawing; the new one lets the user draw once it
     // has the key, and shows its popup once a region is drawn.
     cancelCurrentRun();
+    m_replacer.beginRun(action);
     const QPointer<AppDelegate> delegate(this);
     startRun(action,
              [delegate](const CancellationToken &token,
@@ -239,9 +245,8 @@ void AppDelegate::triggerActionWithOCR(const CustomAction &action)
                          if (!delegate || !image || token.isCancelled())
                              return done({}, std::make_exception_ptr(CancelledError()));
                          Services &services = delegate->m_services;
-                         services.popup.show(
-                             { .originalText = QStringLiteral("Extracting text from image..."),
-                               .isLoading = true });
+                         services.popup.show({ .originalText = tr("Extracting text from image..."),
+                                               .isLoading = true });
                          RunTextSources::recognizedText(services.ocr, services.systemClipboard,
                                                         std::move(*image))(token, done);
                      });
@@ -253,6 +258,7 @@ void AppDelegate::startRun(const CustomAction &action, ActionRun::TextSource sou
     auto *run = new ActionRun(action, std::move(source),
                               { m_services.keychain, m_services.chat, m_services.popup }, this);
     connect(run, &ActionRun::finished, run, &QObject::deleteLater);
+    connect(run, &ActionRun::answered, &m_replacer, &SelectionReplacer::onAnswerEnded);
     m_currentStreamingTask = run;
     run->start();
     // The request follows once the key and the text are in (a copied selection, a recognised
@@ -325,17 +331,17 @@ void AppDelegate::showAccessibilityAlert()
     // that lets us read the selection; there is no permission to grant on Linux, so the alert
     // says what kind of session is needed. In a Wayland session it is about the selection only.
     if (PlatformServices::isWaylandSession()) {
-        showAlert(m_accessibilityAlert, QStringLiteral("Selected Text Not Available"),
-                  QStringLiteral("This desktop's compositor does not let other programs read the "
-                                 "selected text, so Brimlark cannot see it here. Please log in to "
-                                 "an X11 session (for example \"GNOME on Xorg\" on the login "
-                                 "screen) and start Brimlark again."));
+        showAlert(m_accessibilityAlert, tr("Selected Text Not Available"),
+                  tr("This desktop's compositor does not let other programs read the "
+                     "selected text, so Brimlark cannot see it here. Please log in to "
+                     "an X11 session (for example \"GNOME on Xorg\" on the login "
+                     "screen) and start Brimlark again."));
         return;
     }
-    showAlert(m_accessibilityAlert, QStringLiteral("Accessibility Permission Required"),
-              QStringLiteral("Brimlark needs an X11 session to copy selected text and to see its "
-                             "hotkeys. Please log in to an X11 session (for example \"GNOME on "
-                             "Xorg\" on the login screen) and start Brimlark again."));
+    showAlert(m_accessibilityAlert, tr("Accessibility Permission Required"),
+              tr("Brimlark needs an X11 session to copy selected text and to see its "
+                 "hotkeys. Please log in to an X11 session (for example \"GNOME on "
+                 "Xorg\" on the login screen) and start Brimlark again."));
 }
 
 void AppDelegate::showScreenRecordingAlert()
@@ -343,14 +349,14 @@ void AppDelegate::showScreenRecordingAlert()
     // An X11 display can always be read; a Wayland session lets other programs read the screen
     // only through its desktop portal.
     const QString text = PlatformServices::isWaylandSession()
-        ? QStringLiteral("This desktop offers no screenshots to other programs, so Brimlark "
-                         "cannot capture screen regions for OCR here. Please install the "
-                         "desktop's screenshot portal (xdg-desktop-portal with the backend for "
-                         "this desktop) and try again.")
-        : QStringLiteral("Brimlark needs an X11 session to capture screen regions for OCR. "
-                         "Please log in to an X11 session (for example \"GNOME on Xorg\" on the "
-                         "login screen) and start Brimlark again.");
-    showAlert(m_screenRecordingAlert, QStringLiteral("Screen Recording Permission Required"), text);
+        ? tr("This desktop offers no screenshots to other programs, so Brimlark "
+             "cannot capture screen regions for OCR here. Please install the "
+             "desktop's screenshot portal (xdg-desktop-portal with the backend for "
+             "this desktop) and try again.")
+        : tr("Brimlark needs an X11 session to capture screen regions for OCR. "
+             "Please log in to an X11 session (for example \"GNOME on Xorg\" on the "
+             "login screen) and start Brimlark again.");
+    showAlert(m_screenRecordingAlert, tr("Screen Recording Permission Required"), text);
 }
 
 void AppDelegate::showAlert(QPointer<QMessageBox> &alert, const QString &title, const QString &text)

@@ -3,6 +3,7 @@
 #include "app/ActionRun.h"
 #include "app/HeapRelease.h"
 #include "app/InstanceRequest.h"
+#include "app/SelectionReplacer.h"
 #include "models/CustomAction.h"
 
 #include <QObject>
@@ -30,6 +31,7 @@ class OpenAIAPIService;
 class SystemClipboard;
 class PointerPosition;
 class ScreenCaptureManager;
+class SelectionSourceSetting;
 class TrayController;
 class UpdateManager;
 
@@ -54,6 +56,8 @@ public:
         ScreenCaptureManager &screenCapture;
         OCRManager &ocr;
         SystemClipboard &systemClipboard;
+        SelectionSourceSetting &selectionSource;
+        WindowActivation &windowActivation;
     };
 
     // Windows open this long after the popover closed for them.
@@ -128,5 +132,6 @@ private:
     QPointer<QMessageBox> m_accessibilityAlert;
     QPointer<QMessageBox> m_screenRecordingAlert;
     HeapRelease m_heapRelease;
+    SelectionReplacer m_replacer;
     LaunchDelays m_launchDelays;
 };

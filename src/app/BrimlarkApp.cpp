@@ -10,6 +10,7 @@
 #include "services/HotkeyManager.h"
 #include "services/LaunchAtLoginManager.h"
 #include "services/OCRManager.h"
+#include "services/SelectionSourceSetting.h"
 #include "services/UpdateManager.h"
 #include "services/XdgAutostartLoginItem.h"
 #include "services/keyring/KeychainManager.h"
@@ -21,6 +22,7 @@
 #include "views/settings/ActionsSettingsWindowController.h"
 #include "views/settings/UnreadableActionsAlert.h"
 #include "views/tray/BrimlarkIcon.h"
+#include "views/widgets/WindowAccessible.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -40,6 +42,7 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
                                                       QCoreApplication::applicationVersion(),
                                                       m_openAIAPIService->extraCaCertificates()))
     , m_aboutWindowController(std::make_unique<AboutWindowController>())
+    , m_selectionSourceSetting(std::make_unique<SelectionSourceSetting>(*m_settings))
     , m_clipboardManager(std::make_unique<ClipboardManager>(
           m_platform.inputAccess(), m_platform.systemClipboard(), m_platform.syntheticKeyboard(),
           m_platform.frontApplication()))
@@ -58,8 +61,13 @@ BrimlarkApp::BrimlarkApp(const QString &settingsFilePath)
           *m_openAIAPIService, *m_popupController, m_platform.inputAccess(),
           *m_launchAtLoginManager, *m_updateManager, *m_aboutWindowController,
           m_platform.pointerPosition(), *m_screenCaptureManager, *m_ocrManager,
-          m_platform.systemClipboard() }))
+          m_platform.systemClipboard(), *m_selectionSourceSetting,
+          m_platform.windowActivation() }))
 {
+    // A change in the menu holds from the next capture on.
+    m_clipboardManager->setSelectionSource(m_selectionSourceSetting->source());
+    QObject::connect(m_selectionSourceSetting.get(), &SelectionSourceSetting::sourceChanged,
+                     m_clipboardManager.get(), &ClipboardManager::setSelectionSource);
     m_popupController->setDesktopWindows(&m_platform.desktopWindows());
     m_popupController->setHotkeyGrabs(&m_platform.hotkeyGrabs());
     m_popupController->preparePanelsAhead();
@@ -86,6 +94,8 @@ BrimlarkApp::~BrimlarkApp() = default;
 
 void BrimlarkApp::launch()
 {
+    // The actions window and the other windows that are plain widgets read as windows.
+    WindowAccessible::install();
     m_delegate->finishLaunching();
     // Rendered from SVG once the hotkeys and the tray icon are up: no window shows before.
     QGuiApplication::setWindowIcon(BrimlarkIcon::applicationIcon());

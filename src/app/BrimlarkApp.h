@@ -16,6 +16,7 @@ class LaunchAtLoginManager;
 class LoginItemService;
 class OCRManager;
 class ScreenCaptureManager;
+class SelectionSourceSetting;
 class OpenAIAPIService;
 class PlatformServices;
 class SettingsFile;
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<OpenAIAPIService> m_openAIAPIService;
     std::unique_ptr<UpdateManager> m_updateManager;
     std::unique_ptr<AboutWindowController> m_aboutWindowController;
+    std::unique_ptr<SelectionSourceSetting> m_selectionSourceSetting;
     std::unique_ptr<ClipboardManager> m_clipboardManager;
     std::unique_ptr<HotkeyManager> m_hotkeyManager;
     std::unique_ptr<ExplanationPopupController> m_popupController;

@@ -25,11 +25,8 @@ ActionRun::TextSource recognizedText(OCRManager &ocr, SystemClipboard &systemCli
                     error = std::make_exception_ptr(CancelledError());
                 if (error)
                     return done(QString(), error);
-                const SystemClipboard::Representation utf8 { text.toUtf8(), {}, 8 };
-                systemClipboard.writeContents(
-                    { { QStringLiteral("UTF8_STRING"), utf8 },
-                      { QStringLiteral("text/plain;charset=utf-8"), utf8 } },
-                    [done, text] { done(text, nullptr); });
+                systemClipboard.writeContents(SystemClipboard::plainText(text),
+                                              [done, text] { done(text, nullptr); });
             });
     };
 }

@@ -1,12 +1,15 @@
 #include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
 #include "app/CommandLine.h"
+#include "app/InterfaceTranslations.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "platform/DisplayProbe.h"
 #include "utilities/Logging.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -93,6 +96,10 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("org.brimlark.Brimlark"));
     // A tray program: closing its last window (the popup) must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The command line, the lines on standard error and the settings stay English: scripts and
+    // bug reports read them. Everything in a window comes in the user's language.
+    const InterfaceTranslations translations(QLocale::system().uiLanguages(),
+                                             QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // The raster engine splits large fills over the global pool, which would otherwise start a
     // thread per core and keep them for half a minute; a tray program's small windows gain
     // nothing from that.

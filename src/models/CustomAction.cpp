@@ -1,5 +1,7 @@
 #include "models/CustomAction.h"
 
+#include <QCoreApplication>
+
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -59,7 +61,7 @@ quint64 requireUnsigned(const Json &object, const char *key, quint64 maximum,
 
 Json encodeAction(const CustomAction &action)
 {
-    return Json {
+    Json object {
         {"id", action.id.toString(QUuid::WithoutBraces).toUpper().toStdString()},
         {"name", action.name.toStdString()},
         {"hotkey", {{"keyCode", action.hotkey.keyCode}, {"modifiers", action.hotkey.modifiers}}},
@@ -67,6 +69,9 @@ Json encodeAction(const CustomAction &action)
         {"inputType", CustomAction::rawValue(action.inputType).toStdString()},
         {"isDefault", action.isDefault},
     };
+    if (action.replacesSelection)
+        object["replacesSelection"] = true;
+    return object;
 }
 
 CustomAction decodeAction(const Json &object, const std::string &where)
@@ -97,12 +102,21 @@ CustomAction decodeAction(const Json &object, const std::string &where)
     if (!isDefault.is_boolean())
         fail(where + ": \"isDefault\" is not a boolean");
 
+    // Optional: lists stored before the option existed have no such key.
+    bool replacesSelection = false;
+    if (const auto found = object.find("replacesSelection"); found != object.end()) {
+        if (!found->is_boolean())
+            fail(where + ": \"replacesSelection\" is not a boolean");
+        replacesSelection = found->get<bool>();
+    }
+
     return CustomAction {id,
                          requireString(object, "name", where),
                          {keyCode, modifiers},
                          requireString(object, "prompt", where),
                          *inputType,
-                         isDefault.get<bool>()};
+                         isDefault.get<bool>(),
+                         replacesSelection};
 }
 
 } // namespace
@@ -114,6 +128,17 @@ QString CustomAction::rawValue(InputType inputType)
         return QStringLiteral("Text Selection");
     case InputType::screenCapture:
         return QStringLiteral("Screen Capture (OCR)");
+    }
+    Q_UNREACHABLE();
+}
+
+QString CustomAction::displayName(InputType inputType)
+{
+    switch (inputType) {
+    case InputType::textSelection:
+        return QCoreApplication::translate("CustomAction", "Text Selection");
+    case InputType::screenCapture:
+        return QCoreApplication::translate("CustomAction", "Screen Capture (OCR)");
     }
     Q_UNREACHABLE();
 }
@@ -131,19 +156,30 @@ const QUuid CustomAction::explainTextID {QStringLiteral("00000000-0000-0000-0000
 const QUuid CustomAction::explainScreenID {QStringLiteral("00000000-0000-0000-0000-000000000002")};
 const QUuid CustomAction::translateID {QStringLiteral("00000000-0000-0000-0000-000000000003")};
 
+// The names are translated where they are shown (displayName), never where they are stored.
 const CustomAction CustomAction::defaultExplainText {
-    explainTextID,  QStringLiteral("Explain Selected Text"), {KeyCode::e, optionShift}, explainPrompt,
-    InputType::textSelection, true};
+    explainTextID, QStringLiteral(QT_TRANSLATE_NOOP("CustomAction", "Explain Selected Text")),
+    {KeyCode::e, optionShift}, explainPrompt, InputType::textSelection, true};
 const CustomAction CustomAction::defaultExplainScreen {
-    explainScreenID, QStringLiteral("Explain Screen Region"), {KeyCode::s, optionShift}, explainPrompt,
-    InputType::screenCapture, true};
+    explainScreenID, QStringLiteral(QT_TRANSLATE_NOOP("CustomAction", "Explain Screen Region")),
+    {KeyCode::s, optionShift}, explainPrompt, InputType::screenCapture, true};
 const CustomAction CustomAction::defaultTranslate {
-    translateID,    QStringLiteral("Translate to English"), {KeyCode::t, optionShift}, translatePrompt,
-    InputType::textSelection, true};
+    translateID, QStringLiteral(QT_TRANSLATE_NOOP("CustomAction", "Translate to English")),
+    {KeyCode::t, optionShift}, translatePrompt, InputType::textSelection, true};
 
 QList<CustomAction> CustomAction::defaultActions()
 {
     return {defaultExplainText, defaultExplainScreen, defaultTranslate};
+}
+
+QString CustomAction::displayName() const
+{
+    // Also after an edit that kept the name: the user renamed nothing.
+    for (const CustomAction &original : defaultActions()) {
+        if (id == original.id && name == original.name)
+            return QCoreApplication::translate("CustomAction", original.name.toUtf8().constData());
+    }
+    return name;
 }
 
 QByteArray encodeCustomActions(const QList<CustomAction> &actions)

@@ -25,10 +25,21 @@ struct CustomAction
     QString prompt;
     InputType inputType;
     bool isDefault;
+    // The answer replaces the selection it was about as soon as it is complete (transform
+    // actions: fix the grammar, translate). Stored only when set, so lists written before it
+    // existed read as they are, and lists without it read as off.
+    bool replacesSelection = false;
 
     friend bool operator==(const CustomAction &, const CustomAction &) = default;
 
+    // The name the interface shows: a default action's own name in the user's language, any
+    // other name as stored. The stored name stays what commands and settings refer to.
+    QString displayName() const;
+
+    // The stored form of an input kind.
     static QString rawValue(InputType inputType);
+    // The input kind as the interface names it, in the user's language.
+    static QString displayName(InputType inputType);
     static std::optional<InputType> inputTypeFromRawValue(const QString &rawValue);
 
     static const QUuid explainTextID;

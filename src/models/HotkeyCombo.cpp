@@ -1,5 +1,6 @@
 #include "models/HotkeyCombo.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -8,15 +9,15 @@ struct ModifierName
 {
     quint64 flag;
     const char16_t *symbol;
-    const char16_t *word;
+    const char *word;
 };
 
 // Display order: Control, Option, Shift, Command, whatever order the keys were pressed in.
 constexpr std::array<ModifierName, 4> modifierNames = { {
-    { ModifierFlag::control, u"\u2303", u"Ctrl" },
-    { ModifierFlag::option, u"\u2325", u"Alt" },
-    { ModifierFlag::shift, u"\u21E7", u"Shift" },
-    { ModifierFlag::command, u"\u2318", u"Super" },
+    { ModifierFlag::control, u"\u2303", QT_TRANSLATE_NOOP("HotkeyCombo", "Ctrl") },
+    { ModifierFlag::option, u"\u2325", QT_TRANSLATE_NOOP("HotkeyCombo", "Alt") },
+    { ModifierFlag::shift, u"\u21E7", QT_TRANSLATE_NOOP("HotkeyCombo", "Shift") },
+    { ModifierFlag::command, u"\u2318", QT_TRANSLATE_NOOP("HotkeyCombo", "Super") },
 } };
 
 } // namespace
@@ -37,15 +38,21 @@ QString HotkeyCombo::displayString() const
     return text + keyCodeToString(keyCode);
 }
 
-QString HotkeyCombo::linuxDisplayString() const
+QString HotkeyCombo::linuxDisplayString(Wording wording) const
 {
+    const auto word = [wording](const char *english) {
+        return wording == Wording::english ? QString::fromLatin1(english)
+                                           : QCoreApplication::translate("HotkeyCombo", english);
+    };
     QStringList parts;
     for (const ModifierName &modifier : modifierNames) {
         if (modifiers & modifier.flag)
-            parts << QString::fromUtf16(modifier.word);
+            parts << word(modifier.word);
     }
     const NamedKey *key = findNamedKey(keyCode);
-    parts << (key && key->symbol ? QString::fromUtf16(key->word ? key->word : key->symbol)
-                                 : QStringLiteral("?"));
+    if (!key || !key->symbol)
+        parts << QStringLiteral("?");
+    else
+        parts << (key->word ? word(key->word) : QString::fromUtf16(key->symbol));
     return parts.join(QLatin1Char('+'));
 }

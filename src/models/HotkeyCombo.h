@@ -42,7 +42,7 @@ struct NamedKey
     int evdevCode;
     Qt::Key qtKey;
     const char16_t *symbol;
-    const char16_t *word; // null: the symbol is also the word
+    const char *word; // null: the symbol is also the word; translated in context HotkeyCombo
 };
 
 inline constexpr auto namedKeys = std::to_array<NamedKey>({
@@ -82,7 +82,7 @@ inline constexpr auto namedKeys = std::to_array<NamedKey>({
     { 33, 26, Qt::Key_BracketLeft, u"[", nullptr },
     { 34, 23, Qt::Key_I, u"I", nullptr },
     { 35, 25, Qt::Key_P, u"P", nullptr },
-    { 36, 28, Qt::Key_Return, u"\u23CE", u"Return" },
+    { 36, 28, Qt::Key_Return, u"\u23CE", QT_TRANSLATE_NOOP("HotkeyCombo", "Return") },
     { 37, 38, Qt::Key_L, u"L", nullptr },
     { 38, 36, Qt::Key_J, u"J", nullptr },
     { 39, 40, Qt::Key_Apostrophe, u"'", nullptr },
@@ -94,11 +94,11 @@ inline constexpr auto namedKeys = std::to_array<NamedKey>({
     { 45, 49, Qt::Key_N, u"N", nullptr },
     { 46, 50, Qt::Key_M, u"M", nullptr },
     { 47, 52, Qt::Key_Period, u".", nullptr },
-    { 48, 15, Qt::Key_Tab, u"\u21E5", u"Tab" },
-    { 49, 57, Qt::Key_Space, u"\u2423", u"Space" },
+    { 48, 15, Qt::Key_Tab, u"\u21E5", QT_TRANSLATE_NOOP("HotkeyCombo", "Tab") },
+    { 49, 57, Qt::Key_Space, u"\u2423", QT_TRANSLATE_NOOP("HotkeyCombo", "Space") },
     { 50, 41, Qt::Key_QuoteLeft, u"`", nullptr },
-    { 51, 14, Qt::Key_Backspace, u"\u232B", u"Backspace" },
-    { 53, 1, Qt::Key_Escape, u"\u238B", u"Escape" },
+    { 51, 14, Qt::Key_Backspace, u"\u232B", QT_TRANSLATE_NOOP("HotkeyCombo", "Backspace") },
+    { 53, 1, Qt::Key_Escape, u"\u238B", QT_TRANSLATE_NOOP("HotkeyCombo", "Escape") },
     { 54, 126, Qt::Key_unknown, nullptr, nullptr }, // right Super
     { 55, 125, Qt::Key_unknown, nullptr, nullptr }, // left Super
     { 56, 42, Qt::Key_unknown, nullptr, nullptr }, // left Shift
@@ -156,10 +156,10 @@ inline constexpr auto namedKeys = std::to_array<NamedKey>({
     { 120, 60, Qt::Key_unknown, nullptr, nullptr }, // F2
     { 121, 109, Qt::Key_unknown, nullptr, nullptr }, // Page Down
     { 122, 59, Qt::Key_unknown, nullptr, nullptr }, // F1
-    { 123, 105, Qt::Key_Left, u"\u2190", u"Left" },
-    { 124, 106, Qt::Key_Right, u"\u2192", u"Right" },
-    { 125, 108, Qt::Key_Down, u"\u2193", u"Down" },
-    { 126, 103, Qt::Key_Up, u"\u2191", u"Up" },
+    { 123, 105, Qt::Key_Left, u"\u2190", QT_TRANSLATE_NOOP("HotkeyCombo", "Left") },
+    { 124, 106, Qt::Key_Right, u"\u2192", QT_TRANSLATE_NOOP("HotkeyCombo", "Right") },
+    { 125, 108, Qt::Key_Down, u"\u2193", QT_TRANSLATE_NOOP("HotkeyCombo", "Down") },
+    { 126, 103, Qt::Key_Up, u"\u2191", QT_TRANSLATE_NOOP("HotkeyCombo", "Up") },
 });
 
 // The row of `keyCode`, or nullptr.
@@ -181,9 +181,11 @@ struct HotkeyCombo
     // The symbol form, e.g. "⌥⇧E": Control, Option, Shift, Command, then the key. The
     // diagnostics give it beside the words, for those who know the stored combinations by it.
     QString displayString() const;
+    enum class Wording { userLanguage, english };
     // The same combination as Linux desktops write it, e.g. "Alt+Shift+E": what the menu, the
-    // actions list, the editor and their messages show.
-    QString linuxDisplayString() const;
+    // actions list, the editor and their messages show, in the user's language ("Alt+Umschalt+E");
+    // in English for the lines on standard error.
+    QString linuxDisplayString(Wording wording = Wording::userLanguage) const;
 
     friend bool operator==(const HotkeyCombo &, const HotkeyCombo &) = default;
 

@@ -1,5 +1,7 @@
 #include "models/OCRError.h"
 
+#include <QCoreApplication>
+
 OCRError::OCRError(Kind kind, const QString &payload)
     : m_kind(kind)
     , m_payload(payload)
@@ -16,11 +18,11 @@ QString OCRError::errorDescription() const
 {
     switch (m_kind) {
     case Kind::visionError:
-        return QStringLiteral("OCR error: ") + m_payload;
+        return QCoreApplication::translate("OCRError", "OCR error: %1").arg(m_payload);
     case Kind::invalidImage:
-        return QStringLiteral("Could not process the captured image.");
+        return QCoreApplication::translate("OCRError", "Could not process the captured image.");
     case Kind::noTextFound:
-        return QStringLiteral("No text found in the selected region.");
+        return QCoreApplication::translate("OCRError", "No text found in the selected region.");
     }
     Q_UNREACHABLE();
 }

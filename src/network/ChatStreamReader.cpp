@@ -4,6 +4,7 @@
 #include "network/ServiceErrorText.h"
 #include "network/TransportError.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 
 #include <algorithm>
@@ -67,10 +68,12 @@ bool ChatStreamReader::append(QByteArrayView bytes)
             return processLine(line, readableAfter);
         });
     if (result == StreamLineSplitter::Result::lineTooLong) {
-        fail(std::make_exception_ptr(TransportError(
-            QNetworkReply::ProtocolFailure,
-            QStringLiteral("The service sent a line longer than 1 MiB, so the answer was "
-                           "stopped."))));
+        fail(std::make_exception_ptr(
+            TransportError(QNetworkReply::ProtocolFailure,
+                           QCoreApplication::translate(
+                               "ChatStreamReader",
+                               "The service sent a line longer than 1 MiB, so the answer was "
+                               "stopped."))));
     }
     return !m_stopped;
 }
@@ -208,5 +211,7 @@ void ChatStreamReader::failWithServiceMessage(const QString &message)
 {
     const QString shown = boundedServiceText(message);
     fail(std::make_exception_ptr(BrimlarkError::apiError(
-        shown.isEmpty() ? QStringLiteral("The service reported an error.") : shown)));
+        shown.isEmpty()
+            ? QCoreApplication::translate("ChatStreamReader", "The service reported an error.")
+            : shown)));
 }

@@ -236,7 +236,9 @@ std::exception_ptr ChatStreamTransfer::withoutKey(std::exception_ptr error) cons
         if (serviceError.kind() != BrimlarkError::Kind::apiError)
             return error;
         const auto redacted = [this](QString text) {
-            return text.replace(m_apiKey.trimmed(), QStringLiteral("[API key]"));
+            return text.replace(
+                m_apiKey.trimmed(),
+                tr("[API key]", "Stands for the API key where the service quoted it"));
         };
         return std::make_exception_ptr(BrimlarkError::apiError(redacted(serviceError.payload()),
                                                                redacted(serviceError.details())));

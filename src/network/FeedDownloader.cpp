@@ -15,16 +15,18 @@ FeedDownloader::Result resultOf(QNetworkReply &reply, ReplyEnd end, qsizetype ma
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (end == ReplyEnd::tooLarge)
         return {
-            {}, QStringLiteral("The update feed is larger than %1 KiB.").arg(maximumBytes / 1024)
+            {},
+            FeedDownloader::tr("The update feed is larger than %1 KiB.").arg(maximumBytes / 1024)
         };
     if (end == ReplyEnd::timedOut || reply.error() == QNetworkReply::OperationCanceledError)
-        return { {}, QStringLiteral("The update feed did not answer in time.") };
+        return { {}, FeedDownloader::tr("The update feed did not answer in time.") };
     if (reply.error() != QNetworkReply::NoError && status == 0)
         return {
-            {}, QStringLiteral("The update feed could not be reached: %1").arg(reply.errorString())
+            {},
+            FeedDownloader::tr("The update feed could not be reached: %1").arg(reply.errorString())
         };
     if (status != 200)
-        return { {}, QStringLiteral("The update feed answered HTTP %1.").arg(status) };
+        return { {}, FeedDownloader::tr("The update feed answered HTTP %1.").arg(status) };
     return { reply.readAll(), {} };
 }
 

@@ -34,15 +34,15 @@ Result modelsIn(const QByteArray &body)
     QJsonParseError parseError {};
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return failure(QStringLiteral("The server's model list is not JSON."));
+        return failure(ModelListRequest::tr("The server's model list is not JSON."));
     const QJsonValue data = document.object().value(QLatin1String("data"));
     if (!data.isArray()) {
-        return failure(
-            QStringLiteral("The server's answer is not a model list: it has no \"data\" array."));
+        return failure(ModelListRequest::tr(
+            "The server's answer is not a model list: it has no \"data\" array."));
     }
     const QJsonArray entries = data.toArray();
     if (entries.size() > ModelListRequest::maximumModels) {
-        return failure(QStringLiteral("The server lists more than %1 models.")
+        return failure(ModelListRequest::tr("The server lists more than %1 models.")
                            .arg(ModelListRequest::maximumModels));
     }
     QStringList models;
@@ -50,15 +50,15 @@ Result modelsIn(const QByteArray &body)
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const QJsonValue id = entries.at(index).toObject().value(QLatin1String("id"));
         if (!id.isString()) {
-            return failure(QStringLiteral("The server's answer is not a model list: entry %1 "
-                                          "has no \"id\" text.")
+            return failure(ModelListRequest::tr("The server's answer is not a model list: entry %1 "
+                                                "has no \"id\" text.")
                                .arg(index + 1));
         }
         const QString name = id.toString();
         if (!isUsableModelName(name)) {
-            return failure(QStringLiteral("Entry %1 of the server's model list is no usable "
-                                          "name (empty, over %2 characters, or with control "
-                                          "characters or outer blanks).")
+            return failure(ModelListRequest::tr("Entry %1 of the server's model list is no usable "
+                                                "name (empty, over %2 characters, or with control "
+                                                "characters or outer blanks).")
                                .arg(index + 1)
                                .arg(ModelListRequest::maximumIdLength));
         }
@@ -68,7 +68,7 @@ Result modelsIn(const QByteArray &body)
         }
     }
     if (models.isEmpty())
-        return failure(QStringLiteral("The server lists no models."));
+        return failure(ModelListRequest::tr("The server lists no models."));
     return { models, {} };
 }
 
@@ -76,19 +76,21 @@ QString statusProblem(int status, bool sentKey)
 {
     if (status == 401 || status == 403) {
         return sentKey
-            ? QStringLiteral("The server refused the stored API key (HTTP %1).").arg(status)
-            : QStringLiteral("The server wants an API key (HTTP %1), and none is stored.")
+            ? ModelListRequest::tr("The server refused the stored API key (HTTP %1).").arg(status)
+            : ModelListRequest::tr("The server wants an API key (HTTP %1), and none is stored.")
                   .arg(status);
     }
     // llama.cpp's server, for one, can be built without the endpoint.
     if (status == 404)
-        return QStringLiteral("This server does not list its models (HTTP 404); type the name.");
-    return QStringLiteral("The server answered HTTP %1 when asked for its models.").arg(status);
+        return ModelListRequest::tr(
+            "This server does not list its models (HTTP 404); type the name.");
+    return ModelListRequest::tr("The server answered HTTP %1 when asked for its models.")
+        .arg(status);
 }
 
 QString timeoutProblem()
 {
-    return QStringLiteral("The server did not send its model list within %1 seconds.")
+    return ModelListRequest::tr("The server did not send its model list within %1 seconds.")
         .arg(std::chrono::duration_cast<std::chrono::seconds>(ModelListRequest::timeout).count());
 }
 
@@ -138,7 +140,7 @@ void ModelListRequest::readAvailable()
         return;
     m_body.append(m_reply->read(maximumBytes + 1 - m_body.size()));
     if (m_body.size() > maximumBytes) {
-        finish(failure(QStringLiteral("The server's model list is larger than %1 MiB.")
+        finish(failure(ModelListRequest::tr("The server's model list is larger than %1 MiB.")
                            .arg(maximumBytes / (1024 * 1024))));
     }
 }
@@ -155,8 +157,8 @@ void ModelListRequest::handleFinished()
         // Only the transfer timeout cancels a reply that we did not abort ourselves.
         return finish(failure(timeoutProblem()));
     default:
-        return finish(failure(
-            QStringLiteral("The model list could not be read: %1").arg(m_reply->errorString())));
+        return finish(failure(ModelListRequest::tr("The model list could not be read: %1")
+                                  .arg(m_reply->errorString())));
     }
 }
 

@@ -77,8 +77,9 @@ std::exception_ptr OpenAIAPIService::problemWith(const QString &apiKey) const
         return std::make_exception_ptr(EndpointConfigurationError(m_configuration.problem));
     if (!isSafeHeaderValue(apiKey)) {
         return std::make_exception_ptr(std::invalid_argument(
-            "The API key contains a line break or another control character. Please enter it "
-            "again in settings."));
+            tr("The API key contains a line break or another control character. Please enter it "
+               "again in settings.")
+                .toStdString()));
     }
     return nullptr;
 }

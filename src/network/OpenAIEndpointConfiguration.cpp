@@ -4,6 +4,7 @@
 #include "services/settings/PreferencesStore.h"
 #include "utilities/Logging.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSslCertificate>
 
@@ -41,14 +42,20 @@ QString applyBaseURL(const QString &value, Configuration &configuration)
     const QUrl url(value, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != "https" && scheme != "http")) {
-        return QStringLiteral("it must be a URL such as https://api.openai.com/v1 "
-                              "(or http://localhost:8080/v1 for a server on this computer).");
+        return QCoreApplication::translate(
+            "OpenAIEndpointConfiguration",
+            "it must be a URL such as https://api.openai.com/v1 "
+            "(or http://localhost:8080/v1 for a server on this computer).");
     }
     if (!url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
-        return QStringLiteral("it must not contain a user name, a query or a fragment.");
+        return QCoreApplication::translate(
+            "OpenAIEndpointConfiguration",
+            "it must not contain a user name, a query or a fragment.");
     if (scheme == "http" && !isLoopbackHost(url.host())) {
-        return QStringLiteral("plain http:// is allowed only for a server on this computer "
-                              "(localhost, 127.0.0.1 or ::1); use https:// for %1.")
+        return QCoreApplication::translate(
+                   "OpenAIEndpointConfiguration",
+                   "plain http:// is allowed only for a server on this computer "
+                   "(localhost, 127.0.0.1 or ::1); use https:// for %1.")
             .arg(url.host());
     }
     QString path = url.path();
@@ -70,14 +77,19 @@ QString applyCaCertificates(const QString &value, Configuration &configuration)
     if (path.startsWith(QLatin1String("~/")))
         path = QDir::homePath() + path.mid(1);
     if (!QDir::isAbsolutePath(path))
-        return QStringLiteral("it must be the absolute path of a PEM file.");
+        return QCoreApplication::translate("OpenAIEndpointConfiguration",
+                                           "it must be the absolute path of a PEM file.");
     const DurableFile::ReadResult file = DurableFile::read(path, maximumCaFileSize);
     if (!file.exists)
-        return QStringLiteral("cannot read %1: %2.").arg(path, qt_error_string(ENOENT));
+        return QCoreApplication::translate("OpenAIEndpointConfiguration", "cannot read %1: %2.")
+            .arg(path, qt_error_string(ENOENT));
     if (!file.error.isEmpty())
-        return QStringLiteral("cannot read %1: %2.").arg(path, file.error);
+        return QCoreApplication::translate("OpenAIEndpointConfiguration", "cannot read %1: %2.")
+            .arg(path, file.error);
     if (QSslCertificate::fromData(file.content).isEmpty())
-        return QStringLiteral("%1 holds no PEM certificate.").arg(path);
+        return QCoreApplication::translate("OpenAIEndpointConfiguration",
+                                           "%1 holds no PEM certificate.")
+            .arg(path);
     configuration.extraCaCertificates = file.content;
     return {};
 }
@@ -110,7 +122,8 @@ QString settingProblem(const StringSetting &setting, const QString &value,
     const QString error = setting.apply(value, configuration);
     if (error.isEmpty())
         return {};
-    return QStringLiteral("The setting %1 is not usable: %2")
+    return QCoreApplication::translate("OpenAIEndpointConfiguration",
+                                       "The setting %1 is not usable: %2")
         .arg(QString::fromLatin1(setting.key), error);
 }
 
@@ -153,9 +166,13 @@ OpenAIEndpointConfiguration::fromPreferences(const PreferencesStore &preferences
     // Defaults in place of settings that exist but cannot be read would send the text to
     // whichever service is the default, not to the one the user chose. The store reported it.
     if (const QString readError = preferences.readError(); !readError.isEmpty()) {
-        configuration.problem = readError
-            + QStringLiteral(" Nothing is sent to any chat service until Brimlark can read it: "
-                             "correct the file, then start Brimlark again.");
+        configuration.problem =
+            QCoreApplication::translate("OpenAIEndpointConfiguration",
+                                        "%1 Nothing is sent to any chat service until Brimlark "
+                                        "can read it: correct the file, then start Brimlark "
+                                        "again.",
+                                        "%1 is the reason the settings file cannot be read")
+                .arg(readError);
         return configuration;
     }
     QStringList problems;

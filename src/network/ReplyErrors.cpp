@@ -2,6 +2,7 @@
 
 #include "network/TransportError.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 
 #include <algorithm>
@@ -9,11 +10,11 @@
 std::exception_ptr silenceTimeout(std::chrono::milliseconds limit)
 {
     const int seconds = std::max(int(limit.count() / 1000), 1);
-    return std::make_exception_ptr(
-        TransportError(QNetworkReply::TimeoutError,
-                       QStringLiteral("The request timed out: the service sent nothing for %1.")
-                           .arg(seconds == 1 ? QStringLiteral("a second")
-                                             : QStringLiteral("%1 seconds").arg(seconds))));
+    return std::make_exception_ptr(TransportError(
+        QNetworkReply::TimeoutError,
+        QCoreApplication::translate(
+            "ReplyErrors", "The request timed out: the service sent nothing for %n second(s).",
+            nullptr, seconds)));
 }
 
 std::exception_ptr transportFailure(const QNetworkReply &reply)
@@ -28,11 +29,13 @@ std::exception_ptr transportFailure(const QNetworkReply &reply)
     case QNetworkReply::RemoteHostClosedError:
         // The request is never sent a second time (see SingleSendBody): say so.
         if (!answered) {
-            return std::make_exception_ptr(TransportError(
-                QNetworkReply::RemoteHostClosedError,
-                QStringLiteral("The service closed the connection without answering. The "
-                               "request was not sent again, since the service may have "
-                               "received it already.")));
+            return std::make_exception_ptr(
+                TransportError(QNetworkReply::RemoteHostClosedError,
+                               QCoreApplication::translate(
+                                   "ReplyErrors",
+                                   "The service closed the connection without answering. The "
+                                   "request was not sent again, since the service may have "
+                                   "received it already.")));
         }
         break;
     default:

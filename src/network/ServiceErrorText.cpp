@@ -2,18 +2,13 @@
 
 #include "models/StreamChunkDecoder.h"
 
-#include <QStringList>
-
+#include <QCoreApplication>
 #include <QLocale>
+#include <QStringList>
 
 namespace {
 
 constexpr qsizetype maxShownLength = 1000;
-
-QString plural(qint64 count, const char *unit)
-{
-    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(unit)).arg(count == 1 ? "" : "s");
-}
 
 // Retry-After is a number of seconds or an HTTP date.
 std::optional<QString> retryHint(const QByteArray &retryAfter, const QDateTime &now)
@@ -30,16 +25,26 @@ std::optional<QString> retryHint(const QByteArray &retryAfter, const QDateTime &
         seconds = now.secsTo(when);
     }
     if (seconds <= 0)
-        return QStringLiteral("Try again now.");
+        return QCoreApplication::translate("ServiceErrorText", "Try again now.");
     if (seconds < 120)
-        return QStringLiteral("Try again in %1.").arg(plural(seconds, "second"));
-    if (seconds < 2 * 3600)
-        return QStringLiteral("Try again in %1.").arg(plural((seconds + 59) / 60, "minute"));
-    return QStringLiteral("Try again after %1.")
+        return QCoreApplication::translate("ServiceErrorText", "Try again in %n second(s).",
+                                           nullptr, int(seconds));
+    if (seconds < 2 * 3600) {
+        const int minutes = int(seconds + 59) / 60;
+        return QCoreApplication::translate("ServiceErrorText", "Try again in %n minute(s).",
+                                           nullptr, minutes);
+    }
+    return QCoreApplication::translate("ServiceErrorText", "Try again after %1.")
         .arg(QLocale::c().toString(now.addSecs(seconds).toLocalTime(), QStringLiteral("HH:mm")));
 }
 
 } // namespace
+
+QString newKeyHint()
+{
+    return QCoreApplication::translate(
+        "ServiceErrorText", "Set a new API key from the Brimlark icon in the system tray.");
+}
 
 std::optional<QString> serviceErrorMessage(QByteArrayView body)
 {
@@ -74,12 +79,13 @@ QString serviceErrorDetails(int status, std::optional<QByteArrayView> wholeBody,
         }
     }
     if (status == 401)
-        lines << newKeyHint;
+        lines << newKeyHint();
     if (status == 429) {
         if (const std::optional<QString> hint = retryHint(retryAfter, now))
             lines << *hint;
     }
     if (status == 404 && isCustomServer)
-        lines << QStringLiteral("Check the server URL and model in the settings.");
+        lines << QCoreApplication::translate("ServiceErrorText",
+                                             "Check the server URL and model in the settings.");
     return lines.join(QLatin1Char('\n'));
 }

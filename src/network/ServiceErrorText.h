@@ -17,8 +17,7 @@ std::optional<QString> serviceErrorMessage(QByteArrayView body);
 QString boundedServiceText(const QString &text);
 
 // The hint under a 401: where a new key is set.
-inline const QString newKeyHint =
-    QStringLiteral("Set a new API key from the Brimlark icon in the system tray.");
+QString newKeyHint();
 
 // The lines shown under "API error: HTTP n": the service's message when the body is
 // OpenAI-style JSON (and arrived whole), then a hint for the common statuses.

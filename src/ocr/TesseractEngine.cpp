@@ -4,6 +4,7 @@
 #include "services/TesseractLanguages.h"
 #include "utilities/Cancellation.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <tesseract/baseapi.h>
@@ -84,14 +85,18 @@ void TesseractEngine::load(const QString &languages)
     static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9_]+(\\+[A-Za-z0-9_]+)*$"));
     if (languages.size() > maximumLanguagesLength || !form.match(languages).hasMatch())
         throw OCRError::visionError(
-            QStringLiteral("\"%1\" is not a list of text recognition languages such as "
-                           "\"eng+deu\".")
+            QCoreApplication::translate(
+                "TesseractEngine",
+                "\"%1\" is not a list of text recognition languages such as "
+                "\"eng+deu\".")
                 .arg(languages.left(maximumLanguagesLength)));
     for (const QString &language : languages.split(QLatin1Char('+'))) {
         if (!TesseractLanguages::isInstalled(language))
             throw OCRError::visionError(
-                QStringLiteral("The text recognition language \"%1\" is not installed. Install "
-                               "the package %2 (sudo apt install %2).")
+                QCoreApplication::translate(
+                    "TesseractEngine",
+                    "The text recognition language \"%1\" is not installed. Install "
+                    "the package %2 (sudo apt install %2).")
                     .arg(language, TesseractLanguages::debianPackageFor(language)));
     }
 
@@ -104,7 +109,9 @@ void TesseractEngine::load(const QString &languages)
         != 0) {
         m_api.reset();
         throw OCRError::visionError(
-            QStringLiteral("Tesseract could not load the languages \"%1\".").arg(languages));
+            QCoreApplication::translate("TesseractEngine",
+                                        "Tesseract could not load the languages \"%1\".")
+                .arg(languages));
     }
     // Its progress notes would land on our standard error.
     m_api->SetVariable("debug_file", "/dev/null");
@@ -154,10 +161,13 @@ QString TesseractEngine::readLines(double scale, const std::atomic_bool &cancell
     if (cancelled)
         throw CancelledError();
     if (monitor.deadline_exceeded())
-        throw OCRError::visionError(QStringLiteral("Text recognition took longer than %1 seconds.")
-                                        .arg(recognitionDeadline.count()));
+        throw OCRError::visionError(
+            QCoreApplication::translate("TesseractEngine",
+                                        "Text recognition took longer than %1 seconds.")
+                .arg(recognitionDeadline.count()));
     if (status != 0)
-        throw OCRError::visionError(QStringLiteral("Tesseract could not read the image."));
+        throw OCRError::visionError(
+            QCoreApplication::translate("TesseractEngine", "Tesseract could not read the image."));
 
     QStringList lines;
     std::unique_ptr<tesseract::ResultIterator> result(m_api->GetIterator());

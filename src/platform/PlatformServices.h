@@ -13,6 +13,7 @@ class SystemClipboard;
 class PointerPosition;
 class ScreenCapture;
 class SyntheticKeyboard;
+class WindowActivation;
 
 // The platform services of one backend. The backend is picked once, at run time.
 class PlatformServices
@@ -30,6 +31,7 @@ public:
     virtual PointerPosition &pointerPosition() = 0;
     virtual ScreenCapture &screenCapture() = 0;
     virtual SyntheticKeyboard &syntheticKeyboard() = 0;
+    virtual WindowActivation &windowActivation() = 0;
 
     // In a Wayland session the Wayland backend when its module loads and its compositor
     // answers; else X11 when Qt runs on an X display that has what the backend needs; otherwise

@@ -32,6 +32,14 @@ public:
     // Type name (on X11 the target name, e.g. "text/html", "UTF8_STRING") to its data.
     using Contents = QMap<QString, Representation>;
 
+    // `text` in the representations applications paste plain text from.
+    static Contents plainText(const QString &text)
+    {
+        const Representation utf8 { text.toUtf8(), {}, 8 };
+        return { { QStringLiteral("UTF8_STRING"), utf8 },
+                 { QStringLiteral("text/plain;charset=utf-8"), utf8 } };
+    }
+
     // The clipboard is read whole or not at all: the owner is another program, and contents cut
     // short would be put back as if they were the user's.
     static constexpr qsizetype maxContentsBytes = qsizetype(64) * 1024 * 1024;
@@ -67,4 +75,13 @@ public:
     // shortcut and the clipboard left alone: where PRIMARY can be read whoever has the focus
     // but no keys can be posted (Wayland's data control).
     virtual bool readsSelectedTextFromPrimary() const { return false; }
+
+    // Runs on the main thread each time another program has asked for contents we wrote:
+    // `isData` when it has been handed one data representation whole (it pasted them, or saved
+    // them as clipboard managers do), else it asked only which formats there are. `requestor`
+    // names the asking client as WindowActivation::isRequestorOf takes it, 0 where the
+    // platform does not tell.
+    using DeliveryHandler = std::function<void(quint64 requestor, bool isData)>;
+    // An empty handler removes it. Where the platform reports no deliveries it is never run.
+    virtual void setDeliveryHandler(DeliveryHandler) { }
 };

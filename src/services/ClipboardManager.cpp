@@ -70,7 +70,10 @@ ClipboardManager::ClipboardManager(InputAccess &inputAccess, SystemClipboard &sy
     , m_frontApplication(frontApplication)
 {
     m_pendingExpiry.setSingleShot(true);
-    connect(&m_pendingExpiry, &QTimer::timeout, this, [this] { m_pending = {}; });
+    connect(&m_pendingExpiry, &QTimer::timeout, this, [this] {
+        m_pending = {};
+        startNext();
+    });
     m_systemClipboard.setChangeHandler([this] { onClipboardChanged(); });
 }
 
@@ -85,13 +88,28 @@ void ClipboardManager::captureSelectedText(const CancellationToken &token, Compl
     QTimer::singleShot(0, this, &ClipboardManager::startNext);
 }
 
+void ClipboardManager::replaceSelection(WindowActivation &windows,
+                                        SelectionReplacement::Target target,
+                                        SelectionReplacement::Ended done)
+{
+    m_waiting.push_back(
+        Request { {}, {}, Replacement { &windows, std::move(target), std::move(done) } });
+    QTimer::singleShot(0, this, &ClipboardManager::startNext);
+}
+
 void ClipboardManager::startNext()
 {
-    // Called again when the capture or the put-back under way has ended.
-    if (m_waiting.empty() || m_capture || m_putBacksUnderWay > 0)
+    // Called again when the capture, replacement or put-back under way has ended.
+    if (m_waiting.empty() || m_capture || m_replacement || m_putBacksUnderWay > 0)
+        return;
+    // A late copy landing during the paste would be pasted, or put back over the answer: a
+    // replacement waits until none can come any more (m_pendingExpiry calls again).
+    if (m_waiting.front().replacement && !m_pending.isEmpty())
         return;
     Request request = std::move(m_waiting.front());
     m_waiting.pop_front();
+    if (request.replacement)
+        return startReplacement(std::move(*request.replacement));
     m_pendingExpiry.stop();
     const QPointer<ClipboardManager> self(this);
     m_capture = new SelectionCapture(
@@ -110,7 +128,32 @@ void ClipboardManager::startNext()
                 self->startNext();
         },
         this);
-    m_capture->start();
+    m_capture->start(selectionSource());
+}
+
+SelectionSourceSetting::Source ClipboardManager::selectionSource() const
+{
+    return m_systemClipboard.readsSelectedTextFromPrimary()
+        ? SelectionSourceSetting::Source::primary
+        : m_selectionSource;
+}
+
+void ClipboardManager::startReplacement(Replacement replacement)
+{
+    const QPointer<ClipboardManager> self(this);
+    m_replacement = new SelectionReplacement(
+        SelectionReplacement::Platform { m_systemClipboard, m_keyboard, *replacement.windows },
+        std::move(replacement.target),
+        [self, done = std::move(replacement.done)](std::exception_ptr error) {
+            if (self)
+                self->m_replacement = nullptr;
+            if (done)
+                done(error);
+            if (self)
+                self->startNext();
+        },
+        this);
+    m_replacement->start();
 }
 
 void ClipboardManager::onClipboardChanged()

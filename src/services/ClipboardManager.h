@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/SystemClipboard.h"
+#include "services/SelectionSourceSetting.h"
+#include "services/SelectionReplacement.h"
 #include "utilities/Cancellation.h"
 
 #include <QDeadlineTimer>
@@ -23,7 +25,9 @@ class SyntheticKeyboard;
 // Obtains the text selected in the focused application: saves the clipboard, sends the
 // application its copy shortcut, reads the text the copy left on the clipboard and puts the
 // saved clipboard back. A copy that lands after its capture has given up (or was cancelled) is
-// still covered with the saved clipboard, for lateCopyTimeout.
+// still covered with the saved clipboard, for lateCopyTimeout. Where the user chose it (or the
+// platform can do nothing else), it reads the highlighted text from PRIMARY instead: no key is
+// sent and the clipboard is left alone.
 class ClipboardManager : public QObject
 {
     Q_OBJECT
@@ -82,17 +86,37 @@ public:
     // saved clipboard over, and covers that copy too should it land before its own.
     void captureSelectedText(const CancellationToken &token, Completion completion);
 
+    // Where the captures that start from now on take the text from.
+    void setSelectionSource(SelectionSourceSetting::Source source) { m_selectionSource = source; }
+    // The source in force: PRIMARY also where the platform reads the selection only from there.
+    SelectionSourceSetting::Source selectionSource() const;
+    // Puts `target.text` where the selection of `target.window` is, through the clipboard and
+    // the window's paste shortcut, and puts the clipboard back afterwards (SelectionReplacement).
+    // Queued with the captures, so that no two of them save and restore the clipboard at once,
+    // and started only once no late copy of an earlier capture can land any more. `done` runs
+    // once, on the main thread, never inside this call.
+    void replaceSelection(WindowActivation &windows, SelectionReplacement::Target target,
+                          SelectionReplacement::Ended done);
+
     // The copy command for a focused window of this WM_CLASS (instance and class).
     static CopyCommand copyCommandFor(const QStringList &windowClass);
 
 private:
+    struct Replacement
+    {
+        WindowActivation *windows;
+        SelectionReplacement::Target target;
+        SelectionReplacement::Ended done;
+    };
     struct Request
     {
         CancellationToken token;
         Completion completion;
+        std::optional<Replacement> replacement {};
     };
 
     void startNext();
+    void startReplacement(Replacement replacement);
     void onClipboardChanged();
     // Takes over the copies a capture left pending.
     void watch(PendingCopies pending);
@@ -102,8 +126,10 @@ private:
     SystemClipboard &m_systemClipboard;
     SyntheticKeyboard &m_keyboard;
     FrontApplication &m_frontApplication;
+    SelectionSourceSetting::Source m_selectionSource = SelectionSourceSetting::Source::copy;
     std::deque<Request> m_waiting;
     QPointer<SelectionCapture> m_capture;
+    QPointer<SelectionReplacement> m_replacement;
     // Between captures; a running one holds them itself.
     PendingCopies m_pending;
     QTimer m_pendingExpiry;

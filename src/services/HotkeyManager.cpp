@@ -17,7 +17,8 @@ QString describe(const QList<HotkeyGrab> &grabs)
     QStringList names;
     for (const HotkeyGrab &grab : grabs) {
         names << QStringLiteral("%1 (%2) %3")
-                     .arg(grab.combo.displayString(), grab.combo.linuxDisplayString(),
+                     .arg(grab.combo.displayString(),
+                          grab.combo.linuxDisplayString(HotkeyCombo::Wording::english),
                           grab.description);
     }
     return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
@@ -134,7 +135,8 @@ QList<HotkeyGrab> HotkeyManager::wantedGrabs() const
     if (!m_isMonitoring || isPaused())
         return grabs;
     for (const CustomAction &action : m_actionManager.actions())
-        grabs << HotkeyGrab(action.hotkey, action.id.toString(QUuid::WithoutBraces), action.name);
+        grabs << HotkeyGrab(action.hotkey, action.id.toString(QUuid::WithoutBraces),
+                            action.displayName());
     return grabs;
 }
 
@@ -150,7 +152,7 @@ void HotkeyManager::syncGrabs()
         m_reportedTaken.insert(key);
         qCWarning(lcHotkeys, "Hotkey %ls (%ls) is already taken by another application",
                   qUtf16Printable(combo.displayString()),
-                  qUtf16Printable(combo.linuxDisplayString()));
+                  qUtf16Printable(combo.linuxDisplayString(HotkeyCombo::Wording::english)));
     }
 }
 

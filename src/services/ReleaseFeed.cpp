@@ -1,5 +1,6 @@
 #include "services/ReleaseFeed.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -26,28 +27,37 @@ std::optional<ReleaseFeed> ReleaseFeed::parse(QByteArrayView bytes, QString *err
     if (bytes.size() > maximumBytes)
         return fail(
             error,
-            QStringLiteral("The update feed is larger than %1 KiB.").arg(maximumBytes / 1024));
+            QCoreApplication::translate("ReleaseFeed", "The update feed is larger than %1 KiB.")
+                .arg(maximumBytes / 1024));
     QJsonParseError jsonError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &jsonError);
     if (jsonError.error != QJsonParseError::NoError || !document.isObject())
-        return fail(error, QStringLiteral("The update feed is not a JSON object."));
+        return fail(
+            error,
+            QCoreApplication::translate("ReleaseFeed", "The update feed is not a JSON object."));
     const QJsonObject object = document.object();
 
     const QJsonValue version = object.value(QStringLiteral("version"));
     const std::optional<VersionNumber> number =
         version.isString() ? VersionNumber::parse(version.toString()) : std::nullopt;
     if (!number)
-        return fail(error, QStringLiteral("The update feed names no valid version."));
+        return fail(
+            error,
+            QCoreApplication::translate("ReleaseFeed", "The update feed names no valid version."));
 
     const QJsonValue page = object.value(QStringLiteral("downloadPage"));
     const QUrl url(page.toString(), QUrl::StrictMode);
     if (!page.isString() || !isAcceptableDownloadPage(url))
-        return fail(error,
-                    QStringLiteral("The update feed's download page is not an http or https "
-                                   "address."));
+        return fail(
+            error,
+            QCoreApplication::translate("ReleaseFeed",
+                                        "The update feed's download page is not an http or https "
+                                        "address."));
 
     const QJsonValue notes = object.value(QStringLiteral("notes"));
     if (!notes.isUndefined() && !notes.isNull() && !notes.isString())
-        return fail(error, QStringLiteral("The update feed's notes are not text."));
+        return fail(
+            error,
+            QCoreApplication::translate("ReleaseFeed", "The update feed's notes are not text."));
     return ReleaseFeed { *number, url, notes.toString().left(maximumNotesLength) };
 }

@@ -47,9 +47,10 @@ SelectionCapture::SelectionCapture(Platform platform, CancellationToken token,
     connect(&m_copyTimer, &QTimer::timeout, this, &SelectionCapture::finishWithoutCopy);
 }
 
-void SelectionCapture::start()
+void SelectionCapture::start(SelectionSourceSetting::Source source)
 {
-    if (m_platform.systemClipboard.readsSelectedTextFromPrimary()) {
+    // Reading PRIMARY posts no key, so it needs no access to the input either.
+    if (source == SelectionSourceSetting::Source::primary) {
         readPrimary();
         return;
     }

@@ -29,7 +29,7 @@ public:
     SelectionCapture(Platform platform, CancellationToken token,
                      ClipboardManager::PendingCopies pending, Ended ended, QObject *parent);
 
-    void start();
+    void start(SelectionSourceSetting::Source source);
     // Another program has replaced the clipboard.
     void onClipboardChanged();
 
@@ -46,7 +46,7 @@ private:
         finished,
     };
 
-    // Where the platform reads the selection itself: PRIMARY, no copy shortcut.
+    // The highlighted text, PRIMARY: no copy shortcut, nothing to save or restore.
     void readPrimary();
     // Ends the capture with PRIMARY's text, or with `nothingSelected`.
     void finishWithPrimary(std::exception_ptr nothingSelected);

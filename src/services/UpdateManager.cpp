@@ -16,15 +16,15 @@ QString readFeedURL(const PreferencesStore &preferences, QUrl &url)
     const QString value =
         preferences.stringValue(UpdateManager::feedURLKey).value_or(QString()).trimmed();
     if (value.isEmpty()) {
-        return QStringLiteral("No update feed is configured: set %1 in the settings file to "
-                              "check for updates.")
+        return UpdateManager::tr("No update feed is configured: set %1 in the settings file to "
+                                 "check for updates.")
             .arg(UpdateManager::feedURLKey);
     }
     const QUrl candidate(value, QUrl::StrictMode);
     if (!candidate.isValid() || candidate.scheme().toLower() != QLatin1String("https")
         || candidate.host().isEmpty() || !candidate.userInfo().isEmpty()) {
-        const QString problem = QStringLiteral("The setting %1 is not usable: it must be an "
-                                               "https:// address without a user name.")
+        const QString problem = UpdateManager::tr("The setting %1 is not usable: it must be an "
+                                                  "https:// address without a user name.")
                                     .arg(UpdateManager::feedURLKey);
         qCWarning(lcUpdates, "%ls", qUtf16Printable(problem));
         return problem;
@@ -71,7 +71,7 @@ QString UpdateManager::unavailableReason() const
 {
     if (!m_problem.isEmpty())
         return m_problem;
-    return isChecking() ? QStringLiteral("A check for updates is running.") : QString();
+    return isChecking() ? UpdateManager::tr("A check for updates is running.") : QString();
 }
 
 void UpdateManager::checkForUpdates()

@@ -4,6 +4,8 @@
 #include "models/OCRError.h"
 #include "utilities/Cancellation.h"
 
+#include <QCoreApplication>
+
 QString failureMessage(std::exception_ptr error)
 {
     try {
@@ -15,7 +17,8 @@ QString failureMessage(std::exception_ptr error)
     } catch (const std::exception &otherError) {
         return QString::fromUtf8(otherError.what());
     } catch (...) {
-        return QStringLiteral("The operation couldn't be completed.");
+        return QCoreApplication::translate("FailureMessage",
+                                           "The operation couldn't be completed.");
     }
 }
 

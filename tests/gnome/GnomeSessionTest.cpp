@@ -8,6 +8,7 @@
 #include "support/LoggedMessages.h"
 #include "support/StandInSettings.h"
 #include "support/SyncKeychain.h"
+#include "x11/ScreenActionSupport.h"
 #include "x11/X11TestSupport.h"
 
 #include "app/AppDelegate.h"
@@ -16,7 +17,6 @@
 #include "platform/portal/PortalProbe.h"
 #include "services/CustomActionManager.h"
 #include "views/capture/RegionPicker.h"
-#include "views/capture/RegionPickerOverlay.h"
 #include "views/capture/ScreenCaptureManager.h"
 #include "views/commands/ActionCommandsWindow.h"
 #include "views/popup/ExplanationPopupController.h"
@@ -25,16 +25,14 @@
 
 #include <QApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLabel>
 #include <QMessageBox>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 using GnomeShell::saveScreenshot;
+using ScreenActionTest::hasDrawn;
+using ScreenActionTest::ShownTextWindow;
 using X11Test::waitUntil;
 
 namespace {
@@ -145,42 +143,15 @@ protected:
         GnomeSessionTest::SetUp();
         if (HasFatalFailure())
             return;
-        showText();
-    }
-
-    // A fullscreen window of text, its lines in the bottom-left corner, away from the
-    // permission dialog in the middle.
-    void showText()
-    {
-        m_text.setText(shownText);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(18);
-        m_text.setFont(font);
-        m_text.setAlignment(textAlignment);
-        m_text.setContentsMargins(textMargin, textMargin, textMargin, textMargin);
-        m_text.setStyleSheet(QStringLiteral("color: #202020; background: #ffffff;"));
-        m_text.showFullScreen();
-        ASSERT_TRUE(waitUntil([&] {
-            return m_text.windowHandle() && m_text.windowHandle()->isExposed()
-                && m_text.size() == QSize(1280, 800);
-        }));
-        X11Test::pump(300);
-    }
-
-    // The text's bounding box on the monitor, with a margin.
-    QRect textBox() const
-    {
-        const QRect inside = m_text.rect().marginsRemoved(m_text.contentsMargins());
-        return m_text.fontMetrics()
-            .boundingRect(inside, int(textAlignment), shownText)
-            .adjusted(-16, -12, 16, 12);
+        // Its lines in the bottom-left corner, away from the permission dialog in the middle.
+        ASSERT_TRUE(m_shown.show(
+            shownText,
+            { .pixelSize = 18, .alignment = Qt::AlignLeft | Qt::AlignBottom, .margin = 120 }));
     }
 
     void runScreenAction() { m_app->delegate().triggerAction(CustomAction::defaultExplainScreen); }
 
-    static constexpr Qt::Alignment textAlignment = Qt::AlignLeft | Qt::AlignBottom;
-    static constexpr int textMargin = 120;
-    QLabel m_text;
+    ShownTextWindow m_shown;
 };
 
 TEST_F(GnomeScreenActionTest, FromTheOverviewAllowedOnceTheRegionIsReadAndExplained)
@@ -205,33 +176,19 @@ TEST_F(GnomeScreenActionTest, FromTheOverviewAllowedOnceTheRegionIsReadAndExplai
     saveScreenshot(QStringLiteral("picker"));
     EXPECT_FALSE(GnomeShell::isOverviewActive());
 
-    const QRect box = textBox();
+    const QRect box = m_shown.textBox();
     m_input.moveTo(box.topLeft());
     m_input.press(true);
     m_input.moveTo(box.center());
     m_input.moveTo(box.bottomRight());
-    ASSERT_TRUE(waitUntil([&] {
-        for (RegionPickerOverlay *overlay : picker()->overlays()) {
-            if (overlay && overlay->selection())
-                return overlay->selection()->size()
-                    == QRect(box.topLeft(), box.bottomRight()).size() - QSize(1, 1);
-        }
-        return false;
-    })) << box.x()
-        << "," << box.y();
+    ASSERT_TRUE(waitUntil([&] { return hasDrawn(*picker(), box); })) << box.x() << "," << box.y();
     saveScreenshot(QStringLiteral("picker-selection"));
     m_input.press(false);
 
     ASSERT_TRUE(m_standIn.waitForRequests(1, 60s));
-    const QJsonArray messages =
-        QJsonDocument::fromJson(
-            m_standIn.requests()[0].toObject().value(QStringLiteral("body")).toString().toUtf8())
-            .object()
-            .value(QStringLiteral("messages"))
-            .toArray();
+    const QJsonArray messages = messagesOf(m_standIn.requests()[0]);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(
-        messages[0].toObject().value(QStringLiteral("content")).toString().contains(shownText));
+    EXPECT_TRUE(messages[0]["content"].toString().contains(shownText));
     ASSERT_TRUE(
         waitUntil([&] { return !state().isLoading() && state().explanation() == answer; }, 10000))
         << qPrintable(state().explanation().value_or(state().error().value_or("nothing")));

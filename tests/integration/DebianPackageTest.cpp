@@ -101,6 +101,8 @@ TEST_F(DebianPackageTest, DependsOnTheLinkedLibrariesAndWhatIsOnlyLoadedAtRunTim
             << package << " in " << depends.join(QStringLiteral(", ")).toStdString();
     }
     EXPECT_TRUE(field("Recommends").contains(QLatin1String("gnome-keyring")));
+    // Qt's own texts (its message boxes' buttons, text fields' menus) in the user's language.
+    EXPECT_TRUE(field("Recommends").contains(QLatin1String("qt6-translations-l10n")));
 }
 
 TEST_F(DebianPackageTest, TheProgramAndItsModulesAreHardenedAsDebianExpects)

@@ -18,6 +18,8 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,12 @@ TEST_F(InstallTest, TheLauncherEntryIsValidAndStartsTheInstalledProgram)
     EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("StartupNotify")), "false");
     EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Icon")), appId);
     EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Exec")), u'"' + program() + u'"');
+    // Launchers show it in the languages the program has.
+    EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Comment[de]")),
+              QStringLiteral("Markierten Text mit einem Sprachmodell erklären oder umformen"));
+    EXPECT_EQ(desktopEntryValue(entry, QStringLiteral("Comment[fr]")),
+              QStringLiteral("Expliquer ou transformer le texte sélectionné avec un modèle de "
+                             "langage"));
 
     // GLib's launcher reads Exec as a desktop would and starts the program, which then answers
     // the installed binary's --quit.
@@ -183,6 +191,37 @@ TEST_F(InstallTest, TheMetainfoIsValidAndDescribesThisVersion)
         QStringLiteral("<release version=\"%1\"").arg(QStringLiteral(BRIMLARK_VERSION))));
     EXPECT_TRUE(contents.contains(
         QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(appId)));
+}
+
+// Software centres show the metainfo's pictures from the home page, which serves those of
+// docs/screenshots/ (renewed from the program by `make screenshots`): each one named is there,
+// none there is left out, and the README shows the same ones.
+TEST_F(InstallTest, TheMetainfoShowsThePicturesOfTheRepositoryThatTheReadmeShows)
+{
+    QFile file(installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList named;
+    QXmlStreamReader metainfo(&file);
+    while (!metainfo.atEnd()) {
+        if (metainfo.readNext() == QXmlStreamReader::StartElement
+            && metainfo.name() == QLatin1String("image"))
+            named << QUrl(metainfo.readElementText()).fileName();
+    }
+    ASSERT_FALSE(metainfo.hasError()) << metainfo.errorString().toStdString();
+    const QDir pictures(QStringLiteral(BRIMLARK_SOURCE_DIR "/docs/screenshots"));
+    QStringList committed = pictures.entryList({ QStringLiteral("*.png") }, QDir::Files);
+    named.sort();
+    committed.sort();
+    EXPECT_EQ(named, committed);
+
+    QFile readme(QStringLiteral(BRIMLARK_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    for (const QString &picture : std::as_const(committed)) {
+        EXPECT_TRUE(text.contains(QStringLiteral("(docs/screenshots/%1)").arg(picture)))
+            << picture.toStdString();
+        EXPECT_FALSE(QImage(pictures.filePath(picture)).isNull()) << picture.toStdString();
+    }
 }
 
 TEST_F(InstallTest, TheManPageRendersWithoutWarningsAndNamesEveryOption)

@@ -13,6 +13,7 @@
 #include "services/LaunchAtLoginManager.h"
 #include "services/LoginItemService.h"
 #include "services/OCRManager.h"
+#include "services/SelectionSourceSetting.h"
 #include "services/UpdateManager.h"
 #include "services/keyring/KeychainManager.h"
 #include "support/FakeEventMonitors.h"
@@ -251,9 +252,11 @@ protected:
     AboutWindowController m_about;
     ScreenCaptureManager m_screenCapture { m_platform->screenCapture() };
     OCRManager m_ocr { m_preferences };
+    SelectionSourceSetting m_selectionSource { m_preferences };
     AppDelegate m_delegate { { m_actions, m_hotkeys, m_keychain, m_clipboard, m_chat, m_popup,
                                m_trust, m_launchAtLogin, m_updates, m_about, m_pointer,
-                               m_screenCapture, m_ocr, m_platform->systemClipboard() } };
+                               m_screenCapture, m_ocr, m_platform->systemClipboard(),
+                               m_selectionSource, m_platform->windowActivation() } };
 };
 
 } // namespace

@@ -9,10 +9,13 @@
 #include "support/SyncKeychain.h"
 #include "views/settings/ServiceSettingsView.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -86,6 +89,23 @@ protected:
         return QTest::qWaitFor([&] { return !sheet.isListingModels(); }, 30000);
     }
 
+    // What the user sees of the sheet with the model list open, kept with the test's artifacts.
+    static void saveWithListOpen(ServiceSettingsView &sheet, QComboBox *field, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("BRIMLARK_TEST_ARTIFACTS");
+        if (folder.isEmpty())
+            return;
+        field->showPopup();
+        QWidget *list = field->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+        QImage image = sheet.grab().toImage();
+        QPainter painter(&image);
+        painter.drawPixmap(list->mapToGlobal(QPoint()) - sheet.mapToGlobal(QPoint()), list->grab());
+        painter.end();
+        EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+        field->hidePopup();
+    }
+
     static void type(QLineEdit *field, const QString &text)
     {
         field->selectAll();
@@ -117,6 +137,7 @@ TEST_F(ServiceSettingsModelsTest, OffersTheServersModelsAndKeepsTheNameInTheFiel
     EXPECT_EQ(field->currentIndex(), -1);
     EXPECT_EQ(sheet->modelsProblem(), QString());
     EXPECT_TRUE(modelsProblemLine(*sheet)->isHidden());
+    saveWithListOpen(*sheet, field, QStringLiteral("service-sheet-models"));
     ASSERT_EQ(newRequests().size(), 1);
     const QJsonValue request = newRequests()[0];
     EXPECT_EQ(request["headers"]["authorization"], "Bearer sk-sheet");

@@ -93,6 +93,11 @@ void ChatStandIn::clearScripts()
     command({ { "op", "clear_scripts" } }, 0s);
 }
 
+QJsonArray messagesOf(const QJsonValue &request)
+{
+    return QJsonDocument::fromJson(request["body"].toString().toUtf8())["messages"].toArray();
+}
+
 QJsonArray ChatStandIn::requests(const QString &path)
 {
     const QJsonArray all = command({ { "op", "requests" } }, 0s).value("requests").toArray();

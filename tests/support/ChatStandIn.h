@@ -58,6 +58,9 @@ private:
     Transport m_transport;
 };
 
+// The chat messages in the JSON body of a request from ChatStandIn::requests().
+QJsonArray messagesOf(const QJsonValue &request);
+
 // Building blocks of scripts for ChatStandIn::enqueue.
 namespace StandInScript {
 

@@ -11,5 +11,6 @@ inline void PrintTo(const CustomAction &action, std::ostream *out)
          << qPrintable(action.name) << "\", " << action.hotkey.keyCode << "/0x" << std::hex
          << action.hotkey.modifiers << std::dec << ", prompt of " << action.prompt.size()
          << " characters, " << qPrintable(CustomAction::rawValue(action.inputType))
-         << (action.isDefault ? ", default}" : "}");
+         << (action.isDefault ? ", default" : "")
+         << (action.replacesSelection ? ", replaces the selection}" : "}");
 }

@@ -4,7 +4,9 @@
 //
 // Options: --text T (the field's text), --select (select all of it), --clipboard-html H and
 // --clipboard-text T (put both on the clipboard at start), --terminal (act like a terminal:
-// Control+Shift+C copies, Control+C reports "interrupt" and copies nothing), --grab-hotkey
+// Control+Shift+C copies, Control+C reports "interrupt" and copies nothing, Control+Shift+V
+// pastes, Control+V reports "literal" and pastes nothing), --read-only (a field that takes no
+// paste), --grab-hotkey
 // KEYCODE:MODIFIERS (hold a system-wide grab of that combination, like another program's
 // global shortcut), --show-lines T (show the lines of T in DejaVu Sans at --pixel-size N, 15 by
 // default, dark on light or with --dark light on dark, below the field; "ready" then gives the
@@ -60,6 +62,14 @@ protected:
                 report(QStringLiteral("interrupt"));
             return;
         }
+        if (m_isTerminal && event->key() == Qt::Key_V
+            && (event->modifiers() & Qt::ControlModifier)) {
+            if (event->modifiers() & Qt::ShiftModifier)
+                paste();
+            else
+                report(QStringLiteral("literal"));
+            return;
+        }
         if (event->matches(QKeySequence::Copy)) {
             copySelection();
             return;
@@ -98,6 +108,7 @@ int main(int argc, char **argv)
     const QCommandLineOption plain(QStringLiteral("clipboard-text"), QString(),
                                    QStringLiteral("text"));
     const QCommandLineOption terminal(QStringLiteral("terminal"));
+    const QCommandLineOption readOnly(QStringLiteral("read-only"));
     const QCommandLineOption grab(QStringLiteral("grab-hotkey"), QString(),
                                   QStringLiteral("combo"));
     const QCommandLineOption lines(QStringLiteral("show-lines"), QString(), QStringLiteral("text"));
@@ -109,8 +120,8 @@ int main(int argc, char **argv)
                                        QStringLiteral("milliseconds"), QStringLiteral("0"));
     const QCommandLineOption at(QStringLiteral("at"), QString(), QStringLiteral("x,y"),
                                 QStringLiteral("200,200"));
-    parser.addOptions({ text, select, html, plain, terminal, grab, lines, pixelSize, dark, logKeys,
-                        copyDelay, at });
+    parser.addOptions({ text, select, html, plain, terminal, readOnly, grab, lines, pixelSize, dark,
+                        logKeys, copyDelay, at });
     parser.process(app);
 
     std::unique_ptr<PlatformServices> platform;
@@ -135,6 +146,7 @@ int main(int argc, char **argv)
     auto *field =
         new Field(parser.isSet(terminal), parser.isSet(logKeys), parser.value(copyDelay).toInt());
     field->setText(parser.value(text));
+    field->setReadOnly(parser.isSet(readOnly));
     field->setMinimumSize(480, 60);
     layout->addWidget(field);
     QLabel *shown = nullptr;

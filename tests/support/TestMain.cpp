@@ -1,3 +1,5 @@
+#include "app/InterfaceTranslations.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimlark"));
     QApplication::setOrganizationName(QStringLiteral("brimlark"));
+    // The texts as an English user's program shows them, plural forms included.
+    const InterfaceTranslations english({ QStringLiteral("en") }, {});
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

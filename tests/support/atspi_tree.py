@@ -2,7 +2,7 @@
 """Reads what a screen reader gets of one application over AT-SPI.
 
 tree PID: prints the application's showing objects, depth first (reading order), one JSON
-object a line: depth, role, name and, for objects with a text interface, their text.
+object a line: depth, role, name, states and, for objects with a text interface, their text.
 event PID EVENT NAME: prints "ready" once listening, then "seen" when the application sends
 EVENT (for example object:property-change:accessible-name) from an object now named NAME;
 exits 1 after 20 s without it.
@@ -33,7 +33,7 @@ def walk(node, depth):
     entry = {"depth": depth, "role": node.get_role_name(), "name": node.get_name()}
     if "Text" in node.get_interfaces():
         entry["text"] = Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
-    entry["focused"] = states.contains(Atspi.StateType.FOCUSED)
+    entry["states"] = sorted(state.value_nick for state in states.get_states())
     print(json.dumps(entry), flush=True)
     for index in range(node.get_child_count()):
         child = node.get_child_at_index(index)

@@ -350,6 +350,7 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--dir", required=True, help="folder for the test CA and certificate")
     parser.add_argument("--plain", action="store_true", help="plain HTTP instead of HTTPS")
+    parser.add_argument("--port", type=int, default=0, help="the port (default: any free one)")
     options = parser.parse_args()
 
     os.makedirs(options.dir, exist_ok=True)
@@ -361,7 +362,7 @@ def main():
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", 0))
+    listener.bind(("127.0.0.1", options.port))
     listener.listen(16)
     state = State()
     threading.Thread(target=accept_loop, args=(state, listener, context), daemon=True).start()

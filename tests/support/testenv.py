@@ -26,6 +26,9 @@ with --run also BRIMLARK_TEST_RUN, so they can be found in /proc even after they
 the test ends, all of them are stopped; a watchdog does the same if this script itself is killed
 (ctest does that on a timeout). `--run TAG --check-leftovers` lists and stops the processes of a
 run that are still alive and fails when there were any.
+
+The interface language is English: LANGUAGE and LC_ALL are left out and LC_MESSAGES is
+C.UTF-8, while LANG stays the caller's for what else it sets.
 """
 
 import argparse
@@ -270,6 +273,11 @@ class Environment:
         if run_tag:
             self.env[RUN_VARIABLE] = run_tag
         self.env[MONITORS_VARIABLE] = monitors
+        # Tests compare the English texts: a developer's own language does not reach the
+        # program's interface. A test of another language sets it for the program it starts.
+        for variable in ("LANGUAGE", "LC_ALL"):
+            self.env.pop(variable, None)
+        self.env["LC_MESSAGES"] = "C.UTF-8"
 
     def start(self, argv, env=None, **kwargs):
         process = subprocess.Popen(argv, env=env or self.env, start_new_session=True,

@@ -9,6 +9,7 @@
 #include "support/InMemoryPreferencesStore.h"
 #include "views/settings/InputTypeButton.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -79,8 +80,8 @@ TEST_F(ActionEditorTest, ANewActionStartsEmptyWithAltShift1AndSavesWithItsRules)
     EXPECT_EQ(child<QLineEdit>(*view, "nameField")->placeholderText(),
               QStringLiteral("Action name"));
     EXPECT_EQ(box(*view), QStringLiteral("Alt+Shift+1"));
-    EXPECT_TRUE(child<InputTypeButton>(*view, "textSelectionButton")->isSelected());
-    EXPECT_FALSE(child<InputTypeButton>(*view, "screenCaptureButton")->isSelected());
+    EXPECT_TRUE(child<InputTypeButton>(*view, "textSelectionButton")->isChecked());
+    EXPECT_FALSE(child<InputTypeButton>(*view, "screenCaptureButton")->isChecked());
     auto *save = child<QPushButton>(*view, "saveButton");
     EXPECT_FALSE(save->isEnabled());
     save->click();
@@ -91,8 +92,8 @@ TEST_F(ActionEditorTest, ANewActionStartsEmptyWithAltShift1AndSavesWithItsRules)
     EXPECT_TRUE(save->isEnabled());
     prompt->setPlainText(QStringLiteral("  Summarise: {text}\n"));
     child<InputTypeButton>(*view, "screenCaptureButton")->click();
-    EXPECT_TRUE(child<InputTypeButton>(*view, "screenCaptureButton")->isSelected());
-    EXPECT_FALSE(child<InputTypeButton>(*view, "textSelectionButton")->isSelected());
+    EXPECT_TRUE(child<InputTypeButton>(*view, "screenCaptureButton")->isChecked());
+    EXPECT_FALSE(child<InputTypeButton>(*view, "textSelectionButton")->isChecked());
     save->click();
     save->click();
 
@@ -123,6 +124,35 @@ TEST_F(ActionEditorTest, EditingADefaultKeepsItsIdentityAndClearsIsDefault)
     expected.isDefault = false;
     ASSERT_EQ(m_saved.size(), 1);
     EXPECT_EQ(m_saved[0], expected);
+}
+
+// Off by default; offered for selected text only, where it is kept with the action.
+TEST_F(ActionEditorTest, TheReplaceOptionIsForSelectedTextOnly)
+{
+    auto view = editor();
+    auto *option = child<QCheckBox>(*view, "replaceSelectionCheckBox");
+    EXPECT_FALSE(option->isChecked());
+    EXPECT_TRUE(option->isEnabled());
+    child<QPlainTextEdit>(*view, "promptEditor")->setPlainText(QStringLiteral("Fix: {text}"));
+    option->click();
+    auto *save = child<QPushButton>(*view, "saveButton");
+    save->click();
+    child<InputTypeButton>(*view, "screenCaptureButton")->click();
+    EXPECT_FALSE(option->isEnabled());
+    save->click();
+    child<InputTypeButton>(*view, "textSelectionButton")->click();
+    EXPECT_TRUE(option->isEnabled());
+    EXPECT_TRUE(option->isChecked()) << "the choice comes back with the input kind";
+    ASSERT_EQ(m_saved.size(), 2);
+    EXPECT_TRUE(m_saved[0].replacesSelection);
+    EXPECT_FALSE(m_saved[1].replacesSelection) << "a screen region has no selection";
+
+    CustomAction replacing = CustomAction::defaultTranslate;
+    replacing.replacesSelection = true;
+    auto edited = editor(replacing);
+    EXPECT_TRUE(child<QCheckBox>(*edited, "replaceSelectionCheckBox")->isChecked());
+    child<QPushButton>(*edited, "saveButton")->click();
+    EXPECT_TRUE(m_saved.last().replacesSelection);
 }
 
 TEST_F(ActionEditorTest, RecordingTakesTheTypedCombinationOnlyWhenConfirmed)

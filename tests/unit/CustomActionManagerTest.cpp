@@ -1,8 +1,11 @@
 #include "services/CustomActionManager.h"
 #include "services/settings/PreferencesStore.h"
+#include "services/settings/SettingsFile.h"
 
 #include <QMap>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include "support/CustomActionPrinting.h"
 #include "support/LoggedMessages.h"
@@ -452,6 +455,38 @@ TEST(CustomActionManager, HasMissingDefaultActions)
         Fixture fixture(testCase.actions);
         EXPECT_EQ(fixture.manager->hasMissingDefaultActions(), testCase.missing);
     }
+}
+
+// The per-action replace option through the settings file and back, beside a line an older
+// program wrote (no such key): that one still loads, with the option off.
+TEST(CustomActionManager, TheReplaceOptionSurvivesTheSettingsFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("brimlark.conf"));
+    CustomAction fixGrammar = userAction(QStringLiteral("Fix Grammar"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("hasInitializedDefaultActions = true\nhasUpdatedDefaultPrompts_v1.4 = true\n"
+                   "customActions = [{\"id\":\""
+                   + fixGrammar.id.toString(QUuid::WithoutBraces).toUpper().toUtf8()
+                   + "\",\"name\":\"Fix Grammar\",\"hotkey\":{\"keyCode\":0,\"modifiers\":"
+                     "1048576},\"prompt\":\"Fix Grammar {text}\",\"inputType\":\"Text "
+                     "Selection\",\"isDefault\":false}]\n");
+    }
+    {
+        SettingsFile settings(path);
+        CustomActionManager manager(settings);
+        ASSERT_EQ(manager.actions(), QList<CustomAction> { fixGrammar });
+        EXPECT_FALSE(manager.actions().first().replacesSelection);
+        fixGrammar.replacesSelection = true;
+        manager.updateAction(fixGrammar);
+    }
+    SettingsFile settings(path);
+    const CustomActionManager reloaded(settings);
+    EXPECT_EQ(reloaded.actions(), QList<CustomAction> { fixGrammar });
+    EXPECT_TRUE(reloaded.actions().first().replacesSelection);
 }
 
 } // namespace

@@ -296,6 +296,26 @@ TEST(CustomActionJson, RoundTripsEveryField)
     EXPECT_EQ(decodeCustomActions("[]"), QList<CustomAction>());
 }
 
+// The option is stored only when set: lists written before it existed, and every list that
+// does not use it, keep their exact form, and read back with it off.
+TEST(CustomActionJson, ReplacesSelectionIsStoredOnlyWhenSet)
+{
+    CustomAction replacing = CustomAction::defaultTranslate;
+    replacing.replacesSelection = true;
+    EXPECT_FALSE(replacing == CustomAction::defaultTranslate);
+
+    const QJsonArray array =
+        QJsonDocument::fromJson(encodeCustomActions({ replacing, userAction })).array();
+    EXPECT_EQ(array[0].toObject()["replacesSelection"], QJsonValue(true));
+    EXPECT_FALSE(array[1].toObject().contains(QStringLiteral("replacesSelection")));
+
+    const QList<CustomAction> read = decodeCustomActions(encodeCustomActions({ replacing, userAction }));
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_TRUE(read[0].replacesSelection);
+    EXPECT_FALSE(read[1].replacesSelection);
+    EXPECT_EQ(read, (QList<CustomAction> { replacing, userAction }));
+}
+
 // One stored action object; null arguments keep the usual values.
 QByteArray actionJson(const char *id = nullptr, const char *keyCode = "14",
                       const char *modifiers = "655360")
@@ -328,6 +348,7 @@ TEST(CustomActionJson, ReadsEitherCaseAndTheExtremes)
     EXPECT_EQ(extremes[1].name, QStringLiteral("N"));
     EXPECT_EQ(extremes[1].prompt, QStringLiteral("P {text}"));
     EXPECT_FALSE(extremes[1].isDefault);
+    EXPECT_FALSE(extremes[1].replacesSelection) << "a record of an older list";
 
     // Keys the format does not know are ignored.
     QByteArray extra = actionJson();
@@ -390,6 +411,10 @@ TEST(CustomActionJson, RejectsEveryBrokenRecord)
         { "inputType in other case", replaced("\"Text Selection\"", "\"text selection\"") },
         { "isDefault as a number", replaced("\"isDefault\":false", "\"isDefault\":0") },
         { "isDefault as text", replaced("\"isDefault\":false", "\"isDefault\":\"false\"") },
+        { "replacesSelection as text",
+          replaced("\"isDefault\":false", "\"isDefault\":false,\"replacesSelection\":\"yes\"") },
+        { "replacesSelection null",
+          replaced("\"isDefault\":false", "\"isDefault\":false,\"replacesSelection\":null") },
     };
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.name);

@@ -1,6 +1,7 @@
 #include "MarkdownTestPrinters.h"
 
 #include "support/DarkPalette.h"
+#include "support/UrlRecorder.h"
 
 #include "views/markdown/BulletListView.h"
 #include "views/markdown/CodeBlockView.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -653,27 +653,10 @@ TEST(StyledTextLabel, AStreamedParagraphLooksAndSelectsAsOneGivenAtOnce)
     }
 }
 
-} // namespace
-
-// Receives the URLs that QDesktopServices would hand to the browser.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
-namespace {
-
 TEST(StyledTextLabel, ClickingALinkOpensWebAddressesOnly)
 {
-    UrlRecorder recorder;
-    for (const char *scheme : { "https", "javascript", "file" })
-        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+    UrlRecorder recorder(
+        { QStringLiteral("https"), QStringLiteral("javascript"), QStringLiteral("file") });
 
     MarkdownTextView view;
     view.setMarkdown("[web](https://example.com/page)\n[script](javascript:alert(1))\n"
@@ -687,8 +670,6 @@ TEST(StyledTextLabel, ClickingALinkOpensWebAddressesOnly)
         ASSERT_NE(label, nullptr);
         QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, label->height() / 2));
     }
-    for (const char *scheme : { "https", "javascript", "file" })
-        QDesktopServices::unsetUrlHandler(scheme);
     EXPECT_EQ(recorder.urls, QList<QUrl>({ QUrl("https://example.com/page") }));
 }
 
@@ -728,5 +709,3 @@ TEST(MarkdownTextView, RendersASampleAnswerToPngs)
 }
 
 } // namespace
-
-#include "MarkdownViewsTest.moc"

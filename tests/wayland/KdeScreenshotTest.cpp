@@ -9,13 +9,13 @@
 #include "support/QtPrinters.h"
 #include "support/StandInSettings.h"
 #include "support/SyncKeychain.h"
+#include "x11/ScreenActionSupport.h"
 #include "x11/X11TestSupport.h"
 
 #include "app/AppDelegate.h"
 #include "app/BrimlarkApp.h"
 #include "models/CustomAction.h"
 #include "views/capture/RegionPicker.h"
-#include "views/capture/RegionPickerOverlay.h"
 #include "views/capture/ScreenCaptureManager.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/PopupPanel.h"
@@ -25,14 +25,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLabel>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using ScreenActionTest::drawnRegion;
+using ScreenActionTest::screenPrompt;
+using ScreenActionTest::ShownTextWindow;
 using X11Test::saveScreenshot;
 using X11Test::waitUntil;
 
@@ -74,7 +73,7 @@ protected:
         ASSERT_TRUE(m_input.isReady());
         // KDE's portal draws the pointer into its picture: keep it off the text.
         m_input.moveTo({ 1, 1 });
-        showText();
+        ASSERT_TRUE(m_shown.show(shownText, {}));
         m_app = std::make_unique<BrimlarkApp>();
         m_app->launch();
     }
@@ -87,30 +86,6 @@ protected:
         for (const char *folder : { "Pictures", "Bilder" })
             QDir(homePath(QLatin1String(folder))).removeRecursively();
         QFile::remove(userDirsFile());
-    }
-
-    // A fullscreen window of text: KWin puts it over the whole output.
-    void showText()
-    {
-        m_text.setText(shownText);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(16);
-        m_text.setFont(font);
-        m_text.setAlignment(Qt::AlignCenter);
-        m_text.setStyleSheet(QStringLiteral("color: #202020; background: #ffffff;"));
-        m_text.showFullScreen();
-        ASSERT_TRUE(waitUntil([&] {
-            return m_text.windowHandle() && m_text.windowHandle()->isExposed()
-                && m_text.size() == QSize(1280, 800);
-        }));
-        X11Test::pump(300);
-    }
-
-    QRect textBox() const
-    {
-        const QRect text =
-            m_text.fontMetrics().boundingRect(m_text.rect(), Qt::AlignCenter, shownText);
-        return text.adjusted(-16, -12, 16, 12);
     }
 
     void runScreenAction() { m_app->delegate().triggerAction(CustomAction::defaultExplainScreen); }
@@ -126,7 +101,7 @@ protected:
 
     ChatStandIn m_standIn;
     KWinFakeInput m_input;
-    QLabel m_text;
+    ShownTextWindow m_shown;
     std::unique_ptr<BrimlarkApp> m_app;
 };
 
@@ -186,33 +161,20 @@ TEST_F(KdeScreenshotTest, WithItsPicturesFolderARegionOfTheScreenIsRead)
     X11Test::pump(300);
     saveScreenshot(QStringLiteral("kde-picker"));
 
-    const QRect box = textBox();
+    const QRect box = m_shown.textBox();
     pointerTo(box.topLeft());
     m_input.pressLeftButton(true);
     pointerTo(box.center());
     pointerTo(box.bottomRight());
-    EXPECT_TRUE(waitUntil([&] {
-        for (RegionPickerOverlay *overlay : picker()->overlays()) {
-            if (overlay && overlay->selection())
-                return true;
-        }
-        return false;
-    }));
+    EXPECT_TRUE(waitUntil([&] { return drawnRegion(*picker()).has_value(); }));
     X11Test::pump(100);
     saveScreenshot(QStringLiteral("kde-picker-selection"));
     m_input.pressLeftButton(false);
 
     ASSERT_TRUE(m_standIn.waitForRequests(1, 60s));
-    const QJsonArray messages =
-        QJsonDocument::fromJson(
-            m_standIn.requests()[0].toObject().value(QStringLiteral("body")).toString().toUtf8())
-            .object()
-            .value(QStringLiteral("messages"))
-            .toArray();
+    const QJsonArray messages = messagesOf(m_standIn.requests()[0]);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].toObject().value(QStringLiteral("content")).toString(),
-              QString(CustomAction::defaultExplainScreen.prompt)
-                  .replace(QStringLiteral("{text}"), shownText));
+    EXPECT_EQ(messages[0]["content"].toString(), screenPrompt(shownText));
     ASSERT_TRUE(
         waitUntil([&] { return !state().isLoading() && state().explanation() == answer; }, 10000))
         << qPrintable(state().explanation().value_or(state().error().value_or("nothing")));

@@ -17,12 +17,13 @@
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
+#include "views/tray/TrayController.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,20 +70,13 @@ QByteArray selection(const QStringList &options)
 // Where sway shows our floating windows, in output coordinates.
 QList<QRect> floatingWindowRects()
 {
-    const QJsonDocument tree = QJsonDocument::fromJson(
-        run(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_tree") }));
     QList<QRect> rects;
-    std::function<void(const QJsonObject &)> visit = [&](const QJsonObject &node) {
-        for (const QJsonValue &floating : node[QStringLiteral("floating_nodes")].toArray()) {
-            const QJsonObject rect = floating[QStringLiteral("rect")].toObject();
-            rects << QRect(rect[QStringLiteral("x")].toInt(), rect[QStringLiteral("y")].toInt(),
-                           rect[QStringLiteral("width")].toInt(),
-                           rect[QStringLiteral("height")].toInt());
-        }
-        for (const QJsonValue &child : node[QStringLiteral("nodes")].toArray())
-            visit(child.toObject());
-    };
-    visit(tree.object());
+    for (const QJsonObject &window : X11Test::swayFloatingWindows()) {
+        const QJsonObject rect = window[QStringLiteral("rect")].toObject();
+        rects << QRect(rect[QStringLiteral("x")].toInt(), rect[QStringLiteral("y")].toInt(),
+                       rect[QStringLiteral("width")].toInt(),
+                       rect[QStringLiteral("height")].toInt());
+    }
     return rects;
 }
 
@@ -174,6 +168,19 @@ TEST_F(WaylandEndToEndTest, ActionOnAWaylandSelectionStreamsTheAnswerAndLeavesTh
 
     EXPECT_EQ(selection({}), QByteArray("the user's clipboard"));
     EXPECT_EQ(selection({ QStringLiteral("--primary") }), selected.toUtf8());
+}
+
+// Whatever selectionSource says (copy by default), PRIMARY is what the compositor hands out, and
+// the menu's switch says so rather than offer a choice that changes nothing.
+TEST_F(WaylandEndToEndTest, TheMenuShowsTheSelectionAsAlwaysReadDirectly)
+{
+    const QAction *entry = X11Test::menuEntry(m_app->delegate().trayController()->menu(),
+                                              QStringLiteral("Read Selection Directly"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isChecked());
+    EXPECT_FALSE(entry->isEnabled());
+    EXPECT_TRUE(entry->toolTip().contains(QStringLiteral("Wayland session")))
+        << qPrintable(entry->toolTip());
 }
 
 TEST_F(WaylandEndToEndTest, NothingSelectedKeepsItsMessageAndAsksNothing)

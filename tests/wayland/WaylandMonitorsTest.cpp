@@ -5,6 +5,7 @@
 
 #include "VirtualPointer.h"
 #include "support/ScreenImages.h"
+#include "x11/ScreenActionSupport.h"
 #include "x11/X11TestSupport.h"
 
 #include "platform/PlatformServices.h"
@@ -13,13 +14,13 @@
 #include "views/capture/ScreenCaptureManager.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+using ScreenActionTest::ShownTextWindow;
 using X11Test::waitUntil;
 
 namespace {
@@ -62,29 +63,8 @@ protected:
         ASSERT_EQ(m_screens.size(), 2);
         ASSERT_EQ(m_screens[1]->geometry(), QRect(1280, 0, 1920, 1080));
         ASSERT_TRUE(m_pointer.isReady());
-        // A fullscreen window of text on the second output.
-        m_text.setText(shownText);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(16);
-        m_text.setFont(font);
-        m_text.setAlignment(Qt::AlignCenter);
-        m_text.setStyleSheet(QStringLiteral("color: #202020; background: #ffffff;"));
-        m_text.winId();
-        m_text.windowHandle()->setScreen(m_screens[1]);
-        m_text.showFullScreen();
-        ASSERT_TRUE(waitUntil([&] {
-            return m_text.windowHandle()->isExposed()
-                && m_text.size() == m_screens[1]->geometry().size();
-        }));
-        X11Test::pump(300);
-    }
-
-    // The text's bounding box on the layout, with a margin.
-    QRect textBox() const
-    {
-        const QRect text =
-            m_text.fontMetrics().boundingRect(m_text.rect(), Qt::AlignCenter, shownText);
-        return text.adjusted(-16, -12, 16, 12).translated(m_screens[1]->geometry().topLeft());
+        // A window of text over the whole second output.
+        ASSERT_TRUE(m_shown.show(shownText, { .screen = m_screens[1] }));
     }
 
     void passOverEveryOutput()
@@ -106,7 +86,7 @@ protected:
 
     QList<QScreen *> m_screens;
     VirtualPointer m_pointer { layoutBounds().size() };
-    QLabel m_text;
+    ShownTextWindow m_shown;
 };
 
 TEST_F(WaylandMonitorsTest, PickerCoversAndDimsEveryOutputAndReadsTheSecondOne)
@@ -133,7 +113,7 @@ TEST_F(WaylandMonitorsTest, PickerCoversAndDimsEveryOutputAndReadsTheSecondOne)
         })) << "overlay "
             << index + 1;
     }
-    m_text.setText(QStringLiteral("Changed after the freeze"));
+    m_shown.changeText(QStringLiteral("Changed after the freeze"));
     passOverEveryOutput();
     QList<qsizetype> undimmed;
     waitUntil([&] {
@@ -148,7 +128,7 @@ TEST_F(WaylandMonitorsTest, PickerCoversAndDimsEveryOutputAndReadsTheSecondOne)
     X11Test::saveScreenshot(QStringLiteral("picker-dimmed"));
 
     // A rectangle drawn on the second output gives exactly the pixels it had there.
-    const QRect box = textBox();
+    const QRect box = m_shown.textBox();
     m_pointer.moveTo(box.topLeft());
     X11Test::pump(50);
     pointerButton(true);

@@ -3,6 +3,7 @@
 // client made, in the running instance.
 
 #include "support/ChatStandIn.h"
+#include "support/QtPrinters.h"
 #include "support/StandInSettings.h"
 #include "support/SyncKeychain.h"
 #include "x11/X11TestSupport.h"
@@ -78,6 +79,11 @@ TEST_F(WaylandProgramTest, ActionFromTheCommandLineExplainsTheWaylandSelection)
     EXPECT_TRUE(request["body"].toString().contains(QLatin1String("fox")));
     X11Test::pump(800);
     X11Test::saveScreenshot(QStringLiteral("action-answer"));
+    // The popup carries the desktop entry's name, by which docks and the overview match it.
+    QStringList appIds;
+    for (const QJsonObject &window : X11Test::swayFloatingWindows())
+        appIds << window[QStringLiteral("app_id")].toString();
+    EXPECT_EQ(appIds, QStringList { QStringLiteral("org.brimlark.Brimlark") });
     EXPECT_EQ(run(QStringLiteral("wl-paste"), { QStringLiteral("--no-newline") }),
               QByteArray("the user's clipboard"));
 

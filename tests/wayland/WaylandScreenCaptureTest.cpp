@@ -9,6 +9,7 @@
 #include "support/ChatStandIn.h"
 #include "support/StandInSettings.h"
 #include "support/SyncKeychain.h"
+#include "x11/ScreenActionSupport.h"
 #include "x11/X11TestSupport.h"
 
 #include "app/AppDelegate.h"
@@ -25,14 +26,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLabel>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using ScreenActionTest::hasDrawn;
+using ScreenActionTest::screenPrompt;
+using ScreenActionTest::ShownTextWindow;
 using X11Test::run;
 using X11Test::saveScreenshot;
 using X11Test::waitUntil;
@@ -63,7 +63,7 @@ protected:
             StandInSettings::writeSettingsFor(m_standIn, "hasShownActionCommands = true\n"));
         ASSERT_TRUE(SyncKeychain::save(QStringLiteral("sk-test-wayland-screen")));
         ASSERT_TRUE(m_pointer.isReady());
-        showText();
+        ASSERT_TRUE(m_shown.show(shownText, {}));
         m_app = std::make_unique<BrimlarkApp>();
         m_app->launch();
     }
@@ -76,31 +76,6 @@ protected:
         QFileInfo leftover(portalFile);
         if (leftover.isDir())
             QDir(portalFile).removeRecursively();
-    }
-
-    // A fullscreen window of text: sway puts it at the output's origin.
-    void showText()
-    {
-        m_text.setText(shownText);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(16);
-        m_text.setFont(font);
-        m_text.setAlignment(Qt::AlignCenter);
-        m_text.setStyleSheet(QStringLiteral("color: #202020; background: #ffffff;"));
-        m_text.showFullScreen();
-        ASSERT_TRUE(waitUntil([&] {
-            return m_text.windowHandle() && m_text.windowHandle()->isExposed()
-                && m_text.size() == QSize(1280, 800);
-        }));
-        X11Test::pump(200);
-    }
-
-    // The text's bounding box on the output, with a margin.
-    QRect textBox() const
-    {
-        const QRect text =
-            m_text.fontMetrics().boundingRect(m_text.rect(), Qt::AlignCenter, shownText);
-        return text.adjusted(-16, -12, 16, 12);
     }
 
     void runScreenAction() { m_app->delegate().triggerAction(CustomAction::defaultExplainScreen); }
@@ -123,7 +98,7 @@ protected:
 
     ChatStandIn m_standIn;
     VirtualPointer m_pointer { QSize(1280, 800) };
-    QLabel m_text;
+    ShownTextWindow m_shown;
     std::unique_ptr<BrimlarkApp> m_app;
 };
 
@@ -141,35 +116,20 @@ TEST_F(WaylandScreenCaptureTest, RegionOfTheFrozenScreenIsReadAndExplained)
     X11Test::pump(300);
     saveScreenshot(QStringLiteral("picker-dimmed"));
 
-    const QRect box = textBox();
+    const QRect box = m_shown.textBox();
     pointerTo(box.topLeft());
     pointerButton(true);
     pointerTo(box.center());
     pointerTo(box.bottomRight());
-    ASSERT_TRUE(waitUntil([&] {
-        for (RegionPickerOverlay *overlay : picker()->overlays()) {
-            if (overlay && overlay->selection())
-                return overlay->selection()->size()
-                    == QRect(box.topLeft(), box.bottomRight()).size() - QSize(1, 1);
-        }
-        return false;
-    })) << box.x()
-        << "," << box.y();
+    ASSERT_TRUE(waitUntil([&] { return hasDrawn(*picker(), box); })) << box.x() << "," << box.y();
     X11Test::pump(100);
     saveScreenshot(QStringLiteral("picker-selection"));
     pointerButton(false);
 
     ASSERT_TRUE(m_standIn.waitForRequests(1, 60s));
-    const QJsonArray messages =
-        QJsonDocument::fromJson(
-            m_standIn.requests()[0].toObject().value(QStringLiteral("body")).toString().toUtf8())
-            .object()
-            .value(QStringLiteral("messages"))
-            .toArray();
+    const QJsonArray messages = messagesOf(m_standIn.requests()[0]);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].toObject().value(QStringLiteral("content")).toString(),
-              QString(CustomAction::defaultExplainScreen.prompt)
-                  .replace(QStringLiteral("{text}"), shownText));
+    EXPECT_EQ(messages[0]["content"].toString(), screenPrompt(shownText));
     ASSERT_TRUE(
         waitUntil([&] { return !state().isLoading() && state().explanation() == answer; }, 10000))
         << qPrintable(state().explanation().value_or(state().error().value_or("nothing")));
@@ -208,9 +168,9 @@ TEST_F(WaylandScreenCaptureTest, EscapeOrARightClickInThePickerSendsNothing)
             const auto &overlays = picker()->overlays();
             return !overlays.isEmpty() && overlays.first() && overlays.first()->isActiveWindow();
         }));
-        pointerTo(textBox().topLeft());
+        pointerTo(m_shown.textBox().topLeft());
         pointerButton(true);
-        pointerTo(textBox().center());
+        pointerTo(m_shown.textBox().center());
         cancel();
         EXPECT_TRUE(waitUntil([&] { return picker() == nullptr; }));
         pointerButton(false);
@@ -223,7 +183,7 @@ TEST_F(WaylandScreenCaptureTest, EscapeOrARightClickInThePickerSendsNothing)
 TEST_F(WaylandScreenCaptureTest, APortalThatCannotTakeTheScreenshotSaysSo)
 {
     // sway keeps a new window of ours behind a fullscreen one.
-    m_text.hide();
+    m_shown.hide();
     // grim cannot write over a folder, so the portal's backend fails the request.
     ASSERT_TRUE(QDir().mkpath(portalFile));
     runScreenAction();

@@ -1,6 +1,7 @@
 #include "X11TestSupport.h"
 
 #include "models/BrimlarkError.h"
+#include "platform/EventMonitors.h"
 #include "platform/FrontApplication.h"
 #include "platform/InputAccess.h"
 #include "platform/PlatformServices.h"
@@ -25,7 +26,6 @@
 #include <atomic>
 #include <poll.h>
 #include <thread>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,10 @@ struct Outcome
                 return "clipboardTooSlow";
             case BrimlarkError::Kind::copyOutOfReach:
                 return "copyOutOfReach";
+            case BrimlarkError::Kind::selectionTooLarge:
+                return "selectionTooLarge";
+            case BrimlarkError::Kind::selectionTooSlow:
+                return "selectionTooSlow";
             default:
                 return "other BrimlarkError";
             }
@@ -74,12 +78,13 @@ struct Outcome
     }
 };
 
-// Owns CLIPBOARD on a connection of its own and hands its text over incrementally (INCR), but
-// stops after the first chunk: an owner that hangs in the middle of a transfer.
-class StallingClipboardOwner
+// Owns a selection (CLIPBOARD or PRIMARY) on a connection of its own and hands its text over
+// incrementally (INCR), but stops after the first chunk: an owner that hangs in the middle of a
+// transfer.
+class StallingSelectionOwner
 {
 public:
-    StallingClipboardOwner()
+    explicit StallingSelectionOwner(const char *selection = "CLIPBOARD")
         : m_connection(xcb_connect(nullptr, nullptr))
     {
         if (xcb_connection_has_error(m_connection))
@@ -88,15 +93,15 @@ public:
         xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        for (const char *name : { "CLIPBOARD", "TARGETS", "INCR", "UTF8_STRING" })
+        for (const char *name : { selection, "TARGETS", "INCR", "UTF8_STRING" })
             m_atoms.push_back(atom(name));
-        xcb_set_selection_owner(m_connection, m_window, clipboard(), XCB_CURRENT_TIME);
+        xcb_set_selection_owner(m_connection, m_window, this->selection(), XCB_CURRENT_TIME);
         // Owned before the capture asks for the clipboard.
         waitForServer();
         m_thread = std::thread([this] { serve(); });
     }
 
-    ~StallingClipboardOwner()
+    ~StallingSelectionOwner()
     {
         m_isStopping = true;
         if (m_thread.joinable())
@@ -108,7 +113,7 @@ public:
     bool hasAnnouncedIncr() const { return m_hasAnnouncedIncr; }
 
 private:
-    xcb_atom_t clipboard() const { return m_atoms[0]; }
+    xcb_atom_t selection() const { return m_atoms[0]; }
     xcb_atom_t targets() const { return m_atoms[1]; }
     xcb_atom_t incr() const { return m_atoms[2]; }
     xcb_atom_t utf8() const { return m_atoms[3]; }
@@ -190,6 +195,30 @@ private:
     std::atomic<bool> m_hasAnnouncedIncr = false;
     bool m_hasSentChunk = false;
     std::thread m_thread;
+};
+
+// Every key press the X server reports while it lives, whoever sent it (our own XTest keys too).
+class KeyPressRecorder
+{
+public:
+    explicit KeyPressRecorder(EventMonitors &monitors)
+        : m_monitors(monitors)
+        , m_token(monitors.addGlobalMonitor(InputEventMask::keyDown,
+                                            [this](const InputEvent &) { ++m_presses; }))
+    { }
+    ~KeyPressRecorder()
+    {
+        if (m_token)
+            m_monitors.removeMonitor(*m_token);
+    }
+
+    bool isRecording() const { return m_token.has_value(); }
+    int presses() const { return m_presses; }
+
+private:
+    EventMonitors &m_monitors;
+    int m_presses = 0;
+    std::optional<MonitorToken> m_token;
 };
 
 class ClipboardCaptureX11Test : public testing::Test
@@ -384,7 +413,7 @@ TEST_F(ClipboardCaptureX11Test, AnOwnerThatStallsInTheMiddleIsLeftAloneAndNamed)
     FrontApp front({ QStringLiteral("--text"), QStringLiteral("selected words"),
                      QStringLiteral("--select"), QStringLiteral("--log-keys") });
     ASSERT_TRUE(front.isReady());
-    const StallingClipboardOwner owner;
+    const StallingSelectionOwner owner;
 
     Outcome outcome;
     {
@@ -664,16 +693,10 @@ getSelection().selectAllChildren(document.getElementById('text'));
 document.title = 'ready';
 </script></body></html>)");
     }
-    QStringList arguments = { QStringLiteral("--no-first-run"),
-                              QStringLiteral("--disable-background-networking"),
-                              QStringLiteral("--disable-component-update"),
-                              QStringLiteral("--disable-sync"),
-                              QStringLiteral("--user-data-dir=") + m_folder.filePath("profile"),
-                              QStringLiteral("--window-size=600,300"),
-                              QStringLiteral("--app=file://%1#%2").arg(page).arg(GetParam()) };
-    if (::geteuid() == 0)
-        arguments << QStringLiteral("--no-sandbox");
-    X11Test::DesktopApp chromium(QStringLiteral("chromium"), arguments);
+    X11Test::DesktopApp chromium(
+        QStringLiteral("chromium"),
+        X11Test::chromiumAppArguments(QStringLiteral("file://%1#%2").arg(page).arg(GetParam()),
+                                      m_folder.filePath("profile")));
     ASSERT_TRUE(X11Test::waitUntil(
         [] { return !X11Test::visibleWindowsNamed(QStringLiteral("^ready$")).isEmpty(); }, 30000));
     ASSERT_TRUE(chromium.waitForFocus(QStringLiteral("Chromium")));
@@ -725,6 +748,254 @@ TEST_F(RealApplicationCaptureTest, VteTerminal)
     EXPECT_TRUE(
         QDir(QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed())).exists())
         << "the shell was interrupted";
+}
+
+// With selectionSource = primary the capture reads the highlighted text itself: no key goes to
+// anyone, and the clipboard (held by another program, in several targets) keeps its owner and
+// every target. Each real application here sets PRIMARY whenever the user selects, by keyboard
+// or mouse; the cases where it does not are named.
+class PrimaryRealApplicationTest : public RealApplicationCaptureTest
+{
+protected:
+    void SetUp() override
+    {
+        RealApplicationCaptureTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        X11Test::clearSelection("PRIMARY");
+        m_clipboardOwner = X11Test::selectionOwner("CLIPBOARD");
+        ASSERT_NE(m_clipboardOwner, 0u);
+        m_clipboard.setSelectionSource(SelectionSourceSetting::Source::primary);
+    }
+
+    Outcome readDirectly(const QString &screenshot)
+    {
+        KeyPressRecorder keys(m_platform->eventMonitors());
+        EXPECT_TRUE(keys.isRecording());
+        const Outcome outcome = capture();
+        // Long enough for a key sent, or a copy of the application's, to have come through.
+        X11Test::pump(300);
+        X11Test::saveScreenshot(screenshot);
+        EXPECT_EQ(keys.presses(), 0) << "a key went out";
+        EXPECT_EQ(X11Test::selectionOwner("CLIPBOARD"), m_clipboardOwner)
+            << "the clipboard was replaced";
+        const QMap<QString, QByteArray> after = X11Test::clipboardTargets();
+        EXPECT_EQ(after.keys(), m_before.keys());
+        EXPECT_EQ(after, m_before);
+        return outcome;
+    }
+
+    void expectReadDirectly(const QString &text, const QString &screenshot)
+    {
+        const Outcome outcome = readDirectly(screenshot);
+        EXPECT_EQ(outcome.errorName(), "none");
+        EXPECT_EQ(outcome.text, text);
+    }
+
+    void expectNothingSelected(const QString &screenshot)
+    {
+        const Outcome outcome = readDirectly(screenshot);
+        EXPECT_EQ(outcome.errorName(), "noTextSelected");
+        EXPECT_EQ(outcome.text, QString());
+    }
+
+    static bool waitForPrimaryOwner(bool isOwned)
+    {
+        return X11Test::waitUntil(
+            [isOwned] { return (X11Test::selectionOwner("PRIMARY") != 0) == isOwned; });
+    }
+
+    quint32 m_clipboardOwner = 0;
+};
+
+// Keyboard and mouse selections are in PRIMARY; a selection made by the page's own script is not.
+TEST_F(PrimaryRealApplicationTest, Chromium)
+{
+    const QString page = m_folder.filePath(QStringLiteral("page.html"));
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>loading</title>
+<style>body { margin: 0 } p { font: 48px sans-serif; line-height: 240px; margin: 0 }</style>
+</head><body><p id="text">Directly highlighted words</p><script>
+getSelection().selectAllChildren(document.getElementById('text'));
+document.title = 'ready';
+</script></body></html>)");
+    }
+    X11Test::DesktopApp chromium(QStringLiteral("chromium"),
+                                 X11Test::chromiumAppArguments(QStringLiteral("file://") + page,
+                                                               m_folder.filePath("profile")));
+    ASSERT_TRUE(X11Test::waitUntil(
+        [] { return !X11Test::visibleWindowsNamed(QStringLiteral("^ready$")).isEmpty(); }, 30000));
+    ASSERT_TRUE(chromium.waitForFocus(QStringLiteral("Chromium")));
+    X11Test::pump(500);
+    expectNothingSelected(QStringLiteral("primary-chromium-script-selection"));
+
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
+    ASSERT_TRUE(waitForPrimaryOwner(true));
+    expectReadDirectly(QStringLiteral("Directly highlighted words"),
+                       QStringLiteral("primary-chromium-select-all"));
+
+    const QString window = QString::fromLatin1(
+        X11Test::run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }).trimmed());
+    // Within the line box of the first word, whether or not a bar sits above the page.
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("60"),
+              QStringLiteral("150") });
+    xdotool({ QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+              QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1") });
+    ASSERT_TRUE(X11Test::waitUntil([] {
+        return X11Test::run(QStringLiteral("xclip"),
+                            { QStringLiteral("-o"), QStringLiteral("-selection"),
+                              QStringLiteral("primary") })
+            == "Directly";
+    }));
+    expectReadDirectly(QStringLiteral("Directly"), QStringLiteral("primary-chromium-word"));
+}
+
+// GTK sets PRIMARY for every selection and gives it up when the selection goes.
+TEST_F(PrimaryRealApplicationTest, GtkEditor)
+{
+    const QString notes = m_folder.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Notes from the GTK editor\nand a second line");
+    }
+    X11Test::DesktopApp mousepad(QStringLiteral("mousepad"), { notes });
+    ASSERT_TRUE(mousepad.waitForFocus(QStringLiteral("Mousepad")));
+    X11Test::pump(300);
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
+    ASSERT_TRUE(waitForPrimaryOwner(true));
+    expectReadDirectly(QStringLiteral("Notes from the GTK editor\nand a second line"),
+                       QStringLiteral("primary-mousepad"));
+
+    xdotool({ QStringLiteral("key"), QStringLiteral("Right") });
+    ASSERT_TRUE(waitForPrimaryOwner(false));
+    expectNothingSelected(QStringLiteral("primary-mousepad-deselected"));
+}
+
+// A terminal has no copy shortcut to fear here: nothing is sent, so the shell runs on.
+TEST_F(PrimaryRealApplicationTest, VteTerminal)
+{
+    const QString pidFile = m_folder.filePath(QStringLiteral("sh.pid"));
+    X11Test::DesktopApp terminal(
+        QStringLiteral("lxterminal"),
+        { QStringLiteral("--no-remote"), QStringLiteral("--geometry=60x8"), QStringLiteral("-e"),
+          QStringLiteral("sh -c 'echo $$ > %1; echo brimlarkword; sleep 60'").arg(pidFile) });
+    ASSERT_TRUE(terminal.waitForFocus(QStringLiteral("Lxterminal")));
+    ASSERT_TRUE(X11Test::waitUntil([&] { return QFile::exists(pidFile); }, 10000));
+    X11Test::pump(300);
+    const QString window = QString::fromLatin1(
+        X11Test::run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }).trimmed());
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("30"),
+              QStringLiteral("36") });
+    xdotool({ QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+              QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1") });
+    ASSERT_TRUE(waitForPrimaryOwner(true));
+    expectReadDirectly(QStringLiteral("brimlarkword"), QStringLiteral("primary-lxterminal"));
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        QDir(QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed())).exists())
+        << "the shell was interrupted";
+}
+
+TEST_F(PrimaryRealApplicationTest, Xterm)
+{
+    QProcess xterm;
+    xterm.start(QStringLiteral("xterm"),
+                { QStringLiteral("-geometry"), QStringLiteral("60x8+40+40"), QStringLiteral("-e"),
+                  QStringLiteral("sh"), QStringLiteral("-c"),
+                  QStringLiteral("echo brimlarkword; sleep 60") });
+    const auto xtermWindow = [] {
+        return X11Test::run(QStringLiteral("xdotool"),
+                            { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--class"), QStringLiteral("xterm") })
+            .trimmed();
+    };
+    ASSERT_TRUE(X11Test::waitUntil([&] { return !xtermWindow().isEmpty(); }, 10000));
+    X11Test::pump(500);
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"),
+              QString::fromLatin1(xtermWindow()), QStringLiteral("20"), QStringLiteral("8") });
+    xdotool({ QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+              QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1") });
+    ASSERT_TRUE(waitForPrimaryOwner(true));
+    expectReadDirectly(QStringLiteral("brimlarkword"), QStringLiteral("primary-xterm"));
+    EXPECT_EQ(xterm.state(), QProcess::Running);
+    xterm.kill();
+    xterm.waitForFinished();
+}
+
+// Qt sets PRIMARY when the user selects, by keyboard or mouse, not when the program selects.
+TEST_F(PrimaryRealApplicationTest, QtField)
+{
+    FrontApp front({ QStringLiteral("--text"), QStringLiteral("Highlighted in a Qt field"),
+                     QStringLiteral("--select"), QStringLiteral("--log-keys"),
+                     QStringLiteral("--at"), QStringLiteral("200,420") });
+    ASSERT_TRUE(front.isReady());
+    X11Test::pump(200);
+    expectNothingSelected(QStringLiteral("primary-qt-program-selection"));
+
+    {
+        KeyPressRecorder keys(m_platform->eventMonitors());
+        xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
+        ASSERT_TRUE(waitForPrimaryOwner(true));
+        EXPECT_TRUE(X11Test::waitUntil([&] { return keys.presses() == 2; }))
+            << "the recorder sees every key press: " << keys.presses();
+    }
+    const qsizetype keysSeen = front.lines().filter(QStringLiteral("key:")).size();
+    expectReadDirectly(QStringLiteral("Highlighted in a Qt field"), QStringLiteral("primary-qt"));
+    EXPECT_EQ(front.lines().filter(QStringLiteral("key:")).size(), keysSeen)
+        << qPrintable(front.lines().join(QLatin1Char('|')));
+    EXPECT_TRUE(front.lines().filter(QStringLiteral("text:")).isEmpty());
+}
+
+// The highlighted text is read within the clipboard's bounds: larger or slower text is never
+// sent cut short, and nothing is touched meanwhile.
+class PrimaryBoundsTest : public ClipboardCaptureX11Test
+{
+protected:
+    void SetUp() override
+    {
+        m_clipboard.setSelectionSource(SelectionSourceSetting::Source::primary);
+    }
+};
+
+TEST_F(PrimaryBoundsTest, TextLargerThanTheBoundIsNamedAndNotSent)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString path = directory.filePath(QStringLiteral("large"));
+    {
+        QFile large(path);
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(large.resize(SystemClipboard::maxContentsBytes + 1024 * 1024));
+    }
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                { QStringLiteral("-selection"), QStringLiteral("primary"), QStringLiteral("-loops"),
+                  QStringLiteral("0"), QStringLiteral("-quiet"), path });
+    ASSERT_TRUE(X11Test::waitUntil([] { return X11Test::selectionOwner("PRIMARY") != 0; }));
+    Outcome outcome;
+    {
+        const ResourceGuard guard("reading a PRIMARY past the bound", std::chrono::seconds(60),
+                                  SystemClipboard::maxContentsBytes / (1024 * 1024) + 128);
+        outcome = capture();
+    }
+    EXPECT_EQ(outcome.errorName(), "selectionTooLarge");
+    EXPECT_EQ(outcome.text, QString());
+    EXPECT_EQ(xclip.state(), QProcess::Running) << "xclip still owns PRIMARY";
+    xclip.kill();
+    xclip.waitForFinished();
+}
+
+TEST_F(PrimaryBoundsTest, AnOwnerThatStallsIsNamedAndNothingIsSent)
+{
+    const StallingSelectionOwner owner("PRIMARY");
+    const Outcome outcome = capture();
+    EXPECT_TRUE(owner.hasAnnouncedIncr());
+    EXPECT_EQ(outcome.errorName(), "selectionTooSlow");
+    EXPECT_EQ(outcome.text, QString());
 }
 
 // The X11 backend on Xwayland, in a Wayland session, where the user highlighted a word in a

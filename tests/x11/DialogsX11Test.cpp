@@ -348,11 +348,23 @@ TEST_F(DialogsX11Test, TheActionsWindowAndItsDialogsAreOrdinaryWindowsDrivenByTh
     waitForActive(editor);
     auto *name = editor->findChild<QLineEdit *>(QStringLiteral("nameField"));
     EXPECT_TRUE(name->hasFocus());
-    // Save is left out while it is disabled (no prompt yet).
-    EXPECT_EQ(tabThrough(5),
-              (QStringList { QStringLiteral("textSelectionButton"),
-                             QStringLiteral("screenCaptureButton"), QStringLiteral("promptEditor"),
-                             QStringLiteral("cancelButton"), QStringLiteral("nameField") }));
+    // Save is left out while it is disabled (no prompt yet); the input kinds are one stop, at
+    // the checked one, as radio buttons are, and the arrows choose between them.
+    EXPECT_EQ(
+        tabThrough(5),
+        (QStringList { QStringLiteral("textSelectionButton"),
+                       QStringLiteral("replaceSelectionCheckBox"), QStringLiteral("promptEditor"),
+                       QStringLiteral("cancelButton"), QStringLiteral("nameField") }));
+    press(QStringLiteral("Tab"));
+    press(QStringLiteral("Right"));
+    auto *screenCapture =
+        editor->findChild<QAbstractButton *>(QStringLiteral("screenCaptureButton"));
+    ASSERT_TRUE(waitUntil([&] { return screenCapture->hasFocus(); }));
+    EXPECT_TRUE(screenCapture->isChecked());
+    EXPECT_FALSE(
+        editor->findChild<QAbstractButton *>(QStringLiteral("textSelectionButton"))->isChecked());
+    press(QStringLiteral("alt+n"));
+    ASSERT_TRUE(waitUntil([&] { return name->hasFocus(); }));
     EXPECT_EQ(transientFor(*editor), actions->winId()) << "a dialog of the actions window";
     expectOrdinaryWindow(*editor, monitor(1));
     EXPECT_TRUE(actions->frameGeometry().contains(editor->frameGeometry().center()));
@@ -368,7 +380,8 @@ TEST_F(DialogsX11Test, TheActionsWindowAndItsDialogsAreOrdinaryWindowsDrivenByTh
     press(QStringLiteral("alt+h"));
     ASSERT_TRUE(waitUntil([&] { return editor->isRecordingHotkey(); }));
     press(QStringLiteral("ctrl+alt+k"));
-    ASSERT_TRUE(waitUntil([&] { return editor->hotkeyDisplayString() == QStringLiteral("Ctrl+Alt+K"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return editor->hotkeyDisplayString() == QStringLiteral("Ctrl+Alt+K"); }));
     X11Test::saveScreenshot(QStringLiteral("editor-recorded"));
     press(QStringLiteral("Return"));
     ASSERT_TRUE(waitUntil([&] { return !editor->isRecordingHotkey(); }));
@@ -379,6 +392,7 @@ TEST_F(DialogsX11Test, TheActionsWindowAndItsDialogsAreOrdinaryWindowsDrivenByTh
     ASSERT_EQ(actions->rows().size(), 4);
     EXPECT_EQ(actions->rows().last()->action().name, QStringLiteral("Shout"));
     EXPECT_EQ(actions->rows().last()->action().prompt, QStringLiteral("Shout: {text}"));
+    EXPECT_EQ(actions->rows().last()->action().inputType, CustomAction::InputType::screenCapture);
 
     // Alt+V: the service; Return saves it, which writes both of its settings.
     ASSERT_TRUE(waitUntil([&] { return actions->isActiveWindow(); }));

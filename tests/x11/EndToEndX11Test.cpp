@@ -19,8 +19,11 @@
 #include "views/popup/ExplanationPopupView.h"
 #include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
+#include "views/tray/TrayController.h"
+#include "views/tray/TrayMenuPopup.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -72,14 +75,6 @@ QStringList piecesOf(const QString &text, int size)
     for (qsizetype at = 0; at < text.size(); at += size)
         pieces << text.mid(at, size);
     return pieces;
-}
-
-QJsonArray messagesOf(const QJsonObject &request)
-{
-    return QJsonDocument::fromJson(request.value(QStringLiteral("body")).toString().toUtf8())
-        .object()
-        .value(QStringLiteral("messages"))
-        .toArray();
 }
 
 QJsonObject message(const QString &role, const QString &content)
@@ -325,6 +320,102 @@ TEST_F(RepeatedHotkeyX11Test, ABurstOfPressesNeitherEditsTheFieldNorLosesTheClip
         X11Test::pump(20 + (press * 37) % 90);
     }
     expectNothingLost(QStringLiteral("e2e-repeated-presses-20"));
+}
+
+// "Read Selection Directly" in the menu writes selectionSource to the settings file and holds
+// from the next press on, without a restart: the highlighted text is sent, no key reaches the
+// application and the clipboard keeps its owner and every target; switched off again, the
+// selection is copied as before.
+class SelectionSourceSwitchX11Test : public RepeatedHotkeyX11Test
+{
+protected:
+    enum class Choice { click, accessKey };
+
+    // Opens the menu beside the pointer and chooses the entry, as the user does.
+    void chooseReadDirectly(Choice choice)
+    {
+        moveMouse({ 600, 420 });
+        m_app->delegate().showPopover();
+        ASSERT_TRUE(waitUntil([&] { return m_app->delegate().popover()->isShown(); }));
+        TrayMenu &menu = m_app->delegate().trayController()->menu();
+        QAction *entry = X11Test::menuEntry(menu, QStringLiteral("Read Selection Directly"));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->isEnabled());
+        X11Test::pump(200);
+        X11Test::saveScreenshot(choice == Choice::click
+                                    ? QStringLiteral("e2e-menu-read-selection-directly-off")
+                                    : QStringLiteral("e2e-menu-read-selection-directly-on"));
+        if (choice == Choice::click)
+            X11Test::clickMenuEntry(menu, *entry);
+        else
+            xdotool({ QStringLiteral("key"), QStringLiteral("d") });
+        ASSERT_TRUE(waitUntil([&] { return !m_app->delegate().popover()->isShown(); }));
+        ASSERT_TRUE(waitUntil([] {
+            return focusedWindowClass().contains(QStringLiteral("brimlark_front_app"));
+        })) << qPrintable(focusedWindowClass());
+    }
+
+    bool isEntryChecked()
+    {
+        const QAction *entry = X11Test::menuEntry(m_app->delegate().trayController()->menu(),
+                                                  QStringLiteral("Read Selection Directly"));
+        return entry && entry->isChecked();
+    }
+
+    static QByteArray settingsFile()
+    {
+        QFile file(X11Test::settingsFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Presses the hotkey and gives the keys the front application saw, beyond the hotkey's own
+    // modifiers, once the request has gone out.
+    QStringList keysSeenByThePress(int request)
+    {
+        const qsizetype before = m_front->lines().size();
+        m_standIn.enqueue(streamOf({ QStringLiteral("Answer") }));
+        pressHotkey();
+        EXPECT_TRUE(m_standIn.waitForRequests(request, 10s));
+        EXPECT_TRUE(waitForAnswer(QStringLiteral("Answer")));
+        X11Test::pump(300);
+        QStringList keys;
+        for (const QString &line : m_front->lines().mid(before)) {
+            if (line.startsWith(QLatin1String("key:")) && line != QLatin1String("key:Alt")
+                && line != QLatin1String("key:Shift"))
+                keys << line;
+        }
+        xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        EXPECT_TRUE(waitUntil([&] { return panel() == nullptr; }));
+        return keys;
+    }
+};
+
+TEST_F(SelectionSourceSwitchX11Test, TheMenuSwitchHoldsFromTheNextPressOn)
+{
+    // The user highlights the text by keyboard, which puts it into PRIMARY.
+    xdotool({ QStringLiteral("key"), QStringLiteral("End") });
+    xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
+    ASSERT_TRUE(waitUntil([] { return X11Test::selectionOwner("PRIMARY") != 0; }));
+    const quint32 clipboardOwner = X11Test::selectionOwner("CLIPBOARD");
+    EXPECT_FALSE(settingsFile().contains("selectionSource"));
+
+    chooseReadDirectly(Choice::click);
+    EXPECT_TRUE(settingsFile().contains("\nselectionSource = primary\n"))
+        << settingsFile().constData();
+    EXPECT_TRUE(isEntryChecked());
+
+    EXPECT_EQ(keysSeenByThePress(1), QStringList());
+    EXPECT_EQ(state().originalText(), selectedText);
+    EXPECT_EQ(X11Test::selectionOwner("CLIPBOARD"), clipboardOwner);
+    expectNothingLost(QStringLiteral("e2e-read-directly"));
+
+    chooseReadDirectly(Choice::accessKey);
+    EXPECT_TRUE(settingsFile().contains("\nselectionSource = copy\n"))
+        << settingsFile().constData();
+    EXPECT_FALSE(isEntryChecked());
+    EXPECT_TRUE(keysSeenByThePress(2).contains(QStringLiteral("key:C")))
+        << qPrintable(m_front->lines().join(QLatin1Char('|')));
+    expectNothingLost(QStringLiteral("e2e-copied-again"));
 }
 
 TEST_F(EndToEndX11Test, EscapeClosesThePopupAndReachesNothingElse)

@@ -2,6 +2,7 @@
 // out by testenv's --monitors; registered once for each layout): the answer popup, the region
 // picker and the tray menu each keep to the monitor the user works on, as openbox shows them.
 
+#include "ScreenActionSupport.h"
 #include "X11TestSupport.h"
 #include "support/FakeEventMonitors.h"
 #include "support/ScreenImages.h"
@@ -219,11 +220,7 @@ TEST_F(MonitorsX11Test, RegionPickerFreezesAndDimsEveryMonitorAndReadsTheSecondO
         xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") });
         moveMouse((start + end) / 2);
         moveMouse(end);
-        waitUntil([&] {
-            return std::any_of(
-                manager.picker()->overlays().cbegin(), manager.picker()->overlays().cend(),
-                [](RegionPickerOverlay *overlay) { return overlay && overlay->selection(); });
-        });
+        waitUntil([&] { return ScreenActionTest::drawnRegion(*manager.picker()).has_value(); });
         X11Test::pump(100);
         X11Test::saveScreenshot(QLatin1String(name));
         xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });

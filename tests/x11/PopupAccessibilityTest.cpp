@@ -1,3 +1,4 @@
+#include "AccessibleTree.h"
 #include "X11TestSupport.h"
 #include "support/FakeEventMonitors.h"
 
@@ -7,8 +8,6 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 
@@ -16,74 +15,11 @@
 
 namespace {
 
-struct AccessibleNode
-{
-    int depth;
-    QString role;
-    QString name;
-    std::optional<QString> text;
-};
-
 class QtCursorPosition : public PointerPosition
 {
 public:
     QPoint position() const override { return QCursor::pos(); }
 };
-
-// The reader runs in its own process while this one keeps its event loop turning: Qt answers
-// the reader's calls on the main thread.
-QProcess *startReader(const QStringList &arguments, QObject *parent)
-{
-    auto *reader = new QProcess(parent);
-    reader->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The system's Python: python3-gi and the Atspi typelib are Debian packages.
-    reader->start(QStringLiteral("/usr/bin/python3"),
-                  QStringList { QStringLiteral(BRIMLARK_ATSPI_READER) } + arguments);
-    return reader;
-}
-
-QList<AccessibleNode> readTree()
-{
-    QObject owner;
-    QProcess *reader = startReader(
-        { QStringLiteral("tree"), QString::number(QCoreApplication::applicationPid()) }, &owner);
-    if (!QTest::qWaitFor([&] { return reader->state() == QProcess::NotRunning; }, 30000)
-        || reader->exitCode() != 0)
-        return {};
-    QList<AccessibleNode> nodes;
-    for (const QByteArray &line : reader->readAllStandardOutput().split('\n')) {
-        const QJsonObject entry = QJsonDocument::fromJson(line).object();
-        if (entry.isEmpty())
-            continue;
-        nodes.append({ entry[QStringLiteral("depth")].toInt(),
-                       entry[QStringLiteral("role")].toString(),
-                       entry[QStringLiteral("name")].toString(),
-                       entry.contains(QStringLiteral("text"))
-                           ? std::optional(entry[QStringLiteral("text")].toString())
-                           : std::nullopt });
-    }
-    return nodes;
-}
-
-const AccessibleNode *findNode(const QList<AccessibleNode> &nodes, const QString &role,
-                               const QString &name)
-{
-    for (const AccessibleNode &node : nodes) {
-        if (node.role == role && node.name == name)
-            return &node;
-    }
-    return nullptr;
-}
-
-// The tree as a failure message shows it: one node a line, indented by depth.
-std::string describe(const QList<AccessibleNode> &nodes)
-{
-    QString lines;
-    for (const AccessibleNode &node : nodes)
-        lines += QString(node.depth * 2, QLatin1Char(' ')) + node.role + QStringLiteral(" \"")
-            + node.name + QStringLiteral("\"\n");
-    return lines.toStdString();
-}
 
 const QString answer = QStringLiteral("# Ephemeral\n\n"
                                       "Lasting a **very** short time.\n\n"
@@ -123,11 +59,12 @@ TEST_F(PopupAccessibilityTest, ScreenReaderFindsTheNamedControlsAndEveryBlockInR
     QTest::qWait(300);
     X11Test::saveScreenshot(QStringLiteral("popup-accessible-answer"));
 
-    const QList<AccessibleNode> nodes = readTree();
+    const QList<AccessibleTree::Node> nodes = AccessibleTree::read();
     ASSERT_FALSE(nodes.isEmpty()) << "the AT-SPI reader found no tree of this process";
-    const AccessibleNode *window =
-        findNode(nodes, QStringLiteral("frame"), QStringLiteral("Brimlark answer"));
-    ASSERT_NE(window, nullptr) << "no window named for the answer in\n" << describe(nodes);
+    const AccessibleTree::Node *window =
+        AccessibleTree::find(nodes, QStringLiteral("frame"), QStringLiteral("Brimlark answer"));
+    ASSERT_NE(window, nullptr) << "no window named for the answer in\n"
+                               << AccessibleTree::describe(nodes);
     EXPECT_EQ(window->depth, 1);
     for (const auto &[role, name] : std::initializer_list<std::pair<const char *, const char *>> {
              { "push button", "Close" },
@@ -136,14 +73,15 @@ TEST_F(PopupAccessibilityTest, ScreenReaderFindsTheNamedControlsAndEveryBlockInR
              { "text", "Follow-up question" },
              { "filler", "Answer" },
              { "filler", "ephemeral" } }) {
-        EXPECT_NE(findNode(nodes, QString::fromUtf8(role), QString::fromUtf8(name)), nullptr)
+        EXPECT_NE(AccessibleTree::find(nodes, QString::fromUtf8(role), QString::fromUtf8(name)),
+                  nullptr)
             << "no " << role << " named \"" << name << "\" in\n"
-            << describe(nodes);
+            << AccessibleTree::describe(nodes);
     }
 
     // Every block, with its text as a name and through the text interface, in reading order.
     QStringList paragraphs;
-    for (const AccessibleNode &node : nodes) {
+    for (const AccessibleTree::Node &node : nodes) {
         if (node.role != QStringLiteral("paragraph"))
             continue;
         EXPECT_EQ(node.text, node.name) << node.name.toStdString();
@@ -160,7 +98,7 @@ TEST_F(PopupAccessibilityTest, ScreenReaderFindsTheNamedControlsAndEveryBlockInR
 TEST_F(PopupAccessibilityTest, ScreenReaderIsToldWhenTheAnswerIsComplete)
 {
     QObject owner;
-    QProcess *listener = startReader(
+    QProcess *listener = AccessibleTree::startReader(
         { QStringLiteral("event"), QString::number(QCoreApplication::applicationPid()),
           QStringLiteral("object:property-change:accessible-name"), QStringLiteral("Answer") },
         &owner);

@@ -225,7 +225,8 @@ TEST_F(PopupFocusTest, FocusKeyMovesTheKeyboardInAndTabWalksTheControls)
     key(QStringLiteral("alt+shift+Return"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return focusName() == QStringLiteral("followUpField"); }, 5000));
-    const QStringList forward = { QStringLiteral("copyButton"), QStringLiteral("closeButton"),
+    const QStringList forward = { QStringLiteral("replaceSelectionButton"),
+                                  QStringLiteral("copyButton"), QStringLiteral("closeButton"),
                                   QStringLiteral("conversation"), QStringLiteral("followUpField") };
     for (const QString &expected : forward) {
         key(QStringLiteral("Tab"));
@@ -245,9 +246,13 @@ TEST_F(PopupFocusTest, FocusKeyMovesTheKeyboardInAndTabWalksTheControls)
     key(QStringLiteral("Tab"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("sendButton"); }, 5000));
     key(QStringLiteral("Tab"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return focusName() == QStringLiteral("replaceSelectionButton"); }, 5000));
+    key(QStringLiteral("Tab"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("copyButton"); }, 5000));
     key(QStringLiteral("shift+Tab"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("sendButton"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return focusName() == QStringLiteral("replaceSelectionButton"); }, 5000));
 
     // Space presses the focused button; Escape still closes the popup.
     key(QStringLiteral("Tab"));

@@ -3,6 +3,7 @@
 // second process whose window shows the text the user frames.
 
 #include "InProcessProgramTest.h"
+#include "ScreenActionSupport.h"
 #include "X11TestSupport.h"
 #include "support/ChatStandIn.h"
 
@@ -10,19 +11,18 @@
 #include "models/CustomAction.h"
 #include "services/keyring/KeychainManager.h"
 #include "views/capture/RegionPicker.h"
-#include "views/capture/RegionPickerOverlay.h"
 #include "views/capture/ScreenCaptureManager.h"
 #include "views/popup/ExplanationPopupController.h"
 #include "views/popup/PopupPanel.h"
 #include "views/popup/PopupState.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using ScreenActionTest::hasDrawn;
+using ScreenActionTest::screenPrompt;
 using X11Test::focusedWindowClass;
 using X11Test::moveMouse;
 using X11Test::waitUntil;
@@ -112,28 +112,15 @@ TEST_P(ScreenCaptureX11Test, DrawnRegionIsReadAndExplained)
     xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") });
     moveMouse((start + end) / 2);
     moveMouse(end);
-    ASSERT_TRUE(waitUntil([&] {
-        for (RegionPickerOverlay *overlay : picker()->overlays()) {
-            if (overlay && overlay->selection())
-                return overlay->selection()->size() == QRect(start, end).size() - QSize(1, 1);
-        }
-        return false;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return hasDrawn(*picker(), QRect(start, end)); }));
     X11Test::pump(100);
     X11Test::saveScreenshot(screenshotName("picker-selection"));
     xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });
 
     ASSERT_TRUE(m_standIn.waitForRequests(1, 60s));
-    const QJsonArray messages =
-        QJsonDocument::fromJson(
-            m_standIn.requests()[0].toObject().value(QStringLiteral("body")).toString().toUtf8())
-            .object()
-            .value(QStringLiteral("messages"))
-            .toArray();
+    const QJsonArray messages = messagesOf(m_standIn.requests()[0]);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].toObject().value(QStringLiteral("content")).toString(),
-              QString(CustomAction::defaultExplainScreen.prompt)
-                  .replace(QStringLiteral("{text}"), shownText));
+    EXPECT_EQ(messages[0]["content"].toString(), screenPrompt(shownText));
 
     ASSERT_TRUE(waitUntil([&] { return !state().isLoading() && state().explanation(); }, 10000));
     EXPECT_EQ(state().originalText(), shownText);

@@ -125,7 +125,8 @@ TEST_F(TrayMenuAccessibilityX11Test, ItIsAMenuWhoseEntriesTakeTheFocusAndTellThe
         namesOf(entries),
         QStringList({ "Explain Selected Text\tAlt+Shift+E", "Explain Screen Region\tAlt+Shift+S",
                       "Translate to English\tAlt+Shift+T", "Manage Actions...", "Set API Key...",
-                      "Launch at Login", "Check for Updates...", "About Brimlark", "Quit" }));
+                      "Read Selection Directly", "Launch at Login", "Check for Updates...",
+                      "About Brimlark", "Quit" }));
     for (const QJsonValue &entry : std::as_const(entries))
         EXPECT_EQ(entry[QStringLiteral("role")].toString(), QStringLiteral("menu item"));
     EXPECT_FALSE(hasState(named(entries, QStringLiteral("Check for Updates...")), "enabled"))
@@ -151,6 +152,8 @@ TEST_F(TrayMenuAccessibilityX11Test, ItIsAMenuWhoseEntriesTakeTheFocusAndTellThe
     EXPECT_TRUE(hasState(named(now, QStringLiteral("Launch at Login")), "checked"));
     EXPECT_TRUE(hasState(named(now, QStringLiteral("Set API Key...")), "checked"));
     EXPECT_FALSE(hasState(named(now, QStringLiteral("Explain Selected Text")), "checked"));
+    EXPECT_FALSE(hasState(named(now, QStringLiteral("Read Selection Directly")), "checked"))
+        << "the selection is copied by default";
 
     // An access key chooses its entry, which closes the menu.
     X11Test::xdotool({ QStringLiteral("key"), QStringLiteral("l") });

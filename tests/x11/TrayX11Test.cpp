@@ -394,7 +394,7 @@ TEST_F(TrayX11Test, AboutOpensAfterTheMenuClosedAndIsShownAgainWhereItWas)
         texts << label->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Version " BRIMLARK_VERSION)))
         << qPrintable(texts.join('|'));
-    EXPECT_TRUE(texts.contains(AboutView::descriptionText));
+    EXPECT_TRUE(texts.contains(AboutView::descriptionText()));
     X11Test::pump(300);
     X11Test::saveScreenshot(QStringLiteral("tray-about-window"));
 
@@ -431,7 +431,8 @@ TEST_F(TrayX11Test, TheRightClickOpensTheSameMenuWithItsAccessKeys)
         texts,
         QStringList({ "Explain Selected Text\tAlt+Shift+E", "Explain Screen Region\tAlt+Shift+S",
                       "Translate to English\tAlt+Shift+T", "&Manage Actions...", "Set API &Key...",
-                      "&Launch at Login", "Check for &Updates...", "&About Brimlark", "&Quit" }));
+                      "Read Selection &Directly", "&Launch at Login", "Check for &Updates...",
+                      "&About Brimlark", "&Quit" }));
     pressKey(QStringLiteral("Escape"));
     EXPECT_TRUE(waitUntil([&] { return !menu().isVisible(); }));
 }
@@ -450,7 +451,8 @@ TEST_F(TrayX11Test, WithoutActionsTheMenuSaysSoAndTheListFollowsChanges)
     }
     EXPECT_EQ(labels,
               QStringList({ "No actions configured", "Manage Actions...", "Set API Key...",
-                            "Launch at Login", "Check for Updates...", "About Brimlark", "Quit" }));
+                            "Read Selection Directly", "Launch at Login", "Check for Updates...",
+                            "About Brimlark", "Quit" }));
     EXPECT_FALSE(entry(QStringLiteral("No actions configured"))->isEnabled());
     X11Test::saveScreenshot(QStringLiteral("tray-menu-no-actions"));
 

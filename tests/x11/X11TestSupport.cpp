@@ -13,10 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 #include <csignal>
 #include <cstdio>
@@ -213,6 +217,21 @@ void saveScreenshot(const QString &name)
         run(QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"), file });
 }
 
+QList<QJsonObject> swayFloatingWindows()
+{
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        run(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_tree") }));
+    QList<QJsonObject> windows;
+    std::function<void(const QJsonObject &)> visit = [&](const QJsonObject &node) {
+        for (const QJsonValue &floating : node[QStringLiteral("floating_nodes")].toArray())
+            windows << floating.toObject();
+        for (const QJsonValue &child : node[QStringLiteral("nodes")].toArray())
+            visit(child.toObject());
+    };
+    visit(tree.object());
+    return windows;
+}
+
 QMap<QString, QByteArray> clipboardTargets()
 {
     const QStringList pseudoTargets = { QStringLiteral("TARGETS"), QStringLiteral("MULTIPLE"),
@@ -239,6 +258,46 @@ QMap<QString, QByteArray> clipboardTargets()
             result.insert(target, data);
     }
     return result;
+}
+
+namespace {
+
+// Runs `use` with a connection of its own and the atom `name` on it.
+template<typename Use> void withSelectionAtom(const char *name, Use use)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(connection)) {
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        if (atom)
+            use(connection, atom->atom);
+        free(atom);
+    }
+    xcb_disconnect(connection);
+}
+
+} // namespace
+
+quint32 selectionOwner(const char *name)
+{
+    quint32 owner = XCB_NONE;
+    withSelectionAtom(name, [&](xcb_connection_t *connection, xcb_atom_t selection) {
+        xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, selection), nullptr);
+        if (reply)
+            owner = reply->owner;
+        free(reply);
+    });
+    return owner;
+}
+
+void clearSelection(const char *name)
+{
+    withSelectionAtom(name, [](xcb_connection_t *connection, xcb_atom_t selection) {
+        xcb_set_selection_owner(connection, XCB_NONE, selection, XCB_CURRENT_TIME);
+        // A round trip: the server has handled it before the connection goes.
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    });
 }
 
 FrontApp::FrontApp(const QStringList &arguments, const QProcessEnvironment &environment)
@@ -291,6 +350,21 @@ void FrontApp::readLines()
                     QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());
         }
     }
+}
+
+QStringList chromiumAppArguments(const QString &url, const QString &profileFolder)
+{
+    QStringList arguments = { QStringLiteral("--no-first-run"),
+                              QStringLiteral("--disable-background-networking"),
+                              QStringLiteral("--disable-component-update"),
+                              QStringLiteral("--disable-sync"),
+                              QStringLiteral("--user-data-dir=") + profileFolder,
+                              QStringLiteral("--window-size=600,300"),
+                              QStringLiteral("--app=") + url };
+    // Its sandbox refuses to run as root.
+    if (::geteuid() == 0)
+        arguments << QStringLiteral("--no-sandbox");
+    return arguments;
 }
 
 DesktopApp::DesktopApp(const QString &program, const QStringList &arguments)

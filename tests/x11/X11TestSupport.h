@@ -3,6 +3,8 @@
 #include "support/StandInSettings.h"
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QPoint>
 #include <QProcess>
@@ -53,12 +55,19 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 3000);
 void pump(int ms);
 // Saves what the screen shows to $BRIMLARK_TEST_ARTIFACTS/<name>.png.
 void saveScreenshot(const QString &name);
+// In a sway session: its floating windows as `swaymsg -t get_tree` describes them (app_id,
+// rect in output coordinates, ...).
+QList<QJsonObject> swayFloatingWindows();
 
 using StandInSettings::settingsFilePath;
 using StandInSettings::writeSettingsFor;
 
 // The CLIPBOARD's data targets (pseudo-targets left out) with each one's bytes, read by xclip.
 QMap<QString, QByteArray> clipboardTargets();
+// The window that owns the selection `name` ("PRIMARY", "CLIPBOARD"), or 0 for none.
+quint32 selectionOwner(const char *name);
+// Leaves the selection `name` without an owner, as when its owner has gone.
+void clearSelection(const char *name);
 
 // The test suite's front application (tests/support/FrontApp.cpp) as a separate process.
 class FrontApp
@@ -89,6 +98,10 @@ private:
 
 // A real desktop application (a browser, an editor, a terminal), stopped with every process it
 // started when destroyed.
+// Chromium's arguments to show `url` in an app window of 600×300 with its own profile in
+// `profileFolder`, and no first-run page or background traffic to slow it.
+QStringList chromiumAppArguments(const QString &url, const QString &profileFolder);
+
 class DesktopApp
 {
 public:

@@ -10,7 +10,9 @@
 #include "platform/ScreenCapture.h"
 #include "platform/SyntheticKeyboard.h"
 #include "platform/SystemClipboard.h"
+#include "platform/WindowActivation.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -101,6 +103,26 @@ public:
     void releaseKey(quint16, quint64) override { }
 };
 
+class NullWindowActivation : public WindowActivation
+{
+public:
+    QString unavailableReason() const override
+    {
+        return QCoreApplication::translate(
+            "WindowActivation",
+            "Brimlark cannot type into other windows on this desktop, so it cannot paste the "
+            "answer over the selection. That needs an X11 session, or a Wayland compositor that "
+            "lends other programs a virtual keyboard (sway and other wlroots compositors). Use "
+            "Copy Result and paste it yourself.");
+    }
+    std::optional<Window> focusedWindow() const override { return std::nullopt; }
+    bool isOpen(Window) const override { return false; }
+    bool hasFocus(Window) const override { return false; }
+    void activate(Window) override { }
+    QStringList windowClass(Window) const override { return {}; }
+    bool isRequestorOf(Window, quint64) const override { return false; }
+};
+
 // Without a display server we know of, windows are assumed to be composited (as on Wayland)
 // and workspaces are left to the desktop.
 class NullDesktopWindows : public DesktopWindows
@@ -124,6 +146,7 @@ public:
     PointerPosition &pointerPosition() override { return m_pointerPosition; }
     ScreenCapture &screenCapture() override { return m_screenCapture; }
     SyntheticKeyboard &syntheticKeyboard() override { return m_keyboard; }
+    WindowActivation &windowActivation() override { return m_windowActivation; }
 
 private:
     NullInputAccess m_trust;
@@ -135,6 +158,7 @@ private:
     QtPointerPosition m_pointerPosition;
     NullScreenCapture m_screenCapture;
     NullSyntheticKeyboard m_keyboard;
+    NullWindowActivation m_windowActivation;
 };
 
 } // namespace

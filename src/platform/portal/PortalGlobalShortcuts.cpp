@@ -281,7 +281,8 @@ void PortalGlobalShortcuts::acceptBound(const QSet<QString> &boundIds)
         if (boundIds.contains(grab.id))
             continue;
         unbound.insert(grab.id);
-        names << QStringLiteral("%1 (%2)").arg(grab.description, grab.combo.linuxDisplayString());
+        names << QStringLiteral("%1 (%2)").arg(
+            grab.description, grab.combo.linuxDisplayString(HotkeyCombo::Wording::english));
     }
     if (unbound == m_unbound)
         return;

@@ -6,6 +6,8 @@
 #include "platform/wayland/WaylandDesktopWindows.h"
 #include "platform/wayland/WaylandScreenCapture.h"
 #include "platform/wayland/WaylandSystemClipboard.h"
+#include "platform/wayland/WaylandVirtualKeyboard.h"
+#include "platform/wayland/WaylandWindowActivation.h"
 
 namespace {
 
@@ -18,8 +20,16 @@ public:
         : m_connection(std::move(connection))
         , m_systemClipboard(WaylandSystemClipboard::create(*m_connection))
         , m_screenCapture(*m_connection)
+        , m_windowActivation(WaylandWindowActivation::create(*m_connection))
         , m_fallback(std::move(fallback))
     {
+        // Asked for only where the compositor is a wlroots one (it lists its windows to us):
+        // one that restricts its virtual keyboard would end our whole connection on the request.
+        if (m_windowActivation)
+            m_keyboard = WaylandVirtualKeyboard::create(*m_connection);
+        // Windows that can be focused but not typed into are out of reach all the same.
+        if (!m_keyboard)
+            m_windowActivation.reset();
         if (portal.globalShortcuts >= 1)
             m_portalShortcuts = std::make_unique<PortalGlobalShortcuts>();
     }
@@ -42,13 +52,24 @@ public:
     }
     PointerPosition &pointerPosition() override { return m_fallback->pointerPosition(); }
     ScreenCapture &screenCapture() override { return m_screenCapture; }
-    SyntheticKeyboard &syntheticKeyboard() override { return m_fallback->syntheticKeyboard(); }
+    // The virtual keyboard where the compositor offers one (wlroots'); it only pastes answers:
+    // the selection is read from PRIMARY, without a copy shortcut.
+    SyntheticKeyboard &syntheticKeyboard() override
+    {
+        return m_keyboard ? *m_keyboard : m_fallback->syntheticKeyboard();
+    }
+    WindowActivation &windowActivation() override
+    {
+        return m_windowActivation ? *m_windowActivation : m_fallback->windowActivation();
+    }
 
 private:
     std::unique_ptr<WaylandConnection> m_connection;
     std::unique_ptr<WaylandSystemClipboard> m_systemClipboard;
     WaylandDesktopWindows m_desktopWindows;
     WaylandScreenCapture m_screenCapture;
+    std::unique_ptr<WaylandWindowActivation> m_windowActivation;
+    std::unique_ptr<WaylandVirtualKeyboard> m_keyboard;
     std::unique_ptr<PortalGlobalShortcuts> m_portalShortcuts;
     std::unique_ptr<PlatformServices> m_fallback;
 };

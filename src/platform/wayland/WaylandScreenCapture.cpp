@@ -4,6 +4,7 @@
 #include "platform/wayland/GnomeShellOverview.h"
 #include "platform/wayland/WaylandScreencopy.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,22 +16,33 @@
 
 namespace {
 
-const QString unavailableMessage =
-    QStringLiteral("The desktop offers no screenshots to other programs. Install its screenshot "
-                   "portal (xdg-desktop-portal and the backend for this desktop) and try again.");
-const QString refusedMessage =
-    QStringLiteral("The desktop did not let Brimlark take a screenshot. If it asked, allow "
-                   "screenshots for Brimlark and try again.");
-const QString missingFolderMessage =
-    QStringLiteral("KDE's screenshot portal can save screenshots only in your pictures folder, "
-                   "%1, which does not exist. Create that folder and try again: Brimlark "
-                   "deletes every screenshot there as soon as it has read it.");
-const QString unwritableFolderMessage =
-    QStringLiteral("KDE's screenshot portal can save screenshots only in your pictures folder, "
-                   "%1, which is not a folder you can write to. Make it one and try again: "
-                   "Brimlark deletes every screenshot there as soon as it has read it.");
-const QString unreadableMessage =
-    QStringLiteral("The desktop took a screenshot, but Brimlark could not read its picture file.");
+// Translated where they are used, in the language the program runs in.
+constexpr const char *unavailableMessage = QT_TRANSLATE_NOOP(
+    "WaylandScreenCapture",
+    "The desktop offers no screenshots to other programs. Install its screenshot "
+    "portal (xdg-desktop-portal and the backend for this desktop) and try again.");
+constexpr const char *refusedMessage =
+    QT_TRANSLATE_NOOP("WaylandScreenCapture",
+                      "The desktop did not let Brimlark take a screenshot. If it asked, allow "
+                      "screenshots for Brimlark and try again.");
+constexpr const char *missingFolderMessage =
+    QT_TRANSLATE_NOOP("WaylandScreenCapture",
+                      "KDE's screenshot portal can save screenshots only in your pictures folder, "
+                      "%1, which does not exist. Create that folder and try again: Brimlark "
+                      "deletes every screenshot there as soon as it has read it.");
+constexpr const char *unwritableFolderMessage =
+    QT_TRANSLATE_NOOP("WaylandScreenCapture",
+                      "KDE's screenshot portal can save screenshots only in your pictures folder, "
+                      "%1, which is not a folder you can write to. Make it one and try again: "
+                      "Brimlark deletes every screenshot there as soon as it has read it.");
+constexpr const char *unreadableMessage = QT_TRANSLATE_NOOP(
+    "WaylandScreenCapture",
+    "The desktop took a screenshot, but Brimlark could not read its picture file.");
+
+QString inLanguage(const char *message)
+{
+    return QCoreApplication::translate("WaylandScreenCapture", message);
+}
 
 QString portalFailureMessage(PortalScreenshot::Failure failure)
 {
@@ -42,12 +54,14 @@ QString portalFailureMessage(PortalScreenshot::Failure failure)
             qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
             QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     case PortalScreenshot::Failure::timedOut:
-        return QStringLiteral("The desktop did not take the screenshot within %1 seconds. Try "
-                              "again.")
+        return QCoreApplication::translate(
+                   "WaylandScreenCapture",
+                   "The desktop did not take the screenshot within %1 seconds. Try "
+                   "again.")
             .arg(std::chrono::duration_cast<std::chrono::seconds>(PortalScreenshot::timeout)
                      .count());
     case PortalScreenshot::Failure::unreadable:
-        return unreadableMessage;
+        return inLanguage(unreadableMessage);
     }
     return {};
 }
@@ -71,7 +85,7 @@ void WaylandScreenCapture::freezeScreens(FreezeDone done)
     if (!hasPortal && WaylandScreencopy::isAvailable(m_connection))
         return freezeThroughScreencopy(std::move(done));
     if (!hasPortal)
-        return done({ {}, unavailableMessage });
+        return done({ {}, inLanguage(unavailableMessage) });
     // The picture is of what the user works in, and the picker shows above it.
     GnomeShellOverview::leave(
         [done = std::move(done)]() mutable { freezeThroughPortal(std::move(done)); });
@@ -87,7 +101,7 @@ void WaylandScreenCapture::freezeThroughPortal(FreezeDone done)
             for (const QScreen *screen : QGuiApplication::screens())
                 geometries.append(screen->geometry());
             QList<FrozenScreen> screens = splitOntoScreens(desktop, geometries);
-            const QString problem = screens.isEmpty() ? unreadableMessage : QString();
+            const QString problem = screens.isEmpty() ? inLanguage(unreadableMessage) : QString();
             done({ std::move(screens), problem });
         });
 }
@@ -98,13 +112,13 @@ QString WaylandScreenCapture::refusalMessage(const QString &currentDesktops,
     const bool isKde =
         currentDesktops.split(QLatin1Char(':')).contains(QLatin1String("KDE"), Qt::CaseInsensitive);
     if (!isKde || picturesFolder.isEmpty())
-        return refusedMessage;
+        return inLanguage(refusedMessage);
     const QFileInfo folder(picturesFolder);
     if (!folder.exists())
-        return missingFolderMessage.arg(picturesFolder);
+        return inLanguage(missingFolderMessage).arg(picturesFolder);
     if (!folder.isDir() || !folder.isWritable())
-        return unwritableFolderMessage.arg(picturesFolder);
-    return refusedMessage;
+        return inLanguage(unwritableFolderMessage).arg(picturesFolder);
+    return inLanguage(refusedMessage);
 }
 
 void WaylandScreenCapture::freezeThroughScreencopy(FreezeDone done)
@@ -120,7 +134,7 @@ void WaylandScreenCapture::freezeThroughScreencopy(FreezeDone done)
                             || (outputs.size() == 1 && screens.size() == 1);
                     });
                 if (output == outputs.cend())
-                    return done({ {}, refusedMessage });
+                    return done({ {}, inLanguage(refusedMessage) });
                 QImage image = output->image;
                 image.setDevicePixelRatio(qreal(image.width()) / screen->geometry().width());
                 frozen.append({ screen->geometry(), std::move(image) });

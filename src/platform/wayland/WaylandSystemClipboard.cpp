@@ -283,6 +283,9 @@ void WaylandSystemClipboard::onSend(void *data, zwlr_data_control_source_v1 *, c
         return;
     }
     WaylandPipeWriter::write(fd, self->m_source->contents.value(QString::fromUtf8(mimeType)).data);
+    // The writer holds its own copy: the transfer goes on whatever the clipboard holds next.
+    if (self->m_deliveryHandler)
+        self->m_deliveryHandler(0, true);
 }
 
 void WaylandSystemClipboard::onCancelled(void *data, zwlr_data_control_source_v1 *source)

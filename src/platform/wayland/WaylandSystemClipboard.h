@@ -34,6 +34,12 @@ public:
     void writeContents(const Contents &contents, std::function<void()> done) override;
     void readText(Selection selection, TextReadDone done) override;
     bool readsSelectedTextFromPrimary() const override { return true; }
+    // Each request for our clipboard's data, once its transfer has the data (requestor 0; the
+    // list of formats goes out with the selection, unasked).
+    void setDeliveryHandler(DeliveryHandler handler) override
+    {
+        m_deliveryHandler = std::move(handler);
+    }
 
 private:
     struct Offer
@@ -77,4 +83,5 @@ private:
     std::unique_ptr<Source> m_source;
     quint64 m_changeCount = 0;
     std::function<void()> m_changeHandler;
+    DeliveryHandler m_deliveryHandler;
 };

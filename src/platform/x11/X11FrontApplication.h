@@ -24,11 +24,13 @@ public:
     bool ownsSelection(SystemClipboard::Selection selection) const override;
     bool reachesEveryWindow() const override { return m_reach == Reach::everyWindow; }
 
-private:
+    // The client window (the one with WM_CLASS) at or above the input focus, or XCB_NONE.
     xcb_window_t focusedClientWindow() const;
+    QStringList windowClassOf(xcb_window_t window) const;
+
+private:
     // The nearest window at or above `window` that has a WM_CLASS, or XCB_NONE.
     xcb_window_t clientWindowOf(xcb_window_t window) const;
-    QStringList windowClassOf(xcb_window_t window) const;
 
     X11Connection &m_connection;
     Reach m_reach;

@@ -10,6 +10,7 @@
 #include "platform/x11/X11ScreenCapture.h"
 #include "platform/x11/X11SyntheticKeyboard.h"
 #include "platform/x11/X11SystemClipboard.h"
+#include "platform/x11/X11WindowActivation.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ public:
         , m_systemClipboard(*m_connection)
         , m_screenCapture(*m_connection)
         , m_keyboard(*m_connection)
+        , m_windowActivation(*m_connection, m_frontApplication)
     { }
 
     QString backendName() const override { return QStringLiteral("x11"); }
@@ -41,6 +43,7 @@ public:
     PointerPosition &pointerPosition() override { return m_pointerPosition; }
     ScreenCapture &screenCapture() override { return m_screenCapture; }
     SyntheticKeyboard &syntheticKeyboard() override { return m_keyboard; }
+    WindowActivation &windowActivation() override { return m_windowActivation; }
 
 private:
     std::unique_ptr<X11Connection> m_connection;
@@ -53,6 +56,7 @@ private:
     QtPointerPosition m_pointerPosition;
     X11ScreenCapture m_screenCapture;
     X11SyntheticKeyboard m_keyboard;
+    X11WindowActivation m_windowActivation;
 };
 
 } // namespace

@@ -182,6 +182,18 @@ void X11SelectionOwner::serve(const xcb_selection_request_event_t &request)
     xcb_send_event(m_connection.connection(), 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char *>(&notify));
     m_connection.flush();
+    // Told only now: the requestor has its answer, whatever the handler then writes.
+    const std::vector<xcb_window_t> delivered = std::exchange(m_deliveredTo, {});
+    for (xcb_window_t requestor : delivered)
+        reportDelivery(requestor, true);
+    if (ok && delivered.empty())
+        reportDelivery(request.requestor, false);
+}
+
+void X11SelectionOwner::reportDelivery(xcb_window_t requestor, bool isData)
+{
+    if (m_deliveryHandler && !isOurWindow(requestor))
+        m_deliveryHandler(requestor, isData);
 }
 
 bool X11SelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property)
@@ -215,6 +227,7 @@ bool X11SelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_a
             || isOurWindow(requestor)) {
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, requestor, property, type,
                                 format, uint32_t(bytes.size() / unitBytes), bytes.constData());
+            m_deliveredTo.push_back(requestor);
             return true;
         }
         // Too large for one request: announce an incremental transfer and send a chunk each
@@ -269,6 +282,8 @@ void X11SelectionOwner::sendChunk(const TransferKey &key)
     }
     m_transferTimeout.start();
     m_connection.flush();
+    if (length == 0)
+        reportDelivery(key.first, true);
 }
 
 bool X11SelectionOwner::isOurWindow(xcb_window_t window) const

@@ -38,6 +38,13 @@ public:
         return owner == m_window || (owner == XCB_NONE && time == m_ownedSince);
     }
     const SystemClipboard::Contents &contents() const { return m_contents; }
+    // Runs once another client has been answered, with its requestor window: handed one data
+    // target whole (asked for directly, within MULTIPLE, or at the end of an incremental
+    // transfer), or the list of targets or the time of ownership.
+    void setDeliveryHandler(SystemClipboard::DeliveryHandler handler)
+    {
+        m_deliveryHandler = std::move(handler);
+    }
 
 private:
     struct Transfer
@@ -58,6 +65,7 @@ private:
     bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
     void sendChunk(const TransferKey &key);
     bool isOurWindow(xcb_window_t window) const;
+    void reportDelivery(xcb_window_t requestor, bool isData);
 
     X11Connection &m_connection;
     xcb_window_t m_window;
@@ -74,5 +82,8 @@ private:
     xcb_timestamp_t m_ownedSince = XCB_CURRENT_TIME;
     std::map<TransferKey, Transfer> m_transfers;
     QTimer m_transferTimeout;
+    SystemClipboard::DeliveryHandler m_deliveryHandler;
+    // Requestors handed data during the request being served, told once it is answered.
+    std::vector<xcb_window_t> m_deliveredTo;
     X11EventListener m_listener;
 };

@@ -179,6 +179,11 @@ void X11SystemClipboard::setChangeHandler(std::function<void()> handler)
     m_changeHandler = std::move(handler);
 }
 
+void X11SystemClipboard::setDeliveryHandler(DeliveryHandler handler)
+{
+    m_owner.setDeliveryHandler(std::move(handler));
+}
+
 void X11SystemClipboard::writeContents(const Contents &contents, std::function<void()> done)
 {
     Contents data;

@@ -27,6 +27,7 @@ public:
     void readContents(std::function<void(ContentsRead, Contents)> done) override;
     void writeContents(const Contents &contents, std::function<void()> done) override;
     void readText(Selection selection, TextReadDone done) override;
+    void setDeliveryHandler(DeliveryHandler handler) override;
 
     // Targets that describe or act on a selection rather than hold its data.
     static bool isDataTarget(const QByteArray &name);

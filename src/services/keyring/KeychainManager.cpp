@@ -102,8 +102,10 @@ KeychainManager::APIKeyRead readOf(const JobResult &result, Problem problem,
         if (std::optional<QString> key = decodeStrictUtf8(result.data))
             return { std::move(key), {}, Problem::none };
         return { std::nullopt,
-                 QStringLiteral("The API key stored in the system keyring is not valid text, so "
-                                "Brimlark cannot use it. Set your API key again."),
+                 QCoreApplication::translate(
+                     "KeychainManager",
+                     "The API key stored in the system keyring is not valid text, so "
+                     "Brimlark cannot use it. Set your API key again."),
                  Problem::failed };
     }
     switch (problem) {
@@ -112,28 +114,36 @@ KeychainManager::APIKeyRead readOf(const JobResult &result, Problem problem,
         return {};
     case Problem::keyringLocked:
         return { std::nullopt,
-                 QStringLiteral("The system keyring is locked, so Brimlark cannot read your API "
-                                "key. Unlock it (in the keyring's unlock prompt, in Passwords and "
-                                "Keys or in KWalletManager) and try again."),
+                 QCoreApplication::translate(
+                     "KeychainManager",
+                     "The system keyring is locked, so Brimlark cannot read your API "
+                     "key. Unlock it (in the keyring's unlock prompt, in Passwords and "
+                     "Keys or in KWalletManager) and try again."),
                  problem };
     case Problem::noAnswer:
         return { std::nullopt,
-                 QStringLiteral("The system keyring did not answer within %1 seconds. Try again; "
-                                "if it keeps happening, restart gnome-keyring or KWallet.")
+                 QCoreApplication::translate(
+                     "KeychainManager",
+                     "The system keyring did not answer within %1 seconds. Try again; "
+                     "if it keeps happening, restart gnome-keyring or KWallet.")
                      .arg(seconds(timeout)),
                  problem };
     case Problem::noSecretService:
         return { std::nullopt,
-                 QStringLiteral("No Secret Service is running, so Brimlark cannot read your API "
-                                "key. Install and start gnome-keyring or KWallet (most desktops "
-                                "start one at login), then try again."),
+                 QCoreApplication::translate(
+                     "KeychainManager",
+                     "No Secret Service is running, so Brimlark cannot read your API "
+                     "key. Install and start gnome-keyring or KWallet (most desktops "
+                     "start one at login), then try again."),
                  problem };
     case Problem::failed:
         break;
     }
     return { std::nullopt,
-             QStringLiteral("The system keyring could not be read (%1). Try again; if it keeps "
-                            "happening, restart gnome-keyring or KWallet.")
+             QCoreApplication::translate(
+                 "KeychainManager",
+                 "The system keyring could not be read (%1). Try again; if it keeps "
+                 "happening, restart gnome-keyring or KWallet.")
                  .arg(result.errorText),
              Problem::failed };
 }

@@ -2,6 +2,7 @@
 
 #include "utilities/WriteAll.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -154,14 +155,15 @@ ReadResult read(const QString &path, qint64 limit)
         return result;
     }
     if (S_ISDIR(status.st_mode)) {
-        result.error = QStringLiteral("it is a folder, not a file");
+        result.error = QCoreApplication::translate("DurableFile", "it is a folder, not a file");
         return result;
     }
     if (!S_ISREG(status.st_mode)) {
-        result.error = QStringLiteral("it is not a regular file");
+        result.error = QCoreApplication::translate("DurableFile", "it is not a regular file");
         return result;
     }
-    const QString tooLarge = QStringLiteral("it is larger than %1 KiB").arg(limit / 1024);
+    const QString tooLarge =
+        QCoreApplication::translate("DurableFile", "it is larger than %1 KiB").arg(limit / 1024);
     if (status.st_size > limit) {
         result.error = tooLarge;
         return result;

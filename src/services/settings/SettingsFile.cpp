@@ -3,6 +3,7 @@
 #include "services/settings/DurableFile.h"
 #include "utilities/Logging.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -210,7 +211,9 @@ SettingsFile::SettingsFile(const QString &filePath)
         m_values = valuesOf(lines);
         return;
     }
-    m_readError = QStringLiteral("The settings file %1 cannot be read: %2.").arg(m_filePath, error);
+    m_readError =
+        QCoreApplication::translate("SettingsFile", "The settings file %1 cannot be read: %2.")
+            .arg(m_filePath, error);
     qCWarning(lcSettings).noquote()
         << QStringLiteral("Failed to read the settings file %1: %2. It is left as it is, and "
                           "nothing is sent to a chat service until Brimlark can read it.")

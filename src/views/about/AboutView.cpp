@@ -44,7 +44,7 @@ AboutView::AboutView(std::function<void()> onClose, QWidget *parent)
 
     layout->addWidget(secondaryLabel(versionText(), 10, this));
 
-    QLabel *description = secondaryLabel(descriptionText, 13, this);
+    QLabel *description = secondaryLabel(descriptionText(), 13, this);
     description->setWordWrap(true);
     description->setContentsMargins(8, 0, 8, 0);
     layout->addWidget(description);
@@ -54,7 +54,7 @@ AboutView::AboutView(std::function<void()> onClose, QWidget *parent)
     divider->setFrameShadow(QFrame::Sunken);
     layout->addWidget(divider);
 
-    auto *close = new ProminentButton(QStringLiteral("&Close"), this);
+    auto *close = new ProminentButton(tr("&Close"), this);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, [onClose] {
         if (onClose)
@@ -66,6 +66,11 @@ AboutView::AboutView(std::function<void()> onClose, QWidget *parent)
 QString AboutView::versionText()
 {
     const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral("Version Unknown")
-                             : QStringLiteral("Version ") + version;
+    return version.isEmpty() ? tr("Version Unknown") : tr("Version %1").arg(version);
+}
+
+QString AboutView::descriptionText()
+{
+    return tr("A lightweight tray app that explains selected text or screen regions using AI. "
+              "Supports custom actions with configurable hotkeys and prompts.");
 }

@@ -10,12 +10,10 @@ class AboutView : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QString descriptionText = QStringLiteral(
-        "A lightweight tray app that explains selected text or screen regions using AI. "
-        "Supports custom actions with configurable hotkeys and prompts.");
-
     explicit AboutView(std::function<void()> onClose = {}, QWidget *parent = nullptr);
 
+    // What the program does, in one paragraph.
+    static QString descriptionText();
     // "Version " and the application's version, or "Version Unknown" without one.
     static QString versionText();
 };

@@ -30,7 +30,7 @@ void AboutWindowController::showWindow()
     auto *window = new QDialog(nullptr,
                                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                    | Qt::WindowCloseButtonHint);
-    window->setWindowTitle(QStringLiteral("About Brimlark"));
+    window->setWindowTitle(tr("About Brimlark"));
     window->setWindowIcon(BrimlarkIcon::applicationIcon());
     window->setObjectName(QStringLiteral("AboutWindow"));
     const QPointer<AboutWindowController> self(this);

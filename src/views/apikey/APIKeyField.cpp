@@ -24,7 +24,7 @@ APIKeyField::APIKeyField(Tooltips tooltips, QWidget *parent)
     // The key never goes to an input method's history or suggestions.
     m_field->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText
                                  | Qt::ImhNoAutoUppercase);
-    m_field->setAccessibleName(QStringLiteral("API Key"));
+    m_field->setAccessibleName(tr("API Key"));
     layout->addWidget(m_field, 1);
     m_showHide->setAutoRaise(true);
     m_showHide->setFocusPolicy(Qt::TabFocus);
@@ -58,8 +58,7 @@ void APIKeyField::updateShowHide()
 {
     const QString symbol = m_showKey ? QStringLiteral("eye.slash") : QStringLiteral("eye");
     m_showHide->setIcon(popupSymbolIcon(symbol, 16, DesktopStyle::secondaryText(palette())));
-    const QString label =
-        m_showKey ? QStringLiteral("Hide API Key") : QStringLiteral("Show API Key");
+    const QString label = m_showKey ? tr("Hide API Key") : tr("Show API Key");
     m_showHide->setAccessibleName(label);
     m_showHide->setToolTip(m_tooltips == Tooltips::shown ? QStringLiteral("%1 (%2)").arg(
                                label, showHideShortcut.toString(QKeySequence::NativeText))

@@ -37,7 +37,7 @@ APIKeyForm::APIKeyForm(KeychainManager &keychain, OpenAIAPIService &service, Opt
     , m_keyField(new APIKeyField(options.tooltips, dialog))
     , m_resultRow(new TestResultRow(options.failureFont, dialog))
     , m_storeProblem(newStoreProblemLabel(dialog))
-    , m_testButton(new QPushButton(QStringLiteral("&Test Connection"), dialog))
+    , m_testButton(new QPushButton(tr("&Test Connection"), dialog))
     , m_spinner(new LoadingIndicator(16, dialog))
     , m_saveButton(saveButton)
 {

@@ -7,6 +7,7 @@
 #include "views/popup/LoadingIndicator.h"
 #include "views/widgets/DesktopStyle.h"
 #include "views/widgets/MinimumSizeFollowsContent.h"
+#include "views/widgets/ReadingOrder.h"
 #include "views/widgets/TabOrder.h"
 
 #include <QFrame>
@@ -21,14 +22,14 @@ APIKeyInputView::APIKeyInputView(KeychainManager &keychain, OpenAIAPIService &se
                                  QWidget *parent)
     : QDialog(parent)
     , m_keychain(keychain)
-    , m_saveButton(new QPushButton(QStringLiteral("&Save"), this))
+    , m_saveButton(new QPushButton(tr("&Save"), this))
     , m_form(new APIKeyForm(keychain, service,
                             { .previousKey = APIKeyConnectionTest::PreviousKey::restoreOnFailure,
                               .tooltips = APIKeyField::Tooltips::shown,
                               .failureFont = TestResultRow::FailureFont::caption },
                             m_saveButton, this))
-    , m_removeButton(new QPushButton(QStringLiteral("&Remove Key"), this))
-    , m_cancelButton(new QPushButton(QStringLiteral("&Cancel"), this))
+    , m_removeButton(new QPushButton(tr("&Remove Key"), this))
+    , m_cancelButton(new QPushButton(tr("&Cancel"), this))
 {
     const KeyAudience audience(service);
     setWindowTitle(audience.title());
@@ -78,6 +79,8 @@ APIKeyInputView::APIKeyInputView(KeychainManager &keychain, OpenAIAPIService &se
     m_saveButton->setDefault(true);
     TabOrder::chain({ m_form->keyField()->lineEdit(), m_form->keyField()->showHideButton(),
                       m_form->testButton(), m_removeButton, m_cancelButton, m_saveButton });
+    // Screen readers too go by the rows, not by the order the form made its parts in.
+    ReadingOrder::followLayout(*this);
 
     connect(m_form, &APIKeyForm::testFinished, this, &APIKeyInputView::updateRemoveButton);
     connect(m_saveButton, &QPushButton::clicked, this, &APIKeyInputView::save);

@@ -9,6 +9,7 @@
 #include "views/popup/PopupSymbols.h"
 #include "views/widgets/DesktopStyle.h"
 #include "views/widgets/ProminentButton.h"
+#include "views/widgets/ReadingOrder.h"
 #include "views/widgets/TabOrder.h"
 
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(Services services,
                                              QWidget *parent)
     : QWidget(parent)
     , m_setIsPresented(std::move(setIsPresented))
-    , m_saveButton(new ProminentButton(QStringLiteral("&Save && Continue"), this))
+    , m_saveButton(new ProminentButton(tr("&Save && Continue"), this))
     , m_form(new APIKeyForm(services.keychain, services.service,
                             { .previousKey = APIKeyConnectionTest::PreviousKey::keep,
                               .tooltips = APIKeyField::Tooltips::none,
@@ -50,7 +51,7 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(Services services,
             .pixmap(48, 48));
     layout->addWidget(symbol, 0, Qt::AlignHCenter);
 
-    auto *title = new QLabel(QStringLiteral("Welcome to Brimlark"), this);
+    auto *title = new QLabel(tr("Welcome to Brimlark"), this);
     title->setFont(DesktopStyle::systemFont(22, QFont::DemiBold));
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
@@ -61,7 +62,7 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(Services services,
 
     auto *keyColumn = new QVBoxLayout;
     keyColumn->setSpacing(8);
-    auto *keyLabel = new QLabel(QStringLiteral("&API Key"), this);
+    auto *keyLabel = new QLabel(tr("&API Key"), this);
     keyLabel->setFont(DesktopStyle::systemFont(12, QFont::Medium));
     keyLabel->setBuddy(m_form->keyField()->lineEdit());
     keyColumn->addWidget(keyLabel);
@@ -70,8 +71,8 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(Services services,
     // Only OpenAI's keys come from OpenAI's page.
     QPushButton *link = nullptr;
     if (audience.isOpenAI()) {
-        link = APIKeyDialogParts::linkButton(QStringLiteral("&Get an API key from OpenAI"),
-                                             apiKeysPage, 10, this);
+        link =
+            APIKeyDialogParts::linkButton(tr("&Get an API key from OpenAI"), apiKeysPage, 10, this);
         link->setObjectName(QStringLiteral("apiKeysLink"));
         keyColumn->addWidget(link, 0, Qt::AlignLeft);
     }
@@ -90,10 +91,12 @@ FirstLaunchAPIKeyView::FirstLaunchAPIKeyView(Services services,
     layout->addLayout(buttons);
     layout->addStretch();
 
-    // Return saves; Tab follows the rows as they stand, although Save was made first.
+    // Return saves; Tab and screen readers follow the rows as they stand, although Save was
+    // made first.
     m_saveButton->setDefault(true);
     TabOrder::chain({ m_form->keyField()->lineEdit(), m_form->keyField()->showHideButton(), link,
                       m_launchAtLogin, m_form->testButton(), m_saveButton });
+    ReadingOrder::followLayout(*this);
     connect(m_saveButton, &QPushButton::clicked, this, &FirstLaunchAPIKeyView::save);
 }
 

@@ -15,7 +15,7 @@ FirstLaunchWindow::FirstLaunchWindow(FirstLaunchAPIKeyView::Services services)
     , m_form(nullptr)
 {
     setObjectName(QStringLiteral("FirstLaunchWindow"));
-    setWindowTitle(QStringLiteral("Welcome to Brimlark"));
+    setWindowTitle(tr("Welcome to Brimlark"));
     setWindowIcon(BrimlarkIcon::applicationIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     // Writing false closes the window; writing true changes nothing.

@@ -25,32 +25,32 @@ QString KeyAudience::title() const
 
 QString KeyAudience::heading() const
 {
-    return m_isOpenAI ? QStringLiteral("OpenAI API &Key") : QStringLiteral("API &Key");
+    return m_isOpenAI ? tr("OpenAI API &Key") : tr("API &Key");
 }
 
 QString KeyAudience::otherService() const
 {
-    return m_host.isEmpty() ? QStringLiteral("the chat service set in your settings")
-                            : QStringLiteral("the chat service at %1").arg(m_host);
+    return m_host.isEmpty() ? tr("the chat service set in your settings")
+                            : tr("the chat service at %1").arg(m_host);
 }
 
 QString KeyAudience::sheetIntroduction() const
 {
     if (m_isOpenAI)
-        return QStringLiteral("Enter your OpenAI API key to use Brimlark. Your key is stored "
-                              "securely in your system keyring.");
-    return QStringLiteral("Enter the API key of %1 to use Brimlark. Your key is stored securely "
-                          "in your system keyring.")
+        return tr("Enter your OpenAI API key to use Brimlark. Your key is stored "
+                  "securely in your system keyring.");
+    return tr("Enter the API key of %1 to use Brimlark. Your key is stored securely "
+              "in your system keyring.")
         .arg(otherService());
 }
 
 QString KeyAudience::welcomeIntroduction() const
 {
     if (m_isOpenAI)
-        return QStringLiteral("To get started, enter your OpenAI API key. This key is stored "
-                              "securely in your system keyring and is only used to communicate "
-                              "with the OpenAI API.");
-    return QStringLiteral("To get started, enter the API key of %1. This key is stored securely "
-                          "in your system keyring and is only sent to that service.")
+        return tr("To get started, enter your OpenAI API key. This key is stored "
+                  "securely in your system keyring and is only used to communicate "
+                  "with the OpenAI API.");
+    return tr("To get started, enter the API key of %1. This key is stored securely "
+              "in your system keyring and is only sent to that service.")
         .arg(otherService());
 }

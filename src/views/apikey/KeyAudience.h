@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class OpenAIAPIService;
@@ -8,6 +9,8 @@ class OpenAIAPIService;
 // choose instead, so that no text promises OpenAI to the user of another server.
 class KeyAudience
 {
+    Q_DECLARE_TR_FUNCTIONS(KeyAudience)
+
 public:
     explicit KeyAudience(const OpenAIAPIService &service);
 

@@ -3,10 +3,10 @@
 #include "services/LaunchAtLoginManager.h"
 
 LaunchAtLoginCheckBox::LaunchAtLoginCheckBox(LaunchAtLoginManager &launchAtLogin, QWidget *parent)
-    : QCheckBox(QStringLiteral("Start Brimlark at &login"), parent)
+    : QCheckBox(tr("Start Brimlark at &login"), parent)
 {
     setObjectName(QStringLiteral("launchAtLoginCheckBox"));
-    setToolTip(QStringLiteral("Also switched with \"Launch at Login\" in the tray menu"));
+    setToolTip(tr("Also switched with \"Launch at Login\" in the tray menu"));
     setChecked(launchAtLogin.isEnabled());
     connect(this, &QCheckBox::toggled, this, [&launchAtLogin](bool checked) {
         if (checked != launchAtLogin.isEnabled())

@@ -10,12 +10,12 @@ TestResult TestResult::fromConnectionTest(bool accepted, std::exception_ptr erro
     if (error) {
         QStringList lines { failureMessage(error) };
         for (const QString &line : failureDetails(error).split(QLatin1Char('\n'))) {
-            if (!line.isEmpty() && (hint == NewKeyHint::shown || line != newKeyHint))
+            if (!line.isEmpty() && (hint == NewKeyHint::shown || line != newKeyHint()))
                 lines << line;
         }
         return failure(lines.join(QLatin1Char('\n')));
     }
     if (!accepted)
-        return failure(QStringLiteral("Connection failed"));
+        return failure(tr("Connection failed"));
     return success();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <exception>
@@ -7,6 +8,9 @@
 // The outcome of a connection test, as the API key dialogs show it under the field.
 struct TestResult
 {
+    Q_DECLARE_TR_FUNCTIONS(TestResult)
+
+public:
     enum class Kind { success, failure };
 
     Kind kind = Kind::success;

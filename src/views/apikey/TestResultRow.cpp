@@ -60,7 +60,7 @@ void TestResultRow::setResult(const std::optional<TestResult> &result)
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, color);
     m_text->setPalette(palette);
-    const QString text = success ? QStringLiteral("Connection successful!") : result->message;
+    const QString text = success ? tr("Connection successful!") : result->message;
     m_text->setText(text);
     const QFontMetrics metrics(font);
     int longestLine = 0;

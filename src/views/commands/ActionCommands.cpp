@@ -43,23 +43,33 @@ QString bindingInstructions(const QString &currentDesktop)
 {
     const QStringList desktops = currentDesktop.toLower().split(QLatin1Char(':'));
     if (desktops.contains(QLatin1String("kde"))) {
-        return QStringLiteral("Open System Settings → Keyboard → Shortcuts, choose \"Add New\" → "
-                              "\"Command or Script...\", paste the command and record its keys.");
+        return QCoreApplication::translate(
+            "ActionCommands",
+            "Open System Settings → Keyboard → Shortcuts, choose \"Add New\" → "
+            "\"Command or Script...\", paste the command and record its keys.");
     }
     if (desktops.contains(QLatin1String("gnome"))) {
-        return QStringLiteral("Open Settings → Keyboard → View and Customize Shortcuts → Custom "
-                              "Shortcuts, add a shortcut, paste the command and set its keys.");
+        return QCoreApplication::translate(
+            "ActionCommands",
+            "Open Settings → Keyboard → View and Customize Shortcuts → Custom "
+            "Shortcuts, add a shortcut, paste the command and set its keys.");
     }
     if (desktops.contains(QLatin1String("sway"))) {
-        return QStringLiteral("Add a line to ~/.config/sway/config for each action, for example "
-                              "bindsym Mod1+Shift+e exec COMMAND, then reload sway.");
+        return QCoreApplication::translate(
+            "ActionCommands",
+            "Add a line to ~/.config/sway/config for each action, for example "
+            "bindsym Mod1+Shift+e exec COMMAND, then reload sway.");
     }
     if (desktops.contains(QLatin1String("hyprland"))) {
-        return QStringLiteral("Add a line to ~/.config/hypr/hyprland.conf for each action, for "
-                              "example bind = ALT SHIFT, E, exec, COMMAND.");
+        return QCoreApplication::translate(
+            "ActionCommands",
+            "Add a line to ~/.config/hypr/hyprland.conf for each action, for "
+            "example bind = ALT SHIFT, E, exec, COMMAND.");
     }
-    return QStringLiteral("Open your desktop's keyboard shortcut settings, add a custom "
-                          "shortcut that runs the command and give it the keys you like.");
+    return QCoreApplication::translate(
+        "ActionCommands",
+        "Open your desktop's keyboard shortcut settings, add a custom "
+        "shortcut that runs the command and give it the keys you like.");
 }
 
 } // namespace ActionCommands

@@ -22,17 +22,17 @@ ActionCommandsWindow::ActionCommandsWindow(const QList<CustomAction> &actions,
                                            QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("Keyboard Shortcuts for Brimlark"));
+    setWindowTitle(tr("Keyboard Shortcuts for Brimlark"));
     setObjectName(QStringLiteral("ActionCommandsWindow"));
     auto *layout = new QVBoxLayout(this);
 
     const QString situation = reason == Reason::noDesktopHotkeys
-        ? QStringLiteral("This desktop does not let programs have hotkeys of their own. Give each "
-                         "action its keys in the desktop's shortcut settings, with the command "
-                         "beside it.")
-        : QStringLiteral("The desktop did not bind all of Brimlark's hotkeys. Give the actions "
-                         "whose hotkeys do nothing their keys in the desktop's shortcut settings, "
-                         "with the command beside each.");
+        ? tr("This desktop does not let programs have hotkeys of their own. Give each "
+             "action its keys in the desktop's shortcut settings, with the command "
+             "beside it.")
+        : tr("The desktop did not bind all of Brimlark's hotkeys. Give the actions "
+             "whose hotkeys do nothing their keys in the desktop's shortcut settings, "
+             "with the command beside each.");
     auto *explanation = new QLabel(situation + QLatin1Char(' ')
                                    + ActionCommands::bindingInstructions(currentDesktop));
     explanation->setWordWrap(true);
@@ -43,7 +43,7 @@ ActionCommandsWindow::ActionCommandsWindow(const QList<CustomAction> &actions,
     for (const CustomAction &action : actions) {
         // The action's own combination, as the keys to suggest.
         auto *name = new QLabel(QStringLiteral("<b>%1</b><br>%2")
-                                    .arg(action.name.toHtmlEscaped(),
+                                    .arg(action.displayName().toHtmlEscaped(),
                                          action.hotkey.linuxDisplayString().toHtmlEscaped()));
         name->setTextFormat(Qt::RichText);
         grid->addWidget(name, row, 0);
@@ -52,7 +52,7 @@ ActionCommandsWindow::ActionCommandsWindow(const QList<CustomAction> &actions,
         command->setObjectName(QStringLiteral("commandField"));
         command->setMinimumWidth(command->fontMetrics().horizontalAdvance(command->text()) + 16);
         grid->addWidget(command, row, 1);
-        auto *copy = new QPushButton(QStringLiteral("Copy"));
+        auto *copy = new QPushButton(tr("Copy"));
         connect(copy, &QPushButton::clicked, command, [command, &systemClipboard] {
             const SystemClipboard::Representation utf8 { command->text().toUtf8(), {}, 8 };
             systemClipboard.writeContents({ { QStringLiteral("text/plain;charset=utf-8"), utf8 },
@@ -66,7 +66,7 @@ ActionCommandsWindow::ActionCommandsWindow(const QList<CustomAction> &actions,
     layout->addLayout(grid);
     layout->addStretch();
 
-    auto *close = new QPushButton(QStringLiteral("Close"));
+    auto *close = new QPushButton(tr("Close"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(close, 0, Qt::AlignRight);

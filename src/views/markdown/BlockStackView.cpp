@@ -60,9 +60,9 @@ void BlockStackView::updateBlockViews(const QList<MarkdownBlock> &blocks, qsizet
         delete m_blockViews.takeLast();
         m_minimumWidth = -1;
     }
-    m_note->setNote(blocks.size() > shown
-                        ? OmissionNote::firstShown(shown, blocks.size(), tr("blocks"))
-                        : QString());
+    m_note->setNote(blocks.size() > shown ? OmissionNote::firstShown(shown, blocks.size(),
+                                                                     OmissionNote::Omitted::blocks)
+                                          : QString());
     m_blocks = blocks;
 }
 

@@ -81,9 +81,9 @@ void ListBlockView::setItems(const QList<MarkdownListItem> &items)
     while (m_rows.size() > shown)
         delete m_rows.takeLast().widget;
     m_items = items;
-    m_note->setNote(items.size() > shown
-                        ? OmissionNote::firstShown(shown, items.size(), tr("items"))
-                        : QString());
+    m_note->setNote(items.size() > shown ? OmissionNote::firstShown(shown, items.size(),
+                                                                    OmissionNote::Omitted::items)
+                                         : QString());
 }
 
 int ListBlockView::showMarker(Row &row, const MarkdownListItem &item, const QString &text,

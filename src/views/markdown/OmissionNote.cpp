@@ -22,11 +22,25 @@ void OmissionNote::setNote(const QString &text)
     setVisible(!text.isEmpty());
 }
 
-QString OmissionNote::firstShown(qsizetype shown, qsizetype total, const QString &what)
+QString OmissionNote::firstShown(qsizetype shown, qsizetype total, Omitted omitted)
 {
+    // Whole sentences, since the noun decides the words around it in other languages; both
+    // counts are always more than one.
+    const QString sentence = [omitted] {
+        switch (omitted) {
+        case Omitted::blocks:
+            return tr("Only the first %1 of %2 blocks are shown.");
+        case Omitted::items:
+            return tr("Only the first %1 of %2 items are shown.");
+        case Omitted::rows:
+            return tr("Only the first %1 of %2 rows are shown.");
+        case Omitted::columns:
+            return tr("Only the first %1 of %2 columns are shown.");
+        }
+        Q_UNREACHABLE();
+    }();
     const QLocale locale;
-    return tr("Only the first %1 of %2 %3 are shown.")
-        .arg(locale.toString(shown), locale.toString(total), what);
+    return sentence.arg(locale.toString(shown), locale.toString(total));
 }
 
 void OmissionNote::applyColor()

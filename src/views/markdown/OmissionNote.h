@@ -14,8 +14,9 @@ public:
     // Shows the note with the text, or hides it when the text is empty.
     void setNote(const QString &text);
 
+    enum class Omitted { blocks, items, rows, columns };
     // "Only the first 200 of 1,234 items are shown." with the counts in the user's locale.
-    static QString firstShown(qsizetype shown, qsizetype total, const QString &what);
+    static QString firstShown(qsizetype shown, qsizetype total, Omitted omitted);
 
 protected:
     void changeEvent(QEvent *event) override;

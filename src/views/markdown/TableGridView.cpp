@@ -94,9 +94,11 @@ void TableGridView::updateNote()
     const bool rowsCut = m_columnCount > 0 && m_rows.size() > maxShownRows;
     QStringList parts;
     if (columnsCut)
-        parts.append(OmissionNote::firstShown(maxShownColumns, m_columnCount, tr("columns")));
+        parts.append(OmissionNote::firstShown(maxShownColumns, m_columnCount,
+                                              OmissionNote::Omitted::columns));
     if (rowsCut)
-        parts.append(OmissionNote::firstShown(maxShownRows, m_rows.size(), tr("rows")));
+        parts.append(
+            OmissionNote::firstShown(maxShownRows, m_rows.size(), OmissionNote::Omitted::rows));
     m_note->setNote(parts.join(u' '));
 }
 

@@ -65,7 +65,7 @@ QWidget *createLoadingRow(QWidget *parent)
     layout->setSpacing(8);
     layout->addStretch();
     layout->addWidget(new LoadingIndicator(16, row));
-    auto *label = new QLabel(QStringLiteral("Getting explanation..."), row);
+    auto *label = new QLabel(ConversationView::tr("Getting explanation..."), row);
     label->setObjectName(QStringLiteral("loadingText"));
     label->setFont(DesktopStyle::systemFont(13));
     QPalette palette = label->palette();
@@ -269,8 +269,7 @@ void ConversationView::syncRows()
 
     m_loadingRow->setVisible(loadingOnly);
     m_loadingRow->findChild<QLabel *>(QStringLiteral("loadingText"))
-        ->setText(m_state.isThinking() ? QStringLiteral("Thinking...")
-                                       : QStringLiteral("Getting explanation..."));
+        ->setText(m_state.isThinking() ? tr("Thinking...") : tr("Getting explanation..."));
     const std::optional<QString> note = m_state.note();
     m_noteRow->setVisible(!empty && note.has_value());
     m_noteRow->setText(note.value_or(QString()));
@@ -346,8 +345,7 @@ void ConversationView::scheduleScrollToBottom()
 void ConversationView::updateAccessibleName()
 {
     // The name change is how a screen reader hears that the answer is complete.
-    const QString name =
-        m_state.isLoading() ? QStringLiteral("Answer, loading") : QStringLiteral("Answer");
+    const QString name = m_state.isLoading() ? tr("Answer, loading") : tr("Answer");
     if (accessibleName() != name)
         setAccessibleName(name);
 }

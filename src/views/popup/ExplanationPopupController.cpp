@@ -197,9 +197,11 @@ ExplanationPopupController::buildPanel(bool composited, ConversationView::Refres
         composited ? ExplanationPopupView::Backdrop::composited
                    : ExplanationPopupView::Backdrop::opaque,
         refresh);
+    connect(view, &ExplanationPopupView::replaceSelectionRequested, this,
+            &ExplanationPopupController::replaceSelectionRequested, Qt::QueuedConnection);
     const QMargins margins = view->cardMargins();
     auto *panel = new PopupPanel(margins, minimumSize, maximumSize);
-    panel->setAccessibleName(QStringLiteral("Brimlark answer"));
+    panel->setAccessibleName(tr("Brimlark answer"));
     if (composited)
         panel->setAttribute(Qt::WA_TranslucentBackground);
     else

@@ -77,6 +77,8 @@ Q_SIGNALS:
     // The user sent `question` from the popup's follow-up field; reported on the main thread
     // after the field has handled the key or click.
     void followUpAsked(const QString &question);
+    // The user pressed "Replace Selection"; reported on the main thread after the click.
+    void replaceSelectionRequested();
     // The popup on screen is being closed (Escape, its close button, an outside click, the
     // window manager); whatever still streams into it has no reader left. Emitted inside
     // dismiss(), which must then be called on the main thread.

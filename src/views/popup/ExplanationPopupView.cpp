@@ -54,6 +54,8 @@ ExplanationPopupView::ExplanationPopupView(PopupState &state, std::function<void
         if (m_onSendFollowUp)
             m_onSendFollowUp(text);
     });
+    connect(m_followUp, &FollowUpSection::replaceSelectionRequested, this,
+            &ExplanationPopupView::replaceSelectionRequested);
     connect(&m_state, &PopupState::originalTextChanged, this,
             [this] { m_header->setText(truncatedOriginalText()); });
     connect(&m_state, &PopupState::conversationHistoryChanged, this,

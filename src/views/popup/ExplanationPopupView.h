@@ -42,6 +42,10 @@ public:
     // Paints `rect` of `widget` (this view or one inside it) as the card is under it.
     void paintCard(QPainter &painter, const QWidget &widget, const QRect &rect);
 
+Q_SIGNALS:
+    // "Replace Selection" was pressed.
+    void replaceSelectionRequested();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

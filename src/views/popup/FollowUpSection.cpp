@@ -9,6 +9,7 @@
 #include "views/popup/PopupStyle.h"
 #include "views/popup/PopupSymbols.h"
 #include "views/popup/PopupText.h"
+#include "views/popup/ReplaceSelectionButton.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     , m_fieldBox(new RoundedBox(6, &DesktopStyle::textBackground, this))
     , m_field(new ActivatingTextField(m_fieldBox))
     , m_sendButton(new QToolButton(this))
+    , m_replaceButton(new ReplaceSelectionButton(state, this))
     , m_copyButton(new QPushButton(this))
 {
     auto *outer = new QVBoxLayout(this);
@@ -43,8 +45,8 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     auto *fieldLayout = new QHBoxLayout(m_fieldBox);
     fieldLayout->setContentsMargins(10, 8, 10, 8);
     m_field->setObjectName(QStringLiteral("followUpField"));
-    m_field->setPlaceholderText(QStringLiteral("Ask a follow-up question..."));
-    m_field->setAccessibleName(QStringLiteral("Follow-up question"));
+    m_field->setPlaceholderText(tr("Ask a follow-up question..."));
+    m_field->setAccessibleName(tr("Follow-up question"));
     m_field->setFont(DesktopStyle::systemFont(13));
     fieldLayout->addWidget(m_field);
     inputRow->addWidget(m_fieldBox, 1);
@@ -55,8 +57,8 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     // Tab reaches the buttons once the user has moved the keyboard into the popup; a click
     // leaves the focus where it was.
     m_sendButton->setFocusPolicy(Qt::TabFocus);
-    m_sendButton->setAccessibleName(QStringLiteral("Send"));
-    m_sendButton->setToolTip(QStringLiteral("Send (Return)"));
+    m_sendButton->setAccessibleName(tr("Send"));
+    m_sendButton->setToolTip(tr("Send (Return)"));
     m_sendButton->setCursor(Qt::ArrowCursor);
     m_sendButton->setStyleSheet(PopupStyle::symbolButtonStyleSheet(sendSymbolSize));
     inputRow->addWidget(m_sendButton, 0, Qt::AlignVCenter);
@@ -64,6 +66,7 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
 
     auto *copyRow = new QHBoxLayout;
     copyRow->addStretch();
+    copyRow->addWidget(m_replaceButton);
     m_copyButton->setObjectName(QStringLiteral("copyButton"));
     m_copyButton->setFont(DesktopStyle::systemFont(11));
     m_copyButton->setIconSize(QSize(copySymbolSize, copySymbolSize));
@@ -72,7 +75,8 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     copyRow->addWidget(m_copyButton);
     outer->addLayout(copyRow);
     setTabOrder(m_field, m_sendButton);
-    setTabOrder(m_sendButton, m_copyButton);
+    setTabOrder(m_sendButton, m_replaceButton);
+    setTabOrder(m_replaceButton, m_copyButton);
 
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_followUpText = text;
@@ -81,6 +85,8 @@ FollowUpSection::FollowUpSection(PopupState &state, QWidget *parent)
     connect(m_field, &ActivatingTextField::submitted, this, &FollowUpSection::sendFollowUp);
     connect(m_sendButton, &QToolButton::clicked, this, &FollowUpSection::sendFollowUp);
     connect(m_copyButton, &QPushButton::clicked, this, &FollowUpSection::copyResult);
+    connect(m_replaceButton, &ReplaceSelectionButton::replaceRequested, this,
+            &FollowUpSection::replaceSelectionRequested);
     connect(&m_state, &PopupState::isLoadingChanged, this, &FollowUpSection::updateControls);
     updateControls();
 }
@@ -149,8 +155,7 @@ void FollowUpSection::updateControls()
             icon.addPixmap(send, mode);
         m_sendButton->setIcon(icon);
 
-        const QString copyLabel =
-            m_copied ? QStringLiteral("Copied!") : QStringLiteral("Copy Result");
+        const QString copyLabel = m_copied ? tr("Copied!") : tr("Copy Result");
         m_copyButton->setText(copyLabel);
         m_copyButton->setIcon(
             popupSymbolIcon(m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),

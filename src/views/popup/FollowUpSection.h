@@ -10,6 +10,7 @@ class ActivatingTextField;
 class PopupState;
 class QPushButton;
 class QToolButton;
+class ReplaceSelectionButton;
 
 // The bottom of the popup: the follow-up field with its send button, and "Copy Result". It
 // keeps the view's local state: the typed question and the "Copied!" indicator.
@@ -28,6 +29,7 @@ public:
 
 Q_SIGNALS:
     void followUpRequested(const QString &question);
+    void replaceSelectionRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -50,5 +52,6 @@ private:
     QWidget *m_fieldBox;
     ActivatingTextField *m_field;
     QToolButton *m_sendButton;
+    ReplaceSelectionButton *m_replaceButton;
     QPushButton *m_copyButton;
 };

@@ -29,9 +29,9 @@ PopupHeader::PopupHeader(QWidget *parent)
     m_closeButton->setIcon(popupSymbolIcon(QStringLiteral("xmark.circle.fill"), closeSymbolSize,
                                            DesktopStyle::secondaryText(palette())));
     m_closeButton->setIconSize(QSize(closeSymbolSize, closeSymbolSize));
-    m_closeButton->setToolTip(QStringLiteral("Close (Escape)"));
+    m_closeButton->setToolTip(tr("Close (Escape)"));
     m_closeButton->setCursor(Qt::ArrowCursor);
-    m_closeButton->setAccessibleName(QStringLiteral("Close"));
+    m_closeButton->setAccessibleName(tr("Close"));
     m_closeButton->setFocusPolicy(Qt::TabFocus);
     m_closeButton->setStyleSheet(PopupStyle::symbolButtonStyleSheet(closeSymbolSize));
     m_closeButton->setFixedSize(closeSymbolSize, closeSymbolSize);

@@ -1,6 +1,6 @@
 #include "views/popup/PopupPanel.h"
 
-#include "views/popup/PopupPanelAccessible.h"
+#include "views/widgets/WindowAccessible.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -22,7 +22,7 @@ PopupPanel::PopupPanel(QMargins cardMargins, QSize minimumCardSize, QSize maximu
                   | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
     , m_cardMargins(cardMargins)
 {
-    PopupPanelAccessible::install();
+    WindowAccessible::install();
     // These flags and attributes are what keeps the focus in the user's application.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -63,6 +63,18 @@ void PopupState::setConversationHistory(const QList<ConversationMessage> &conver
     Q_EMIT conversationHistoryChanged();
 }
 
+void PopupState::setReplaceUnavailableReason(const QString &reason)
+{
+    m_replaceUnavailableReason = reason;
+    Q_EMIT replaceUnavailableReasonChanged();
+}
+
+void PopupState::setIsReplacing(bool isReplacing)
+{
+    m_isReplacing = isReplacing;
+    Q_EMIT isReplacingChanged();
+}
+
 void PopupState::addMessage(const QString &role, const QString &content)
 {
     m_conversationHistory.append(ConversationMessage(role, content));

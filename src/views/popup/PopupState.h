@@ -26,6 +26,9 @@ class PopupState : public QObject
     Q_PROPERTY(std::optional<QString> note READ note WRITE setNote NOTIFY noteChanged)
     Q_PROPERTY(QList<ConversationMessage> conversationHistory READ conversationHistory WRITE
                    setConversationHistory NOTIFY conversationHistoryChanged)
+    Q_PROPERTY(QString replaceUnavailableReason READ replaceUnavailableReason WRITE
+                   setReplaceUnavailableReason NOTIFY replaceUnavailableReasonChanged)
+    Q_PROPERTY(bool isReplacing READ isReplacing WRITE setIsReplacing NOTIFY isReplacingChanged)
 
 public:
     explicit PopupState(QObject *parent = nullptr);
@@ -57,6 +60,15 @@ public:
     QList<ConversationMessage> conversationHistory() const { return m_conversationHistory; }
     void setConversationHistory(const QList<ConversationMessage> &conversationHistory);
 
+    // Why no answer of this popup can replace the selection it is about (a screen region, a
+    // desktop that takes no typed keys); empty where "Replace Selection" is offered.
+    QString replaceUnavailableReason() const { return m_replaceUnavailableReason; }
+    void setReplaceUnavailableReason(const QString &reason);
+
+    // An answer is being pasted over the selection.
+    bool isReplacing() const { return m_isReplacing; }
+    void setIsReplacing(bool isReplacing);
+
     // Appends a message with a fresh identifier.
     void addMessage(const QString &role, const QString &content);
     // Replaces the content of the message at `index`, keeping its identifier and role. An index
@@ -72,8 +84,12 @@ Q_SIGNALS:
     void errorDetailsChanged();
     void noteChanged();
     void conversationHistoryChanged();
+    void replaceUnavailableReasonChanged();
+    void isReplacingChanged();
 
 private:
     PopupContent m_content;
     QList<ConversationMessage> m_conversationHistory;
+    QString m_replaceUnavailableReason;
+    bool m_isReplacing = false;
 };

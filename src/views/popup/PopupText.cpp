@@ -63,3 +63,19 @@ QString allContent(const QList<ConversationMessage> &conversation)
     }
     return content.trimmed();
 }
+
+QString replacementText(const QList<ConversationMessage> &conversation, const QString &selection)
+{
+    if (conversation.isEmpty() || conversation.last().role() != QLatin1String("assistant"))
+        return {};
+    const QString answer = conversation.last().content().trimmed();
+    if (answer.isEmpty())
+        return {};
+    qsizetype start = 0;
+    while (start < selection.size() && selection.at(start).isSpace())
+        ++start;
+    qsizetype end = selection.size();
+    while (end > start && selection.at(end - 1).isSpace())
+        --end;
+    return selection.left(start) + answer + selection.sliced(end);
+}

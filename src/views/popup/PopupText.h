@@ -12,3 +12,9 @@ QString truncatedOriginalText(const QString &originalText);
 // What "Copy Result" puts on the clipboard: the assistant answers in order, separated by one
 // empty line, without the user's questions and without white space at either end.
 QString allContent(const QList<ConversationMessage> &conversation);
+
+// What "Replace Selection" pastes over `selection`: the latest answer as received (its Markdown
+// source: the place it goes is mostly plain text), with the white space at its ends replaced by
+// that of the selection, so a selected line keeps its line break. Empty while the conversation
+// does not end with an answer.
+QString replacementText(const QList<ConversationMessage> &conversation, const QString &selection);

@@ -7,8 +7,10 @@
 #include "views/widgets/Divider.h"
 #include "views/widgets/MinimumSizeFollowsContent.h"
 #include "views/widgets/ProminentButton.h"
+#include "views/widgets/ReadingOrder.h"
 #include "views/widgets/RoundedBox.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +27,7 @@ ActionEditorView::ActionEditorView(std::optional<CustomAction> action, Services 
     , m_recorder(new ActionHotkeyRecorder(services.eventMonitors, services.hotkeys, this))
 {
     setObjectName(QStringLiteral("ActionEditorView"));
-    setWindowTitle(isEditing() ? QStringLiteral("Edit Action") : QStringLiteral("New Action"));
+    setWindowTitle(isEditing() ? tr("Edit Action") : tr("New Action"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -37,16 +39,19 @@ ActionEditorView::ActionEditorView(std::optional<CustomAction> action, Services 
     new MinimumSizeFollowsContent(*this, minimumWidth);
 
     if (m_action) {
-        m_nameField->setText(m_action->name);
+        m_nameField->setText(m_action->displayName());
         m_promptEditor->setPlainText(m_action->prompt);
         m_inputType = m_action->inputType;
         m_hotkey = m_action->hotkey;
+        m_replaceCheckBox->setChecked(m_action->replacesSelection);
     }
     setInputType(m_inputType);
     m_saveButton->setEnabled(!m_promptEditor->toPlainText().isEmpty());
     connect(m_recorder, &ActionHotkeyRecorder::recordedComboChanged, this,
             &ActionEditorView::updateHotkeyRow);
     updateHotkeyRow();
+    // Each section's title before its field, as a screen reader reads them.
+    ReadingOrder::followLayout(*this);
     // Typing starts with the name, for a new action and an edited one alike.
     m_nameField->setFocus();
 }
@@ -89,24 +94,24 @@ QWidget *ActionEditorView::buildForm()
 
     m_nameField = new QLineEdit(content);
     m_nameField->setObjectName(QStringLiteral("nameField"));
-    m_nameField->setPlaceholderText(QStringLiteral("Action name"));
-    section(QStringLiteral("&Name"), m_nameField);
+    m_nameField->setPlaceholderText(tr("Action name"));
+    section(tr("&Name"), m_nameField);
 
     m_warningLabel = SettingsParts::warningLabel(content);
     m_warningLabel->setObjectName(QStringLiteral("hotkeyWarning"));
-    section(QStringLiteral("Hotkey"), buildHotkeyRow(), m_warningLabel);
+    section(tr("Hotkey"), buildHotkeyRow(), m_warningLabel);
 
     auto *kinds = new QWidget(content);
     auto *kindRow = new QHBoxLayout(kinds);
     kindRow->setContentsMargins(0, 0, 0, 0);
     kindRow->setSpacing(12);
-    m_textSelectionButton = new InputTypeButton(
-        QStringLiteral("&Text Selection"), QStringLiteral("text.cursor"),
-        QStringLiteral("Uses currently highlighted text from any application"), kinds);
+    m_textSelectionButton =
+        new InputTypeButton(tr("&Text Selection"), QStringLiteral("text.cursor"),
+                            tr("Uses currently highlighted text from any application"), kinds);
     m_textSelectionButton->setObjectName(QStringLiteral("textSelectionButton"));
-    m_screenCaptureButton = new InputTypeButton(
-        QStringLiteral("Sc&reen Capture"), QStringLiteral("camera.viewfinder"),
-        QStringLiteral("Captures a screen region and extracts text using OCR"), kinds);
+    m_screenCaptureButton =
+        new InputTypeButton(tr("Sc&reen Capture"), QStringLiteral("camera.viewfinder"),
+                            tr("Captures a screen region and extracts text using OCR"), kinds);
     m_screenCaptureButton->setObjectName(QStringLiteral("screenCaptureButton"));
     kindRow->addWidget(m_textSelectionButton, 1);
     kindRow->addWidget(m_screenCaptureButton, 1);
@@ -114,7 +119,15 @@ QWidget *ActionEditorView::buildForm()
             [this] { setInputType(CustomAction::InputType::textSelection); });
     connect(m_screenCaptureButton, &InputTypeButton::clicked, this,
             [this] { setInputType(CustomAction::InputType::screenCapture); });
-    section(QStringLiteral("Input"), kinds);
+    // Transform actions (fix the grammar, translate) become one key press. Offered for selected
+    // text only: a screen region has no selection to replace.
+    m_replaceCheckBox =
+        new QCheckBox(tr("R&eplace the selection when the answer is complete"), content);
+    m_replaceCheckBox->setObjectName(QStringLiteral("replaceSelectionCheckBox"));
+    m_replaceCheckBox->setToolTip(
+        tr("The answer is pasted over the selected text as soon as it has arrived, and the "
+           "popup closes; the application's Undo brings the text back"));
+    section(tr("Input"), kinds, m_replaceCheckBox);
 
     auto *promptBox = new RoundedBox(6, DesktopStyle::textBackground, content);
     promptBox->setFixedHeight(140);
@@ -122,6 +135,8 @@ QWidget *ActionEditorView::buildForm()
     promptLayout->setContentsMargins(4, 4, 4, 4);
     m_promptEditor = new QPlainTextEdit(promptBox);
     m_promptEditor->setObjectName(QStringLiteral("promptEditor"));
+    // Its title is no sibling of the editor's, so Qt cannot name the editor after it.
+    m_promptEditor->setAccessibleName(QStringLiteral("Prompt"));
     m_promptEditor->setFont(DesktopStyle::systemFont(13));
     m_promptEditor->setFrameShape(QFrame::NoFrame);
     m_promptEditor->setTabChangesFocus(true);
@@ -129,9 +144,9 @@ QWidget *ActionEditorView::buildForm()
     connect(m_promptEditor, &QPlainTextEdit::textChanged, this,
             [this] { m_saveButton->setEnabled(!m_promptEditor->toPlainText().isEmpty()); });
     auto *hint = SettingsParts::sectionLabel(
-        QStringLiteral("Use {text} where the selected text should be inserted"), content);
+        tr("Use {text} where the selected text should be inserted"), content);
     hint->setFont(DesktopStyle::systemFont(11));
-    section(QStringLiteral("&Prompt"), promptBox, hint, m_promptEditor);
+    section(tr("&Prompt"), promptBox, hint, m_promptEditor);
 
     layout->addStretch();
     scroll->setWidget(content);
@@ -157,12 +172,12 @@ QWidget *ActionEditorView::buildHotkeyRow()
     boxLayout->addWidget(m_hotkeyBox);
     layout->addWidget(box);
 
-    m_changeButton = SettingsParts::smallButton(QStringLiteral("C&hange"), row);
+    m_changeButton = SettingsParts::smallButton(tr("C&hange"), row);
     m_changeButton->setObjectName(QStringLiteral("changeHotkeyButton"));
     // No access keys while recording: Alt and a letter are then the hotkey being recorded.
-    m_saveHotkeyButton = new ProminentButton(QStringLiteral("Save"), row);
+    m_saveHotkeyButton = new ProminentButton(tr("Save"), row);
     m_saveHotkeyButton->setObjectName(QStringLiteral("saveHotkeyButton"));
-    m_cancelHotkeyButton = SettingsParts::smallButton(QStringLiteral("Cancel"), row);
+    m_cancelHotkeyButton = SettingsParts::smallButton(tr("Cancel"), row);
     m_cancelHotkeyButton->setObjectName(QStringLiteral("cancelHotkeyButton"));
     for (QPushButton *button : { m_changeButton, m_saveHotkeyButton, m_cancelHotkeyButton }) {
         // Buttons keep the focus away: a Space typed while recording must not press them.
@@ -183,10 +198,10 @@ QWidget *ActionEditorView::buildFooter()
     auto *layout = new QHBoxLayout(footer);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addStretch();
-    auto *cancelButton = SettingsParts::smallButton(QStringLiteral("&Cancel"), footer);
+    auto *cancelButton = SettingsParts::smallButton(tr("&Cancel"), footer);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     layout->addWidget(cancelButton);
-    m_saveButton = new ProminentButton(QStringLiteral("&Save"), footer);
+    m_saveButton = new ProminentButton(tr("&Save"), footer);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setDefault(true);
     layout->addWidget(m_saveButton);
@@ -201,7 +216,7 @@ QString ActionEditorView::hotkeyDisplayString() const
         return m_hotkey.linuxDisplayString();
     if (const auto recorded = m_recorder->recordedCombo())
         return recorded->linuxDisplayString();
-    return QStringLiteral("Press keys...");
+    return tr("Press keys...");
 }
 
 QString ActionEditorView::hotkeyWarning() const
@@ -237,14 +252,20 @@ void ActionEditorView::save()
     const QString prompt = m_promptEditor->toPlainText();
     if (prompt.isEmpty())
         return;
-    const QString name = m_nameField->text();
+    QString name = m_nameField->text();
+    // A default's name, shown in the user's language, is kept as stored unless it was changed:
+    // commands bound to `brimlark --action NAME` go on finding it.
+    if (m_action && name == m_action->displayName())
+        name = m_action->name;
     // A recording not confirmed with the hotkey row's "Save" is not used.
     const CustomAction saved { m_action ? m_action->id : QUuid::createUuid(),
-                               name.isEmpty() ? QStringLiteral("Untitled Action") : name,
+                               name.isEmpty() ? tr("Untitled Action") : name,
                                m_hotkey,
                                prompt,
                                m_inputType,
-                               false };
+                               false,
+                               m_inputType == CustomAction::InputType::textSelection
+                                   && m_replaceCheckBox->isChecked() };
     if (onSave)
         onSave(saved);
 }
@@ -263,8 +284,9 @@ void ActionEditorView::reject()
 void ActionEditorView::setInputType(CustomAction::InputType inputType)
 {
     m_inputType = inputType;
-    m_textSelectionButton->setSelected(inputType == CustomAction::InputType::textSelection);
-    m_screenCaptureButton->setSelected(inputType == CustomAction::InputType::screenCapture);
+    m_textSelectionButton->setChecked(inputType == CustomAction::InputType::textSelection);
+    m_screenCaptureButton->setChecked(inputType == CustomAction::InputType::screenCapture);
+    m_replaceCheckBox->setEnabled(inputType == CustomAction::InputType::textSelection);
 }
 
 void ActionEditorView::updateHotkeyRow()
@@ -279,8 +301,8 @@ void ActionEditorView::updateHotkeyRow()
 
     const std::optional<HotkeyCombo> shown =
         m_isRecordingHotkey ? recorded : std::optional(m_hotkey);
-    m_hotkeyBox->setToolTip(
-        shown ? QString() : QStringLiteral("Hold Shift, Ctrl, Alt or Super and press a key"));
+    m_hotkeyBox->setToolTip(shown ? QString()
+                                  : tr("Hold Shift, Ctrl, Alt or Super and press a key"));
     const QString warning =
         shown ? m_warning.warningFor(*shown, m_action ? m_action->id : QUuid()) : QString();
     m_warningLabel->setText(warning);

@@ -9,6 +9,7 @@
 #include <optional>
 
 class ActionHotkeyRecorder;
+class QCheckBox;
 class CustomActionManager;
 class EventMonitors;
 class HotkeyManager;
@@ -19,9 +20,10 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The dialog that creates a new action or changes one: name, hotkey (recorded by typing it),
-// input kind and prompt. It never touches the store: "Save" (Return) hands the finished action
-// to `onSave`; "Cancel", Escape and the window manager's close call `onCancel`. The presenter
-// removes the editor in both; any recording stops when it goes.
+// input kind (for selected text, whether the answer replaces it) and prompt. It never touches the
+// store: "Save" (Return) hands the finished action to `onSave`; "Cancel", Escape and the window
+// manager's close call `onCancel`. The presenter removes the editor in both; any recording stops
+// when it goes.
 class ActionEditorView : public QDialog
 {
     Q_OBJECT
@@ -88,6 +90,7 @@ private:
     QLabel *m_warningLabel = nullptr;
     InputTypeButton *m_textSelectionButton = nullptr;
     InputTypeButton *m_screenCaptureButton = nullptr;
+    QCheckBox *m_replaceCheckBox = nullptr;
     QPlainTextEdit *m_promptEditor = nullptr;
     QPushButton *m_saveButton = nullptr;
 };

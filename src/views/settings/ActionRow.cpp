@@ -63,15 +63,14 @@ ActionRow::ActionRow(const CustomAction &action, std::function<void()> onEdit,
     texts->setSpacing(2);
     auto *firstLine = new QHBoxLayout;
     firstLine->setSpacing(6);
-    auto *name = new QLabel(action.name, this);
+    auto *name = new QLabel(action.displayName(), this);
     name->setObjectName(QStringLiteral("name"));
     name->setTextFormat(Qt::PlainText);
     name->setFont(DesktopStyle::systemFont(13, QFont::Medium));
     firstLine->addWidget(name);
     if (action.isDefault) {
-        auto *defaultBadge =
-            badge(secondaryLabel(QStringLiteral("Default"), 9, QFont::Medium, this), 3,
-                  QMargins(5, 2, 5, 2), this);
+        auto *defaultBadge = badge(secondaryLabel(tr("Default"), 9, QFont::Medium, this), 3,
+                                   QMargins(5, 2, 5, 2), this);
         defaultBadge->setObjectName(QStringLiteral("defaultBadge"));
         firstLine->addWidget(defaultBadge);
     }
@@ -85,7 +84,8 @@ ActionRow::ActionRow(const CustomAction &action, std::function<void()> onEdit,
         popupSymbolIcon(symbolName(action.inputType), 10, DesktopStyle::secondaryText(palette()))
             .pixmap(10, 10));
     secondLine->addWidget(kindIcon);
-    auto *kind = secondaryLabel(CustomAction::rawValue(action.inputType), 11, QFont::Normal, this);
+    auto *kind =
+        secondaryLabel(CustomAction::displayName(action.inputType), 11, QFont::Normal, this);
     kind->setObjectName(QStringLiteral("inputKind"));
     secondLine->addWidget(kind);
     secondLine->addStretch();
@@ -97,8 +97,11 @@ ActionRow::ActionRow(const CustomAction &action, std::function<void()> onEdit,
     layout->addWidget(badge(hotkeyText, 4, QMargins(8, 4, 8, 4), this));
 
     // Every row's buttons have the same access keys: Alt+E and Alt+L go from row to row.
-    auto *edit = SettingsParts::smallButton(QStringLiteral("&Edit"), this);
+    auto *edit = SettingsParts::smallButton(tr("&Edit"), this);
     edit->setObjectName(QStringLiteral("editButton"));
+    // A screen reader hears which row's button it is on, not "Edit" once per row.
+    edit->setAccessibleName(
+        tr("Edit %1", "The Edit button of an action's row").arg(action.displayName()));
     edit->setFont(DesktopStyle::systemFont(11));
     edit->setIcon(
         popupSymbolIcon(QStringLiteral("pencil"), 11, DesktopStyle::primaryText(palette())));
@@ -110,12 +113,14 @@ ActionRow::ActionRow(const CustomAction &action, std::function<void()> onEdit,
 
     auto *trash = new QToolButton(this);
     trash->setObjectName(QStringLiteral("deleteButton"));
+    trash->setAccessibleName(
+        tr("Delete %1", "The Delete button of an action's row").arg(action.displayName()));
     trash->setIcon(popupSymbolIcon(QStringLiteral("trash"), 12, QColor(0xd7, 0x3a, 0x31)));
     trash->setIconSize(QSize(12, 12));
     // The text is not shown, but gives the access key.
-    trash->setText(QStringLiteral("De&lete"));
+    trash->setText(tr("De&lete"));
     trash->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    trash->setToolTip(QStringLiteral("Delete (Alt+L)"));
+    trash->setToolTip(tr("Delete (Alt+L)", "Names the access key of the Delete button"));
     trash->setAutoRaise(true);
     layout->addWidget(trash);
     connect(trash, &QToolButton::clicked, this, &ActionRow::showDeleteConfirmation);
@@ -123,23 +128,23 @@ ActionRow::ActionRow(const CustomAction &action, std::function<void()> onEdit,
 
 QString ActionRow::deleteConfirmationMessage(const QString &actionName)
 {
-    return QStringLiteral("Are you sure you want to delete \"") + actionName
-        + QStringLiteral("\"? This action cannot be undone.");
+    return tr("Are you sure you want to delete \"%1\"? This action cannot be undone.")
+        .arg(actionName);
 }
 
 void ActionRow::showDeleteConfirmation()
 {
     if (m_deleteConfirmation)
         return;
-    auto *alert =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete Action"),
-                        deleteConfirmationMessage(m_action.name), QMessageBox::NoButton, window());
+    auto *alert = new QMessageBox(QMessageBox::Warning, tr("Delete Action"),
+                                  deleteConfirmationMessage(m_action.displayName()),
+                                  QMessageBox::NoButton, window());
     alert->setObjectName(QStringLiteral("deleteConfirmation"));
     alert->setTextFormat(Qt::PlainText);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    QPushButton *cancel = alert->addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
-    QPushButton *remove = alert->addButton(QStringLiteral("&Delete"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = alert->addButton(tr("&Cancel"), QMessageBox::RejectRole);
+    QPushButton *remove = alert->addButton(tr("&Delete"), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmDeleteButton"));
     cancel->setObjectName(QStringLiteral("cancelDeleteButton"));
     alert->setDefaultButton(cancel);

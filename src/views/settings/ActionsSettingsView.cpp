@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -29,7 +30,7 @@ ActionsSettingsView::ActionsSettingsView(CustomActionManager &actionManager,
     , m_onDismiss(std::move(onDismiss))
 {
     setObjectName(QStringLiteral("ActionsSettingsView"));
-    setWindowTitle(QStringLiteral("Actions"));
+    setWindowTitle(tr("Actions"));
     setWindowIcon(BrimlarkIcon::applicationIcon());
 
     auto *layout = new QVBoxLayout(this);
@@ -38,7 +39,8 @@ ActionsSettingsView::ActionsSettingsView(CustomActionManager &actionManager,
     m_body = new QStackedWidget(this);
     m_emptyState = buildEmptyState();
     m_body->addWidget(m_emptyState);
-    auto *scroll = new QScrollArea(m_body);
+    m_scroll = new QScrollArea(m_body);
+    QScrollArea *scroll = m_scroll;
     scroll->setObjectName(QStringLiteral("actionList"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -89,11 +91,9 @@ QWidget *ActionsSettingsView::buildEmptyState()
         label->setPalette(labelPalette);
         layout->addWidget(label);
     };
-    secondaryLabel(QStringLiteral("No Actions"), 13, QFont::DemiBold);
-    secondaryLabel(QStringLiteral("Create actions with your own hotkeys and prompts."), 11,
-                   QFont::Normal);
-    m_restoreInEmptyState =
-        SettingsParts::smallButton(QStringLiteral("Restore De&fault Actions"), page);
+    secondaryLabel(tr("No Actions"), 13, QFont::DemiBold);
+    secondaryLabel(tr("Create actions with your own hotkeys and prompts."), 11, QFont::Normal);
+    m_restoreInEmptyState = SettingsParts::smallButton(tr("Restore De&fault Actions"), page);
     m_restoreInEmptyState->setObjectName(QStringLiteral("restoreDefaultActionsButton"));
     layout->addWidget(m_restoreInEmptyState, 0, Qt::AlignHCenter);
     layout->addStretch();
@@ -108,20 +108,20 @@ QWidget *ActionsSettingsView::buildFooter()
     footer->setObjectName(QStringLiteral("footer"));
     auto *layout = new QHBoxLayout(footer);
     layout->setContentsMargins(16, 12, 16, 12);
-    auto *add = SettingsParts::smallButton(QStringLiteral("&Add Action"), footer);
+    auto *add = SettingsParts::smallButton(tr("&Add Action"), footer);
     add->setObjectName(QStringLiteral("addActionButton"));
     add->setIcon(popupSymbolIcon(QStringLiteral("plus"), 12, DesktopStyle::primaryText(palette())));
     layout->addWidget(add);
-    m_restoreInFooter = SettingsParts::smallButton(QStringLiteral("&Restore Defaults"), footer);
+    m_restoreInFooter = SettingsParts::smallButton(tr("&Restore Defaults"), footer);
     m_restoreInFooter->setObjectName(QStringLiteral("restoreDefaultsButton"));
     layout->addWidget(m_restoreInFooter);
-    m_serviceButton = SettingsParts::smallButton(QStringLiteral("Ser&vice..."), footer);
+    m_serviceButton = SettingsParts::smallButton(tr("Ser&vice..."), footer);
     m_serviceButton->setObjectName(QStringLiteral("serviceButton"));
-    m_serviceButton->setToolTip(QStringLiteral("The server and model the actions use"));
+    m_serviceButton->setToolTip(tr("The server and model the actions use"));
     m_serviceButton->hide();
     layout->addWidget(m_serviceButton);
     layout->addStretch();
-    auto *done = new ProminentButton(QStringLiteral("&Done"), footer);
+    auto *done = new ProminentButton(tr("&Done"), footer);
     done->setObjectName(QStringLiteral("doneButton"));
     done->setAutoDefault(true);
     layout->addWidget(done);
@@ -159,6 +159,9 @@ void ActionsSettingsView::rebuildList()
             [this, action] { m_actionManager.deleteAction(action); }, m_listPage);
         m_listLayout->insertWidget(int(index), row);
     }
+    // The rows scroll up and down only: the window is as wide as the widest row needs.
+    m_scroll->setMinimumWidth(m_listPage->minimumSizeHint().width()
+                              + m_scroll->verticalScrollBar()->sizeHint().width());
     // New rows come last in the focus chain: Tab reaches the list before the footer below it.
     if (!actions.isEmpty())
         setTabOrder(rows().last(), m_footer);

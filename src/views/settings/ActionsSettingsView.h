@@ -14,6 +14,7 @@ class ActionRow;
 class CustomActionManager;
 class QDialog;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -69,6 +70,7 @@ private:
     QStackedWidget *m_body = nullptr;
     QWidget *m_emptyState = nullptr;
     QWidget *m_listPage = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     QWidget *m_footer = nullptr;
     QPushButton *m_restoreInEmptyState = nullptr;

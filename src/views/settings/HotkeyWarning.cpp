@@ -17,12 +17,12 @@ QString HotkeyWarning::warningFor(const HotkeyCombo &combo, const QUuid &editedI
         const auto other =
             std::find_if(others.cbegin(), others.cend(),
                          [&](const CustomAction &action) { return action.id == *id; });
-        return QStringLiteral("\"%1\" already uses %2: only the action listed first will run.")
-            .arg(other->name, combo.linuxDisplayString());
+        return tr("\"%1\" already uses %2: only the action listed first will run.")
+            .arg(other->displayName(), combo.linuxDisplayString());
     }
     if (m_hotkeys.isHeldByAnotherApplication(combo)) {
-        return QStringLiteral("Another application already uses %1: this hotkey will not work "
-                              "while it does.")
+        return tr("Another application already uses %1: this hotkey will not work "
+                  "while it does.")
             .arg(combo.linuxDisplayString());
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include "models/CustomAction.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUuid>
 
@@ -12,6 +13,8 @@ class HotkeyManager;
 // listed first runs), or another application holds it system-wide (it never reaches us).
 class HotkeyWarning
 {
+    Q_DECLARE_TR_FUNCTIONS(HotkeyWarning)
+
 public:
     HotkeyWarning(const CustomActionManager &actions, HotkeyManager &hotkeys);
 

@@ -23,12 +23,9 @@ InputTypeButton::InputTypeButton(const QString &title, const QString &symbolName
     setFont(DesktopStyle::systemFont(12));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void InputTypeButton::setSelected(bool isSelected)
-{
-    m_isSelected = isSelected;
-    update();
+    // One choice of two, for screen readers too: a radio button that is checked or not.
+    setCheckable(true);
+    setAutoExclusive(true);
 }
 
 QSize InputTypeButton::sizeHint() const
@@ -45,14 +42,14 @@ void InputTypeButton::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 6, 6);
     painter.fillPath(shape,
-                     m_isSelected ? brimlarkPurple() : DesktopStyle::textBackground(palette()));
+                     isChecked() ? brimlarkPurple() : DesktopStyle::textBackground(palette()));
     if (hasFocus()) {
         painter.setPen(QPen(brimlarkPurple().lighter(130), 1.5));
         painter.drawPath(shape);
     }
 
     const QColor foreground =
-        m_isSelected ? QColor(Qt::white) : DesktopStyle::primaryText(palette());
+        isChecked() ? QColor(Qt::white) : DesktopStyle::primaryText(palette());
     const int textWidth = fontMetrics().horizontalAdvance(DesktopStyle::withoutMnemonic(text()));
     const int contentWidth = symbolSize + spacing + textWidth;
     const int left = (width() - contentWidth) / 2;

@@ -3,16 +3,13 @@
 #include <QAbstractButton>
 
 // One choice of the editor's input kind: a symbol and a title on a rounded background, filled
-// with the accent colour (white text) while selected.
+// with the accent colour (white text) while checked; checking one unchecks the other.
 class InputTypeButton : public QAbstractButton
 {
     Q_OBJECT
 public:
     InputTypeButton(const QString &title, const QString &symbolName, const QString &tooltip,
                     QWidget *parent = nullptr);
-
-    bool isSelected() const { return m_isSelected; }
-    void setSelected(bool isSelected);
 
     QSize sizeHint() const override;
 
@@ -21,5 +18,4 @@ protected:
 
 private:
     QString m_symbolName;
-    bool m_isSelected = false;
 };

@@ -40,7 +40,7 @@ ServiceSettingsView::ServiceSettingsView(Services services, QWidget *parent)
     , m_modelsService(new OpenAIAPIService({}, services.keychain, this))
 {
     setObjectName(QStringLiteral("ServiceSettingsView"));
-    setWindowTitle(QStringLiteral("Service"));
+    setWindowTitle(tr("Service"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,7 +49,7 @@ ServiceSettingsView::ServiceSettingsView(Services services, QWidget *parent)
     auto *form = new QVBoxLayout;
     form->setContentsMargins(16, 16, 16, 16);
     form->setSpacing(6);
-    QLabel *baseURLLabel = SettingsParts::sectionLabel(QStringLiteral("Server &URL"), this);
+    QLabel *baseURLLabel = SettingsParts::sectionLabel(tr("Server &URL"), this);
     form->addWidget(baseURLLabel);
     m_baseURLField = new QLineEdit(
         storedValue(services.preferences, OpenAIEndpointConfiguration::baseURLKey), this);
@@ -66,7 +66,7 @@ ServiceSettingsView::ServiceSettingsView(Services services, QWidget *parent)
     form->addWidget(m_baseURLProblem);
     form->addSpacing(10);
 
-    QLabel *modelLabel = SettingsParts::sectionLabel(QStringLiteral("&Model"), this);
+    QLabel *modelLabel = SettingsParts::sectionLabel(tr("&Model"), this);
     form->addWidget(modelLabel);
     m_modelField = new QComboBox(this);
     modelLabel->setBuddy(m_modelField);
@@ -92,8 +92,8 @@ ServiceSettingsView::ServiceSettingsView(Services services, QWidget *parent)
     m_modelsProblem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     form->addWidget(m_modelsProblem);
     auto *hint = SettingsParts::sectionLabel(
-        QStringLiteral("An empty field uses the default. The settings file keeps these as "
-                       "apiBaseURL and model."),
+        tr("An empty field uses the default. The settings file keeps these as "
+           "apiBaseURL and model."),
         this);
     hint->setFont(DesktopStyle::systemFont(11));
     hint->setWordWrap(true);
@@ -102,7 +102,7 @@ ServiceSettingsView::ServiceSettingsView(Services services, QWidget *parent)
 
     auto *testRow = new QHBoxLayout;
     testRow->setSpacing(12);
-    m_testButton = SettingsParts::smallButton(QStringLiteral("&Test Connection"), this);
+    m_testButton = SettingsParts::smallButton(tr("&Test Connection"), this);
     m_testButton->setObjectName(QStringLiteral("testConnectionButton"));
     testRow->addWidget(m_testButton);
     m_spinner = new LoadingIndicator(16, this);
@@ -120,10 +120,10 @@ ServiceSettingsView::ServiceSettingsView(Services services, QWidget *parent)
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(16, 12, 16, 12);
     footer->addStretch();
-    auto *cancelButton = SettingsParts::smallButton(QStringLiteral("&Cancel"), this);
+    auto *cancelButton = SettingsParts::smallButton(tr("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     footer->addWidget(cancelButton);
-    m_saveButton = new ProminentButton(QStringLiteral("&Save"), this);
+    m_saveButton = new ProminentButton(tr("&Save"), this);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setDefault(true);
     footer->addWidget(m_saveButton);

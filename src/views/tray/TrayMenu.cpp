@@ -1,7 +1,9 @@
 #include "views/tray/TrayMenu.h"
 
+#include "platform/SystemClipboard.h"
 #include "services/CustomActionManager.h"
 #include "services/LaunchAtLoginManager.h"
+#include "services/SelectionSourceSetting.h"
 #include "services/UpdateManager.h"
 #include "services/keyring/KeychainManager.h"
 #include "utilities/BrimlarkColors.h"
@@ -15,7 +17,7 @@ TrayMenu::TrayMenu(Services services, TrayMenuCallbacks callbacks, QWidget *pare
     , m_callbacks(std::move(callbacks))
 {
     // The name screen readers announce for the menu, and its window's title.
-    setWindowTitle(QStringLiteral("Brimlark Menu"));
+    setWindowTitle(tr("Brimlark Menu"));
     setToolTipsVisible(true);
     // The highlight of the entry under the pointer or the keyboard is the program's accent.
     QPalette accent = palette();
@@ -40,6 +42,35 @@ TrayMenu::TrayMenu(Services services, TrayMenuCallbacks callbacks, QWidget *pare
     });
     connect(&m_services.launchAtLogin, &LaunchAtLoginManager::isEnabledChanged, this,
             [this](bool isEnabled) { m_launchAtLoginEntry->setChecked(isEnabled); });
+    connect(&m_services.selectionSource, &SelectionSourceSetting::sourceChanged, this,
+            [this](SelectionSourceSetting::Source source) {
+                if (m_selectionSourceEntry->isEnabled())
+                    m_selectionSourceEntry->setChecked(source
+                                                       == SelectionSourceSetting::Source::primary);
+            });
+}
+
+void TrayMenu::addSelectionSourceEntry()
+{
+    m_selectionSourceEntry = addAction(tr("Read Selection &Directly"));
+    m_selectionSourceEntry->setCheckable(true);
+    if (m_services.systemClipboard.readsSelectedTextFromPrimary()) {
+        m_selectionSourceEntry->setChecked(true);
+        m_selectionSourceEntry->setEnabled(false);
+        m_selectionSourceEntry->setToolTip(
+            tr("In a Wayland session Brimlark always reads the highlighted text directly."));
+        return;
+    }
+    m_selectionSourceEntry->setChecked(m_services.selectionSource.source()
+                                       == SelectionSourceSetting::Source::primary);
+    m_selectionSourceEntry->setToolTip(
+        tr("Take the highlighted text as it is, without sending a copy shortcut and without "
+           "touching the clipboard."));
+    connect(m_selectionSourceEntry, &QAction::triggered, &m_services.selectionSource,
+            [&setting = m_services.selectionSource](bool isChecked) {
+                setting.setSource(isChecked ? SelectionSourceSetting::Source::primary
+                                            : SelectionSourceSetting::Source::copy);
+            });
 }
 
 void TrayMenu::keyPressEvent(QKeyEvent *event)
@@ -70,11 +101,11 @@ void TrayMenu::rebuild(KeyCheck keyCheck)
     clear();
     const QList<CustomAction> &customActions = m_services.actions.actions();
     if (customActions.isEmpty())
-        addAction(QStringLiteral("No actions configured"))->setEnabled(false);
+        addAction(tr("No actions configured"))->setEnabled(false);
     for (const CustomAction &action : customActions) {
         // A name is shown as typed: an ampersand in it is no access key. The tab puts the
         // hotkey into the menu's shortcut column.
-        QString name = action.name;
+        QString name = action.displayName();
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));
         connect(addAction(name + QLatin1Char('\t') + action.hotkey.linuxDisplayString()),
                 &QAction::triggered, this, [this, action] {
@@ -85,12 +116,13 @@ void TrayMenu::rebuild(KeyCheck keyCheck)
     addSeparator();
 
     QAction *manageActions =
-        addCallbackEntry(QStringLiteral("&Manage Actions..."), m_callbacks.onManageActions);
+        addCallbackEntry(tr("&Manage Actions..."), m_callbacks.onManageActions);
     manageActions->setEnabled(bool(m_callbacks.onManageActions));
     if (!m_callbacks.onManageActions)
-        manageActions->setToolTip(manageActionsUnavailable);
+        manageActions->setToolTip(
+            tr("The actions settings window is not available in this version."));
 
-    QAction *apiKey = addCallbackEntry(QStringLiteral("Set API &Key..."), m_callbacks.onSetAPIKey);
+    QAction *apiKey = addCallbackEntry(tr("Set API &Key..."), m_callbacks.onSetAPIKey);
     apiKey->setCheckable(true);
     // The menu opens at once; the mark follows when the keyring answers, unless the menu has
     // been rebuilt (and this entry deleted) by then.
@@ -99,18 +131,20 @@ void TrayMenu::rebuild(KeyCheck keyCheck)
             apiKey->setChecked(key.hasKey);
         });
 
-    m_launchAtLoginEntry = addAction(QStringLiteral("&Launch at Login"));
+    addSelectionSourceEntry();
+
+    m_launchAtLoginEntry = addAction(tr("&Launch at Login"));
     m_launchAtLoginEntry->setCheckable(true);
     m_launchAtLoginEntry->setChecked(m_services.launchAtLogin.isEnabled());
     connect(m_launchAtLoginEntry, &QAction::triggered, &m_services.launchAtLogin,
             &LaunchAtLoginManager::toggle);
 
-    QAction *updates = addAction(QStringLiteral("Check for &Updates..."));
+    QAction *updates = addAction(tr("Check for &Updates..."));
     updates->setEnabled(m_services.updates.canCheckForUpdates());
     updates->setToolTip(m_services.updates.unavailableReason());
     connect(updates, &QAction::triggered, &m_services.updates, &UpdateManager::checkForUpdates);
     addSeparator();
 
-    addCallbackEntry(QStringLiteral("&About Brimlark"), m_callbacks.onAbout);
-    addCallbackEntry(QStringLiteral("&Quit"), m_callbacks.onQuit);
+    addCallbackEntry(tr("&About Brimlark"), m_callbacks.onAbout);
+    addCallbackEntry(tr("&Quit"), m_callbacks.onQuit);
 }

@@ -9,10 +9,13 @@
 class CustomActionManager;
 class KeychainManager;
 class LaunchAtLoginManager;
+class SelectionSourceSetting;
+class SystemClipboard;
 class UpdateManager;
 
 // The tray menu: the actions (each runs like its hotkey, which it shows), then the entries for
-// the actions settings, the API key, launch at login, updates, about and quit. A plain QMenu, so
+// the actions settings, the API key, reading the selection directly, launch at login, updates,
+// about and quit. A plain QMenu, so
 // that the keyboard, access keys and screen readers work in it as in any other menu; the left
 // click opens it as the right click does.
 class TrayMenu : public QMenu
@@ -25,10 +28,10 @@ public:
         LaunchAtLoginManager &launchAtLogin;
         UpdateManager &updates;
         KeychainManager &keychain;
+        SelectionSourceSetting &selectionSource;
+        // Whether the platform reads the selection from PRIMARY whatever the setting says.
+        const SystemClipboard &systemClipboard;
     };
-
-    static inline const QString manageActionsUnavailable =
-        QStringLiteral("The actions settings window is not available in this version.");
 
     TrayMenu(Services services, TrayMenuCallbacks callbacks, QWidget *parent = nullptr);
 
@@ -44,6 +47,9 @@ private:
 
     Services m_services;
     TrayMenuCallbacks m_callbacks;
+    void addSelectionSourceEntry();
+
     QAction *m_launchAtLoginEntry = nullptr;
+    QAction *m_selectionSourceEntry = nullptr;
     bool m_rebuildPending = false;
 };

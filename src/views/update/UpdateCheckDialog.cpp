@@ -9,21 +9,20 @@ UpdateCheckDialog::UpdateCheckDialog(const UpdateCheckResult &result, QWidget *p
     : QMessageBox(parent)
 {
     setObjectName(QStringLiteral("UpdateCheckDialog"));
-    setWindowTitle(QStringLiteral("Software Update"));
+    setWindowTitle(tr("Software Update"));
     setWindowIcon(BrimlarkIcon::applicationIcon());
     setIconPixmap(BrimlarkIcon::applicationIcon().pixmap(64, 64));
     setTextFormat(Qt::PlainText);
     switch (result.outcome) {
     case UpdateCheckResult::Outcome::updateAvailable: {
-        setText(QStringLiteral("A new version of Brimlark is available."));
-        QString details = QStringLiteral("Brimlark %1 is available; you have version %2.")
+        setText(tr("A new version of Brimlark is available."));
+        QString details = tr("Brimlark %1 is available; you have version %2.")
                               .arg(result.release->version.toString(), result.currentVersion);
         if (!result.release->notes.isEmpty())
             details += QStringLiteral("\n\n") + result.release->notes;
         setInformativeText(details);
-        QPushButton *download =
-            addButton(QStringLiteral("Open Download Page"), QMessageBox::AcceptRole);
-        addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+        QPushButton *download = addButton(tr("Open Download Page"), QMessageBox::AcceptRole);
+        addButton(tr("Later"), QMessageBox::RejectRole);
         setDefaultButton(download);
         m_downloadButton = download;
         const QUrl page = result.release->downloadPage;
@@ -34,14 +33,14 @@ UpdateCheckDialog::UpdateCheckDialog(const UpdateCheckResult &result, QWidget *p
         break;
     }
     case UpdateCheckResult::Outcome::upToDate:
-        setText(QStringLiteral("You're up to date!"));
-        setInformativeText(QStringLiteral("Brimlark %1 is currently the newest version.")
-                               .arg(result.currentVersion));
+        setText(tr("You're up to date!"));
+        setInformativeText(
+            tr("Brimlark %1 is currently the newest version.").arg(result.currentVersion));
         setStandardButtons(QMessageBox::Ok);
         break;
     case UpdateCheckResult::Outcome::failed:
         setIcon(QMessageBox::Warning);
-        setText(QStringLiteral("Brimlark could not check for updates."));
+        setText(tr("Brimlark could not check for updates."));
         setInformativeText(result.error);
         setStandardButtons(QMessageBox::Ok);
         break;

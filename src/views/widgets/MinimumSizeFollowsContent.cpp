@@ -26,9 +26,10 @@ void MinimumSizeFollowsContent::update()
     const QLayout *layout = m_window.layout();
     if (!layout)
         return;
-    const int width = std::max(m_window.width(), m_minimumWidth);
+    const int minimumWidth = std::max(m_minimumWidth, layout->totalMinimumSize().width());
+    const int width = std::max(m_window.width(), minimumWidth);
     const int height = layout->hasHeightForWidth() ? layout->totalMinimumHeightForWidth(width)
                                                    : layout->totalMinimumSize().height();
     // Grows the window at once when it is smaller.
-    m_window.setMinimumSize(m_minimumWidth, height);
+    m_window.setMinimumSize(minimumWidth, height);
 }
