@@ -1,7 +1,8 @@
 // The reference for a paced answer's CPU: a bare Qt program that posts a chat request with
 // QNetworkAccessManager over TLS, as Brimlark does, and reads the streamed body as it arrives
-// without doing anything with it. What a token costs it is what Qt's network thread, the
-// event loop and the kernel take from any program that reads such a stream.
+// without doing anything with it. Qt may hold as much of the body unread as it may for Brimlark,
+// whose reads are bounded: what a token costs here is what Qt's network thread, the event loop
+// and the kernel take from any program that reads such a stream so.
 //
 //   bare_stream_reader CA_FILE
 //
@@ -38,6 +39,11 @@ int main(int argc, char **argv)
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply *reply =
             network.post(request, R"({"model":"m","stream":true,"messages":[]})");
+        // As Brimlark sets it: again once the transfer exists, which Qt starts from the loop.
+        constexpr qint64 bound = 256 * 1024;
+        reply->setReadBufferSize(bound);
+        QMetaObject::invokeMethod(
+            reply, [reply] { reply->setReadBufferSize(bound); }, Qt::QueuedConnection);
         auto *bytes = new qint64(0);
         QObject::connect(reply, &QNetworkReply::readyRead,
                          [reply, bytes] { *bytes += reply->readAll().size(); });

@@ -183,6 +183,7 @@ void StyledTextLabel::showRuns(Content content)
     for (qsizetype i = run; i < shown.size(); ++i)
         insertRun(cursor, i == run ? shown[i].text.mid(keptInRun) : shown[i].text, shown[i]);
     cursor.endEditBlock();
+    keepGlyphs(linesFrom);
     m_shownRuns = shown;
     const int anchor = m_anchor;
     const int position = m_position;
@@ -217,6 +218,7 @@ void StyledTextLabel::rebuildDocument()
     for (const InlineRun &run : std::as_const(m_shownRuns))
         insertRun(cursor, run.text, run);
     cursor.endEditBlock();
+    keepGlyphs(0);
     contentChanged(Height::changed);
     update();
 }
@@ -228,7 +230,6 @@ void StyledTextLabel::contentChanged(Height height)
     m_position = qMin(m_position, length);
     // Heights at other widths than the label's are unknown now; its own is the document's.
     m_heightCache.fill({ -1, 0 });
-    keepGlyphs();
     if (height == Height::changed) {
         updateGeometry();
         return;
@@ -313,11 +314,11 @@ std::optional<qreal> StyledTextLabel::unchangedUpTo(const LineSpan &line, int po
     return textLine.cursorToX(wordStart - block.position()) - line.height / 2;
 }
 
-void StyledTextLabel::keepGlyphs() const
+void StyledTextLabel::keepGlyphs(int from) const
 {
     // A layout frees its shaped glyphs once laid out unless told otherwise, and every paint
-    // would shape its lines again.
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next())
+    // would shape its lines again. The blocks before `from` were told when they were new.
+    for (QTextBlock block = m_document->findBlock(from); block.isValid(); block = block.next())
         block.layout()->setCacheEnabled(true);
 }
 

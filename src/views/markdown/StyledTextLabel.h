@@ -114,7 +114,7 @@ private:
     // letters before it stay where they are.
     std::optional<qreal> unchangedUpTo(const LineSpan &line, int position) const;
     int heightOfDocument() const;
-    void keepGlyphs() const;
+    void keepGlyphs(int from) const;
     int textLength() const;
     QTextCursor selectionCursor() const;
     qreal textWidthFor(int width) const;
