@@ -57,6 +57,8 @@ TEST(ReplacementText, IsTheLatestAnswerInTheSelectionsWhiteSpace)
     for (const Case &testCase : cases) {
         SCOPED_TRACE(qPrintable(testCase.selection + QLatin1Char('|') + testCase.expected));
         EXPECT_EQ(replacementText(testCase.conversation, testCase.selection), testCase.expected);
+        // The button asks without building the text, for every chunk of a streamed answer.
+        EXPECT_EQ(hasReplacement(testCase.conversation), !testCase.expected.isEmpty());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "views/popup/PopupText.h"
 
+#include <algorithm>
+
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
@@ -64,13 +66,19 @@ QString allContent(const QList<ConversationMessage> &conversation)
     return content.trimmed();
 }
 
-QString replacementText(const QList<ConversationMessage> &conversation, const QString &selection)
+bool hasReplacement(const QList<ConversationMessage> &conversation)
 {
     if (conversation.isEmpty() || conversation.last().role() != QLatin1String("assistant"))
+        return false;
+    const QString &answer = conversation.last().content();
+    return std::any_of(answer.cbegin(), answer.cend(), [](QChar c) { return !c.isSpace(); });
+}
+
+QString replacementText(const QList<ConversationMessage> &conversation, const QString &selection)
+{
+    if (!hasReplacement(conversation))
         return {};
     const QString answer = conversation.last().content().trimmed();
-    if (answer.isEmpty())
-        return {};
     qsizetype start = 0;
     while (start < selection.size() && selection.at(start).isSpace())
         ++start;

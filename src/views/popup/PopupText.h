@@ -18,3 +18,6 @@ QString allContent(const QList<ConversationMessage> &conversation);
 // that of the selection, so a selected line keeps its line break. Empty while the conversation
 // does not end with an answer.
 QString replacementText(const QList<ConversationMessage> &conversation, const QString &selection);
+// Whether replacementText has something to paste, without building it: streamed answers ask
+// this for every chunk.
+bool hasReplacement(const QList<ConversationMessage> &conversation);

@@ -40,7 +40,7 @@ QString ReplaceSelectionButton::explanation() const
     // A cut-off answer would replace the whole selection with part of what it should be.
     if (m_state.note())
         return tr("Only a complete answer can replace the selection: %1").arg(*m_state.note());
-    if (replacementText(m_state.conversationHistory(), m_state.originalText()).isEmpty())
+    if (!hasReplacement(m_state.conversationHistory()))
         return tr("There is no answer to replace the selection with");
     return tr("Paste this answer over the selected text, in the window it came from");
 }
@@ -49,7 +49,7 @@ bool ReplaceSelectionButton::canReplace(const PopupState &state)
 {
     return !state.isLoading() && !state.isReplacing() && !state.note()
         && state.replaceUnavailableReason().isEmpty()
-        && !replacementText(state.conversationHistory(), state.originalText()).isEmpty();
+        && hasReplacement(state.conversationHistory());
 }
 
 void ReplaceSelectionButton::updateLook()
